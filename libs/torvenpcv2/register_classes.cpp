@@ -1,0 +1,7 @@
+#include "libs/torvenpcv2/register_classes.h"
+
+namespace torvenpcv2 {
+
+void register_classes() {}
+
+} // namespace torvenpcv2

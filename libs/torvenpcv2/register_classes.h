@@ -1,0 +1,8 @@
+#pragma once
+
+namespace torvenpcv2 {
+
+// Enters this library's windows, menus and user objects in the runtime's class registry.
+void register_classes();
+
+} // namespace torvenpcv2
