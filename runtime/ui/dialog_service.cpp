@@ -1,0 +1,198 @@
+#include "runtime/ui/dialog_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace rt {
+
+namespace {
+
+QtDialogService& qtService() {
+    static QtDialogService service;
+    return service;
+}
+
+DialogService* current = nullptr;
+
+// "*.XLS" → "*.[xX][lL][sS]": the platform's patterns ignore case, Linux file names do not.
+QString caseless(const QString& pattern) {
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList buttonCaptions(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OK:
+        return {QStringLiteral("Aceptar")};
+    case Buttons::OKCancel:
+        return {QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
+    case Buttons::RetryCancel:
+        return {QStringLiteral("Reintentar"), QStringLiteral("Cancelar")};
+    case Buttons::AbortRetryIgnore:
+        return {QStringLiteral("Anular"), QStringLiteral("Reintentar"), QStringLiteral("Omitir")};
+    case Buttons::YesNo:
+        return {QStringLiteral("Sí"), QStringLiteral("No")};
+    case Buttons::YesNoCancel:
+        return {QStringLiteral("Sí"), QStringLiteral("No"), QStringLiteral("Cancelar")};
+    }
+    return {QStringLiteral("Aceptar")};
+}
+
+int buttonCount(Buttons buttons) {
+    return int(buttonCaptions(buttons).size());
+}
+
+DialogService& dialogs() {
+    return current ? *current : qtService();
+}
+
+DialogService* setDialogService(DialogService* service) {
+    DialogService* previous = current;
+    current = service;
+    return previous;
+}
+
+int messageBox(const QString& title, const QString& text, Icon icon, Buttons buttons,
+               int defaultButton) {
+    MessageBoxRequest r;
+    r.title = title;
+    r.text = text;
+    r.icon = icon;
+    r.buttons = buttons;
+    r.defaultButton = std::clamp(defaultButton, 1, buttonCount(buttons));
+    return dialogs().messageBox(r);
+}
+
+static int fileName(bool save, const QString& title, QString& path, QString& file,
+                    const QString& extension, const QString& filter, const QString& initialFolder) {
+    FileDialogRequest r;
+    r.title = title;
+    r.extension = extension;
+    r.filter = filter;
+    r.initialFolder = initialFolder.isEmpty() ? path : initialFolder;
+    r.save = save;
+    const FileDialogAnswer a = dialogs().fileDialog(r);
+    if (a.result == 1) {
+        path = a.path;
+        file = a.file.isEmpty() ? QFileInfo(a.path).fileName() : a.file;
+    }
+    return a.result;
+}
+
+int getFileOpenName(const QString& title, QString& path, QString& file, const QString& extension,
+                    const QString& filter, const QString& initialFolder) {
+    return fileName(false, title, path, file, extension, filter, initialFolder);
+}
+
+int getFileSaveName(const QString& title, QString& path, QString& file, const QString& extension,
+                    const QString& filter, const QString& initialFolder) {
+    return fileName(true, title, path, file, extension, filter, initialFolder);
+}
+
+int getFolder(const QString& title, QString& folder) {
+    return dialogs().folderDialog(title, folder);
+}
+
+QStringList qtNameFilters(const QString& filter) {
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char(','));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts[i].trimmed();
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << caseless(p.trimmed());
+        out << QStringLiteral("%1 (%2)").arg(desc, patterns.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+int QtDialogService::messageBox(const MessageBoxRequest& r) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.title);
+    box.setText(r.text);
+    switch (r.icon) {
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::StopSign:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    const QStringList captions = buttonCaptions(r.buttons);
+    QList<QPushButton*> buttons;
+    for (const QString& c : captions)
+        buttons << box.addButton(c, QMessageBox::AcceptRole);
+    const int def = std::clamp(r.defaultButton, 1, int(buttons.size()));
+    box.setDefaultButton(buttons.at(def - 1));
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const int chosen = int(buttons.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    return chosen < 0 ? int(buttons.size()) : chosen + 1;
+}
+
+FileDialogAnswer QtDialogService::fileDialog(const FileDialogRequest& r) {
+    QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtNameFilters(r.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!r.extension.isEmpty())
+        dialog.setDefaultSuffix(r.extension);
+    FileDialogAnswer a;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return a;
+    a.result = 1;
+    a.path = QDir::toNativeSeparators(dialog.selectedFiles().first());
+    a.file = QFileInfo(a.path).fileName();
+    return a;
+}
+
+int QtDialogService::folderDialog(const QString& title, QString& folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+    if (chosen.isEmpty())
+        return 0;
+    folder = chosen;
+    return 1;
+}
+
+int QtDialogService::printSetup(QPrinter* printer) {
+    if (!printer)
+        return -1;
+    QPageSetupDialog dialog(printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int QtDialogService::printDialog(QPrinter* printer) {
+    if (!printer)
+        return -1;
+    QPrintDialog dialog(printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+} // namespace rt

@@ -1,0 +1,386 @@
+#include "runtime/ui/mdi_frame.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "runtime/ui/keys.h"
+#include "runtime/ui/menu.h"
+
+namespace rt {
+
+namespace {
+
+bool& textUnderPictures() {
+    static bool on = true;
+    return on;
+}
+
+bool& tipsOn() {
+    static bool on = true;
+    return on;
+}
+
+QList<QPointer<MdiFrame>>& frames() {
+    static QList<QPointer<MdiFrame>> list;
+    return list;
+}
+
+void collectToolbarItems(MenuItem* item, QList<MenuItem*>& out) {
+    for (MenuItem* child : item->items()) {
+        if (child->hasToolbarButton())
+            out.append(child);
+        collectToolbarItems(child, out);
+    }
+}
+
+void collectShortcutItems(MenuItem* item, QList<MenuItem*>& out) {
+    for (MenuItem* child : item->items()) {
+        if (!shortcutSequence(child->shortcut()).isEmpty())
+            out.append(child);
+        collectShortcutItems(child, out);
+    }
+}
+
+} // namespace
+
+MdiFrame::MdiFrame() : Window(WindowType::MdiFrame) {
+    setClassName(QStringLiteral("mdiframe"));
+    QMainWindow* mw = mainWindow();
+    area_ = new QMdiArea(mw);
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    mw->setCentralWidget(area_);
+    mw->statusBar();
+    toolBar_ = new QToolBar(mw);
+    toolBar_->setObjectName(QStringLiteral("frameToolbar"));
+    mw->addToolBar(Qt::TopToolBarArea, toolBar_);
+    QObject::connect(area_, &QMdiArea::subWindowActivated, this,
+                     [this](QMdiSubWindow* sub) { onSubWindowActivated(sub); });
+    frames().append(this);
+    applyToolbarStyle();
+}
+
+MdiFrame::~MdiFrame() {
+    frames().removeAll(QPointer<MdiFrame>(this));
+    frames().removeAll(QPointer<MdiFrame>());
+    if (shown_)
+        shown_->setLayoutListener({});
+}
+
+QMainWindow* MdiFrame::mainWindow() const {
+    return static_cast<QMainWindow*>(widget());
+}
+
+QMdiArea* MdiFrame::mdiArea() const {
+    return area_;
+}
+
+QMenuBar* MdiFrame::menuBar() const {
+    return mainWindow()->menuBar();
+}
+
+Window* MdiFrame::activeSheet() const {
+    return current_ && current_->isOpen() ? current_.data() : nullptr;
+}
+
+QList<Window*> MdiFrame::sheets() const {
+    QList<Window*> list;
+    for (const auto& s : sheets_) {
+        if (s && s->isOpen())
+            list.append(s.data());
+    }
+    return list;
+}
+
+void MdiFrame::activateSheet(Window* sheet) {
+    if (!sheet || !sheet->subWindow_)
+        return;
+    area_->setActiveSubWindow(sheet->subWindow_);
+    // Qt activates sub-windows only while the frame is the active window; the sheet is the
+    // current one either way.
+    if (current_ != sheet)
+        onSubWindowActivated(sheet->subWindow_);
+}
+
+void MdiFrame::arrangeSheets(int kind) {
+    switch (kind) {
+    case 0:
+    case 4:
+        area_->tileSubWindows();
+        break;
+    case 1:
+        if (QMdiSubWindow* sub = area_->activeSubWindow())
+            sub->showMaximized();
+        break;
+    case 2:
+        area_->cascadeSubWindows();
+        break;
+    default:
+        break; // arranging icons: minimised sheets already line up
+    }
+}
+
+void MdiFrame::setMicroHelp(const QString& text) {
+    mainWindow()->statusBar()->showMessage(text);
+}
+
+QString MdiFrame::microHelp() const {
+    return mainWindow()->statusBar()->currentMessage();
+}
+
+QList<QKeySequence> MdiFrame::liveShortcuts() const {
+    QList<QKeySequence> list;
+    for (QShortcut* s : shortcuts_) {
+        if (s->isEnabled())
+            list.append(s->key());
+    }
+    return list;
+}
+
+void MdiFrame::attachSheet(Window* sheet, QMdiSubWindow* sub) {
+    sheets_.append(sheet);
+    area_->addSubWindow(sub);
+}
+
+void MdiFrame::detachSheet(Window* sheet) {
+    const bool wasCurrent = current_ == sheet;
+    sheets_.removeAll(QPointer<Window>(sheet));
+    sheets_.removeAll(QPointer<Window>());
+    if (sheet->subWindow_ && area_)
+        area_->removeSubWindow(sheet->subWindow_);
+    if (wasCurrent) {
+        current_ = nullptr;
+        if (!sheets_.isEmpty())
+            activateSheet(sheets_.last().data());
+    }
+    refreshMenu();
+}
+
+void MdiFrame::onSubWindowActivated(QMdiSubWindow* sub) {
+    // A null sub-window also comes when the frame itself loses the focus; the current sheet
+    // stays current then.
+    if (!sub)
+        return;
+    Window* next = nullptr;
+    for (const auto& s : sheets_) {
+        if (s && s->subWindow_ == sub)
+            next = s.data();
+    }
+    if (!next || next == current_)
+        return;
+    QPointer<Window> previous = current_;
+    current_ = next;
+    if (previous && previous->isOpen())
+        previous->handleActivation(false);
+    refreshMenu();
+    if (current_)
+        current_->handleActivation(true);
+}
+
+void MdiFrame::refreshMenu() {
+    Menu* m = nullptr;
+    if (Window* sheet = activeSheet())
+        m = sheet->menu();
+    if (!m)
+        m = menu();
+    showMenu(m);
+}
+
+void MdiFrame::showMenu(Menu* m) {
+    if (shown_ == m && m)
+        return;
+    if (shown_)
+        shown_->setLayoutListener({});
+    shown_ = m;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    windowListActions_.clear();
+    if (m) {
+        for (MenuItem* item : m->items())
+            bar->addAction(item->action());
+        // The window list goes into the next-to-last item of the bar.
+        const int n = int(m->items().size());
+        if (n >= 2) {
+            QMenu* windows = m->items().at(n - 2)->submenu();
+            if (windows && !windows->property("rt_window_list").toBool()) {
+                windows->setProperty("rt_window_list", true);
+                QObject::connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+                    if (shown_ && shown_->items().size() >= 2 &&
+                        shown_->items().at(shown_->items().size() - 2)->submenu() == windows)
+                        fillWindowList(windows);
+                });
+            }
+        }
+        QPointer<MdiFrame> self(this);
+        m->setLayoutListener([self] {
+            if (self) {
+                self->rebuildToolbar();
+                self->rebuildShortcuts();
+            }
+        });
+    }
+    const bool sheetMenu = m && m != menu();
+    toolBar_->setWindowTitle(sheetMenu ? sheetToolbarTitle_ : frameToolbarTitle_);
+    rebuildToolbar();
+    rebuildShortcuts();
+}
+
+void MdiFrame::fillWindowList(QMenu* windows) {
+    for (QAction* a : windowListActions_) {
+        windows->removeAction(a);
+        delete a;
+    }
+    windowListActions_.clear();
+    const QList<Window*> list = sheets();
+    if (list.isEmpty())
+        return;
+    QAction* sep = new QAction(windows);
+    sep->setSeparator(true);
+    windows->addAction(sep);
+    windowListActions_.append(sep);
+    int n = 1;
+    for (Window* sheet : list) {
+        QAction* a = new QAction(QStringLiteral("&%1 %2").arg(n++).arg(sheet->title()), windows);
+        a->setCheckable(true);
+        a->setChecked(sheet == activeSheet());
+        QPointer<Window> target(sheet);
+        QObject::connect(a, &QAction::triggered, this, [this, target] {
+            if (target && target->isOpen())
+                activateSheet(target.data());
+        });
+        windows->addAction(a);
+        windowListActions_.append(a);
+    }
+}
+
+void MdiFrame::rebuildToolbar() {
+    toolBar_->clear();
+    if (!shown_)
+        return;
+    QList<MenuItem*> items;
+    collectToolbarItems(shown_, items);
+    std::stable_sort(items.begin(), items.end(), [](MenuItem* a, MenuItem* b) {
+        return a->toolbarItemOrder() < b->toolbarItemOrder();
+    });
+    for (MenuItem* item : items) {
+        if (item->toolbarItemSpace() > 0 && !toolBar_->actions().isEmpty()) {
+            auto* gap = new QWidget(toolBar_);
+            gap->setFixedWidth(item->toolbarItemSpace() > 1 ? 12 : 4);
+            toolBar_->addWidget(gap);
+        }
+        toolBar_->addAction(item->toolbarAction());
+    }
+    applyToolbarStyle();
+}
+
+void MdiFrame::rebuildShortcuts() {
+    qDeleteAll(shortcuts_);
+    shortcuts_.clear();
+    if (!shown_)
+        return;
+    QList<MenuItem*> items;
+    collectShortcutItems(shown_, items);
+    for (MenuItem* item : items) {
+        auto* sc = new QShortcut(shortcutSequence(item->shortcut()), mainWindow());
+        sc->setContext(Qt::WindowShortcut);
+        QPointer<MenuItem> target(item);
+        QObject::connect(sc, &QShortcut::activated, this, [target] {
+            if (target)
+                target->choose();
+        });
+        shortcuts_.append(sc);
+    }
+}
+
+void MdiFrame::placeToolbar() {
+    QMainWindow* mw = mainWindow();
+    const bool shown = toolBar_->isVisible() || toolbarVisible_;
+    mw->removeToolBar(toolBar_);
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    switch (alignment_) {
+    case 0:
+        area = Qt::LeftToolBarArea;
+        break;
+    case 2:
+        area = Qt::RightToolBarArea;
+        break;
+    case 3:
+        area = Qt::BottomToolBarArea;
+        break;
+    default:
+        break;
+    }
+    mw->addToolBar(area, toolBar_);
+    if (alignment_ == 4) {
+        // Floating: the bar leaves the dock areas as a small tool window over the frame.
+        toolBar_->setParent(mw, Qt::Tool);
+        toolBar_->move(mw->mapToGlobal(QPoint(40, 60)));
+    }
+    toolBar_->setVisible(shown && toolbarVisible_);
+}
+
+void MdiFrame::setToolbarAlignment(int alignment) {
+    if (alignment < 0 || alignment > 4)
+        return;
+    alignment_ = alignment;
+    placeToolbar();
+}
+
+void MdiFrame::setToolbarVisible(bool visible) {
+    toolbarVisible_ = visible;
+    toolBar_->setVisible(visible);
+}
+
+void MdiFrame::setToolbarTitle(const QString& title) {
+    frameToolbarTitle_ = title;
+    if (!shown_ || shown_ == menu())
+        toolBar_->setWindowTitle(title);
+}
+
+void MdiFrame::setSheetToolbarTitle(const QString& title) {
+    sheetToolbarTitle_ = title;
+    if (shown_ && shown_ != menu())
+        toolBar_->setWindowTitle(title);
+}
+
+void MdiFrame::applyToolbarStyle() {
+    toolBar_->setToolButtonStyle(textUnderPictures() ? Qt::ToolButtonTextUnderIcon
+                                                     : Qt::ToolButtonIconOnly);
+    for (QAction* a : toolBar_->actions()) {
+        if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(a)))
+            button->setToolTip(tipsOn() ? a->toolTip() : QString());
+    }
+}
+
+void MdiFrame::setToolbarText(bool on) {
+    textUnderPictures() = on;
+    for (const auto& f : frames()) {
+        if (f)
+            f->applyToolbarStyle();
+    }
+}
+
+bool MdiFrame::toolbarText() {
+    return textUnderPictures();
+}
+
+void MdiFrame::setToolbarTips(bool on) {
+    tipsOn() = on;
+    for (const auto& f : frames()) {
+        if (f)
+            f->applyToolbarStyle();
+    }
+}
+
+bool MdiFrame::toolbarTips() {
+    return tipsOn();
+}
+
+} // namespace rt

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "runtime/ui/object.h"
+
+class QAction;
+class QMenu;
+
+namespace rt {
+
+class Menu;
+class Window;
+
+// One item of a menu tree. The item's name is its class name; its children are its items in
+// order. Choosing it (entry, shortcut or toolbar button) raises "clicked" unless it or any of
+// its parents is disabled. A property change shows at once wherever the item is shown.
+class MenuItem : public Object {
+public:
+    explicit MenuItem(MenuItem* parent = nullptr, const QString& name = {});
+    ~MenuItem() override;
+
+    MenuItem* parentItem() const { return parent_; }
+    Menu* root() const;
+    const QList<MenuItem*>& items() const { return items_; }
+    // Item[i], 1-based; null out of range.
+    MenuItem* item(int index) const;
+    // The item of that name in this subtree (case-insensitive), or null.
+    MenuItem* find(const QString& name) const;
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool checked() const { return checked_; }
+    void setChecked(bool checked);
+    // VK + 256 Ctrl + 512 Alt + 1024 Shift.
+    int shortcut() const { return shortcut_; }
+    void setShortcut(int code);
+    QString microHelp() const { return microHelp_; }
+    void setMicroHelp(const QString& text);
+    QString toolbarItemName() const { return toolbarItemName_; }
+    void setToolbarItemName(const QString& picture);
+    QString toolbarItemDownName() const { return toolbarItemDownName_; }
+    void setToolbarItemDownName(const QString& picture);
+    // "text,tip".
+    QString toolbarItemText() const { return toolbarItemText_; }
+    void setToolbarItemText(const QString& text);
+    int toolbarItemOrder() const { return toolbarItemOrder_; }
+    void setToolbarItemOrder(int order);
+    int toolbarItemSpace() const { return toolbarItemSpace_; }
+    void setToolbarItemSpace(int space);
+    bool toolbarItemVisible() const { return toolbarItemVisible_; }
+    void setToolbarItemVisible(bool visible);
+    // 0 ordinary, 1 exit, 2 about.
+    int menuItemType() const { return menuItemType_; }
+    void setMenuItemType(int type) { menuItemType_ = type; }
+
+    bool isSeparator() const { return text_.trimmed() == QLatin1String("-"); }
+    // Enabled, and every parent enabled.
+    bool isChoosable() const;
+    // Has a toolbar button in the shown menu.
+    bool hasToolbarButton() const;
+    // Runs "clicked" when the item can be chosen; false when it cannot.
+    bool choose();
+    // Sets the clicked handler.
+    void onClicked(std::function<void()> handler);
+
+    // The entry shown in menus (created on first use).
+    QAction* action();
+    // The item's children as a menu (null for an item without children).
+    QMenu* submenu();
+    // The item's toolbar button action (created on first use).
+    QAction* toolbarAction();
+
+    // Shows the item's children as a popup menu at (x, y) layout units of the root's parent
+    // window, and returns once it closed and the chosen item's clicked has run.
+    int popMenu(int x, int y);
+
+private:
+    void refresh();
+    void refreshTree();
+    void toolbarLayoutChanged();
+
+    MenuItem* parent_ = nullptr;
+    QList<MenuItem*> items_;
+    QPointer<QAction> action_;
+    QPointer<QAction> toolbarAction_;
+    QMenu* submenu_ = nullptr;
+    QString text_;
+    QString tag_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool checked_ = false;
+    bool checkable_ = false;
+    int shortcut_ = 0;
+    QString microHelp_;
+    QString toolbarItemName_;
+    QString toolbarItemDownName_;
+    QString toolbarItemText_;
+    int toolbarItemOrder_ = 0;
+    int toolbarItemSpace_ = 0;
+    bool toolbarItemVisible_ = true;
+    int menuItemType_ = 0;
+};
+
+// The root of a menu tree. Every menu class stores its new instance under its class name (the
+// last created wins; a descendant also takes its ancestors' names).
+class Menu : public MenuItem {
+public:
+    Menu();
+    ~Menu() override;
+
+    Window* parentWindow() const { return parentWindow_.data(); }
+    void setParentWindow(Window* window) { parentWindow_ = window; }
+
+    static Menu* instance(const QString& className);
+    template <class T> static T* instance(const QString& className) {
+        return dynamic_cast<T*>(instance(className));
+    }
+
+    // Told when an item's toolbar button appears, disappears or moves (the showing frame).
+    void setLayoutListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    void notifyLayoutChanged();
+
+protected:
+    void classNameSet(const QString& name) override;
+
+private:
+    QPointer<Window> parentWindow_;
+    std::function<void()> listener_;
+};
+
+// Chooses from a popup menu instead of showing it (the test drivers install one): answers the
+// item chosen, or null for none.
+using PopupDriver = std::function<MenuItem*(MenuItem* menu)>;
+PopupDriver setPopupDriver(PopupDriver driver);
+
+} // namespace rt
