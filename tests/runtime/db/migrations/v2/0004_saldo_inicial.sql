@@ -1,0 +1,1 @@
+UPDATE cuenta SET saldo = 10.05 WHERE codigo = '1';
