@@ -1,0 +1,327 @@
+#include "bench/gen/libros_grandes.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/decimal.h"
+#include "runtime/core/value.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+
+namespace {
+
+// Fixed-seed generator, so two runs give the same books.
+class Azar {
+public:
+    explicit Azar(unsigned seed) : s_(seed ? seed : 1) {}
+    uint32_t next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 7;
+        s_ ^= s_ << 17;
+        return uint32_t(s_ >> 32);
+    }
+    int between(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
+
+private:
+    uint64_t s_;
+};
+
+rt::Value money(long long cents) {
+    return rt::Value(rt::Decimal::fromMantissa(cents, 2));
+}
+
+class Generador {
+public:
+    Generador(rt::Transaction& t, const LibrosGrandes& o, ResultadoLibros* r, QString* e)
+        : t_(t), o_(o), r_(r), error_(e), azar_(o.semilla) {}
+
+    bool run() {
+        for (int i = 0; i < o_.empresas; ++i) {
+            if (!empresa(i) || !documentos() || !saldos())
+                return fail();
+        }
+        return true;
+    }
+
+private:
+    // Keys as f_nueva_llave makes them, reserved from gen_llaves a block at a time.
+    QString llave() {
+        if (next_ > last_) {
+            rt::Value v;
+            if (t_.selectInto("SELECT GEN_ID(gen_llaves, 10000) FROM RDB$DATABASE", {}, {&v}) != 0)
+                return {};
+            last_ = v.toLongLong();
+            next_ = last_ - 9999;
+        }
+        return QStringLiteral("%1").arg(next_++, 12, 10, QChar('0'));
+    }
+
+    bool sql(const QString& text, const QList<rt::Value>& params = {}) {
+        return t_.execute(text, params) >= 0;
+    }
+
+    bool fail() {
+        if (error_)
+            *error_ = t_.sqlErrText();
+        t_.rollback();
+        return false;
+    }
+
+    bool empresa(int n) {
+        e_ = llave();
+        if (!sql("INSERT INTO empresas (id_empresa, nombre, razon_social, nit, formato_cuenta, "
+                 "idf_moneda) VALUES (?, ?, ?, ?, '#.#.##.##.###', 'GTQ')",
+                 {e_, QStringLiteral("Empresa grande %1").arg(n + 1),
+                  QStringLiteral("Empresa grande %1, S.A.").arg(n + 1), nitDe(1000000 + n)}))
+            return false;
+        // Chart: 6 classes x 2 x 3 x 4 x 7 detail accounts under "#.#.##.##.###".
+        rt::Statement cta(t_);
+        if (!cta.prepare("INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
+                         "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta, "
+                         "clasificacion) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+            return false;
+        detalle_.assign(7, {});
+        auto add = [&](const QString& code, int level, int clase) {
+            const QString id = llave();
+            if (level == 5)
+                detalle_[clase].push_back(id);
+            return cta.execute({id, e_, code, QStringLiteral("Cuenta %1").arg(code), level,
+                                level == 5 ? "D" : "T", clase}) >= 0;
+        };
+        for (int c = 1; c <= 6; ++c) {
+            const QString c1 = QString::number(c);
+            if (!add(c1, 1, c))
+                return false;
+            for (int g = 1; g <= 2; ++g) {
+                const QString c2 = c1 + QString::number(g);
+                if (!add(c2, 2, c))
+                    return false;
+                for (int s = 1; s <= 3; ++s) {
+                    const QString c3 = c2 + QStringLiteral("%1").arg(s, 2, 10, QChar('0'));
+                    if (!add(c3, 3, c))
+                        return false;
+                    for (int u = 1; u <= 4; ++u) {
+                        const QString c4 = c3 + QStringLiteral("%1").arg(u, 2, 10, QChar('0'));
+                        if (!add(c4, 4, c))
+                            return false;
+                        for (int d = 1; d <= 7; ++d) {
+                            if (!add(c4 + QStringLiteral("%1").arg(d, 3, 10, QChar('0')), 5, c))
+                                return false;
+                        }
+                    }
+                }
+            }
+        }
+        // Types: sales (receivable base), purchases (payable base), receipts, journal entries.
+        tipos_.clear();
+        const char* abbr[] = {"FV", "FCO", "RC", "PD"};
+        const char* base[] = {"CB", "PB", "CA", "XX"};
+        const char* forma[] = {"1", "6", "0", "0"};
+        for (int i = 0; i < 4; ++i) {
+            tipos_.push_back(llave());
+            if (!sql("INSERT INTO documentos (id_documento, idf_empresa, abreviatura, nombre, "
+                     "forma_que_afecta_iva, base_cxx) VALUES (?, ?, ?, ?, ?, ?)",
+                     {tipos_[i], e_, abbr[i], abbr[i], forma[i], base[i]}))
+                return false;
+        }
+        // Two years of 13 periods.
+        periodos_.clear();
+        cierres_.clear();
+        for (int ano = 2023; ano <= 2024; ++ano) {
+            const QString a = llave();
+            if (!sql("INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre) "
+                     "VALUES (?, ?, ?, ?)",
+                     {a, e_, QString::number(ano), QStringLiteral("Año fiscal %1").arg(ano)}))
+                return false;
+            for (int m = 1; m <= 13; ++m) {
+                const QString p = llave();
+                const QDate mes = m == 13 ? QDate(ano, 12, 31) : QDate(ano, m, 1);
+                const bool cerrado = ano == 2023 || m <= 6;
+                if (!sql("INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, "
+                         "correlativo, mes, nombre, periodo_abierto) VALUES (?, ?, ?, ?, ?, ?)",
+                         {p, a, m, mes, QStringLiteral("Periodo %1-%2").arg(ano).arg(m),
+                          cerrado ? "N" : "S"}))
+                    return false;
+                if (m <= 12)
+                    periodos_.push_back({p, mes});
+                else if (cerrado)
+                    cierres_[ano] = p;
+            }
+        }
+        return t_.commit();
+    }
+
+    static QString nitDe(int body) {
+        const QString b = QString::number(body);
+        int sum = 0;
+        int w = b.size() + 1;
+        for (QChar c : b)
+            sum += c.digitValue() * w--;
+        const int check = (11 - sum % 11) % 11;
+        return b + "-" + (check == 10 ? QStringLiteral("K") : QString::number(check));
+    }
+
+    bool documentos() {
+        rt::Statement cab(t_), lin(t_), apl(t_);
+        if (!cab.prepare("INSERT INTO documentos_contables (id_documento_contable, idf_documento, "
+                         "idf_periodo_mensual, fecha, fecha_de_operacion, usuario, secuencia, "
+                         "serie, numero, nit, nit_cxx, descripcion, valor, bienes) "
+                         "VALUES (?, ?, ?, ?, ?, 'admin', ?, ?, ?, ?, ?, ?, ?, ?)") ||
+            !lin.prepare("INSERT INTO detalles_de_diario (id_detalle_de_diario, "
+                         "idf_documento_contable, idf_cuenta_contable, descripcion, debe, "
+                         "haber, cantidad) VALUES (?, ?, ?, ?, ?, ?, ?)") ||
+            !apl.prepare("INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                         "idf_documento_aplicado, cxx, cantidad_aplicacion, tasa_de_cambio, "
+                         "valor, usuario) VALUES (?, ?, ?, '1', ?, 1, ?, 'admin')"))
+            return false;
+        struct Abierta {
+            QString id;
+            long long cents;
+            QString nit;
+        };
+        std::vector<Abierta> porCobrar;
+        std::vector<int> secuencia(periodos_.size(), 0);
+        const int n = o_.documentosPorEmpresa;
+        movimientos_.assign(periodos_.size(), {});
+        int p = 0;
+        auto line = [&](const QString& doc, const QString& cta, long long debe, long long haber) {
+            ++r_->lineas;
+            movimientos_[p][cta] += debe - haber;
+            return lin.execute({llave(), doc, cta, QStringLiteral("Línea"), money(debe),
+                                money(haber), money(debe - haber)}) >= 0;
+        };
+        auto any = [&](int clase) {
+            const auto& v = detalle_[clase];
+            return v[azar_.next() % v.size()];
+        };
+        for (int i = 0; i < n; ++i) {
+            p = int(static_cast<long long>(i) * static_cast<long long>(periodos_.size()) / n);
+            const QDate fecha = periodos_[p].second.addDays(azar_.between(0, 27));
+            const int kind = azar_.between(0, 99);
+            const int tipo = kind < 40 ? 0 : kind < 65 ? 1 : kind < 85 ? 2 : 3;
+            const QString doc = llave();
+            const QString nit = nitDe(2000000 + azar_.between(0, 499));
+            long long valor = azar_.between(10000, 2000000);
+            Abierta pagada;
+            if (tipo == 2) {
+                if (porCobrar.empty()) {
+                    --i;
+                    continue;
+                }
+                pagada = porCobrar.front();
+                porCobrar.erase(porCobrar.begin());
+                valor = pagada.cents;
+            }
+            if (cab.execute({doc, tipos_[tipo], periodos_[p].first, fecha,
+                             QDateTime(fecha, QTime(9, 0).addSecs(azar_.between(0, 28800))),
+                             ++secuencia[p], tipo < 2 ? "A1B2C3D4" : "",
+                             QString::number(100000000LL + i), tipo == 2 ? pagada.nit : nit,
+                             tipo == 2 ? pagada.nit : nit, QStringLiteral("Documento %1").arg(i),
+                             money(valor), money(tipo < 2 ? valor : 0)}) < 0)
+                return false;
+            ++r_->documentos;
+            const long long base = (valor * 100 + 56) / 112; // ROUND(valor / 1.12, 2)
+            bool ok = true;
+            switch (tipo) {
+            case 0:
+                ok = line(doc, detalle_[1][0], valor, 0) && line(doc, any(4), 0, base) &&
+                     line(doc, detalle_[2][0], 0, valor - base);
+                porCobrar.push_back({doc, valor, nit});
+                if (porCobrar.size() > 2000)
+                    porCobrar.erase(porCobrar.begin());
+                break;
+            case 1:
+                ok = line(doc, any(6), base, 0) && line(doc, detalle_[1][1], valor - base, 0) &&
+                     line(doc, detalle_[2][1], 0, valor);
+                break;
+            case 2:
+                ok = line(doc, detalle_[1][2], valor, 0) && line(doc, detalle_[1][0], 0, valor) &&
+                     apl.execute({llave(), doc, pagada.id, money(valor), money(valor)}) >= 0;
+                ++r_->aplicaciones;
+                break;
+            default: {
+                const int k = azar_.between(3, 5);
+                long long total = 0;
+                for (int j = 0; j < k && ok; ++j) {
+                    const long long a = azar_.between(1000, 500000);
+                    total += a;
+                    ok = line(doc, any(azar_.between(0, 1) ? 5 : 6), a, 0);
+                }
+                ok = ok && line(doc, detalle_[1][2], 0, total);
+            }
+            }
+            if (!ok)
+                return false;
+            if ((i + 1) % o_.documentosPorTransaccion == 0 && !t_.commit())
+                return false;
+        }
+        for (size_t p = 0; p < periodos_.size(); ++p) {
+            if (!sql("UPDATE periodos_mensuales SET sq_doctos_en_periodo = ? "
+                     "WHERE id_periodo_mensual = ?",
+                     {secuencia[p], periodos_[p].first}))
+                return false;
+        }
+        return t_.commit();
+    }
+
+    // Month-end running balances of the closed months, as the month close stores them: the
+    // month's movements plus the month before's balances, every account that once moved
+    // carried on. Summed while the lines were written, so no pass over the lines is needed.
+    bool saldos() {
+        rt::Statement ins(t_);
+        if (!ins.prepare("INSERT INTO saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, "
+                         "saldo) VALUES (?, ?, ?)"))
+            return false;
+        std::map<QString, long long> saldo;
+        for (size_t p = 0; p < periodos_.size(); ++p) {
+            const QDate mes = periodos_[p].second;
+            if (mes.year() == 2024 && mes.month() > 6)
+                break;
+            for (const auto& [cta, cents] : movimientos_[p])
+                saldo[cta] += cents;
+            // A closed year's closing period holds December's balances (no entries here).
+            QStringList ids = {periodos_[p].first};
+            if (mes.month() == 12 && cierres_.count(mes.year()))
+                ids << cierres_[mes.year()];
+            for (const QString& id : ids) {
+                for (const auto& [cta, cents] : saldo) {
+                    if (ins.execute({id, cta, money(cents)}) < 0)
+                        return false;
+                }
+            }
+        }
+        return t_.commit();
+    }
+
+    rt::Transaction& t_;
+    const LibrosGrandes& o_;
+    ResultadoLibros* r_;
+    QString* error_;
+    Azar azar_;
+    long long next_ = 1;
+    long long last_ = 0;
+    QString e_;
+    std::vector<std::vector<QString>> detalle_;
+    std::vector<QString> tipos_;
+    std::vector<std::pair<QString, QDate>> periodos_;
+    std::vector<std::unordered_map<QString, long long>> movimientos_;
+    std::map<int, QString> cierres_;
+};
+
+} // namespace
+
+bool generarLibrosGrandes(rt::Transaction& t, const LibrosGrandes& opciones,
+                          ResultadoLibros* resultado, QString* error) {
+    ResultadoLibros local;
+    ResultadoLibros* r = resultado ? resultado : &local;
+    *r = {};
+    if (opciones.empresas < 1 || opciones.documentosPorEmpresa < 1 ||
+        opciones.documentosPorTransaccion < 1) {
+        if (error)
+            *error = QStringLiteral("Los números de empresas y documentos deben ser positivos");
+        return false;
+    }
+    return Generador(t, opciones, r, error).run();
+}

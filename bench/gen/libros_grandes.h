@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+class Transaction;
+}
+
+// Large books for the speed goals: companies with a chart of about 1,200 accounts, the fiscal
+// years 2023 and 2024 (13 periods each; 2023 and January-June 2024 closed with their month-end
+// balances) and documents of the usual shapes (sales and purchase invoices of three lines,
+// receipts applied to invoices, journal entries of four to six lines) spread over the months.
+struct LibrosGrandes {
+    int empresas = 4;
+    int documentosPorEmpresa = 80000; // about 1M journal lines in all with 4 companies
+    unsigned semilla = 20240101;      // same seed, same books
+    int documentosPorTransaccion = 20000;
+};
+
+struct ResultadoLibros {
+    long long documentos = 0;
+    long long lineas = 0;
+    long long aplicaciones = 0;
+};
+
+// Fills a database that has the schema applied and no books. False with the database's text
+// on failure (the transaction in progress is rolled back).
+bool generarLibrosGrandes(rt::Transaction& t, const LibrosGrandes& opciones,
+                          ResultadoLibros* resultado, QString* error);

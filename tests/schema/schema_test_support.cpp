@@ -1,0 +1,89 @@
+#include "schema_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "companion/core/demo_database.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+
+namespace schema_test {
+
+QList<Row> rows(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params) {
+    QList<Row> out;
+    rt::Statement st(t);
+    if (!st.prepare(sql) || st.open(params) < 0) {
+        ADD_FAILURE() << qPrintable(sql) << "\n" << qPrintable(t.sqlErrText());
+        return out;
+    }
+    Row row;
+    while (st.fetch(row) == 0)
+        out.append(row);
+    if (t.sqlCode() < 0)
+        ADD_FAILURE() << qPrintable(sql) << "\n" << qPrintable(t.sqlErrText());
+    st.close();
+    return out;
+}
+
+rt::Value scalar(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params) {
+    const QList<Row> r = rows(t, sql, params);
+    if (r.isEmpty() || r.first().empty())
+        return rt::Value();
+    return r.first().front();
+}
+
+bool exec(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params) {
+    return t.execute(sql, params) >= 0;
+}
+
+bool nitCheckDigitValid(const QString& nit) {
+    const int dash = nit.indexOf('-');
+    if (dash < 1 || dash != nit.size() - 2)
+        return false;
+    const QString body = nit.left(dash);
+    int sum = 0;
+    int weight = body.size() + 1;
+    for (const QChar c : body) {
+        if (!c.isDigit())
+            return false;
+        sum += c.digitValue() * weight--;
+    }
+    const int check = (11 - sum % 11) % 11;
+    const QChar expected = check == 10 ? QChar('K') : QChar('0' + check);
+    return nit.at(dash + 1).toUpper() == expected;
+}
+
+QString schemaDir() {
+    return QStringLiteral(TV_SOURCE_DIR "/schema");
+}
+
+QString demoDir() {
+    return QStringLiteral(TV_SOURCE_DIR "/schema/demo");
+}
+
+void seedSmallBooks(rt::Transaction& t, const QString& e) {
+    const QStringList sql = {
+        "INSERT INTO empresas (id_empresa, nombre, nit, formato_cuenta, idf_moneda) "
+        "VALUES ('%1', 'Empresa %1', '5829417-1', '#.#.##.##.###', 'GTQ')",
+        "INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
+        "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta) "
+        "VALUES ('%1-C1', '%1', '110201001', 'Clientes', 5, 'D')",
+        "INSERT INTO cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
+        "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta) "
+        "VALUES ('%1-C2', '%1', '410101001', 'Ventas', 5, 'D')",
+        "INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano) "
+        "VALUES ('%1-A', '%1', '2024')",
+        "INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, correlativo, mes) "
+        "VALUES ('%1-P1', '%1-A', 1, DATE '2024-01-01')",
+        "INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, correlativo, mes) "
+        "VALUES ('%1-P2', '%1-A', 2, DATE '2024-02-01')",
+        "INSERT INTO documentos (id_documento, idf_empresa, abreviatura, nombre, base_cxx) "
+        "VALUES ('%1-FV', '%1', 'FV', 'Factura', 'CB')",
+        "INSERT INTO documentos (id_documento, idf_empresa, abreviatura, nombre, base_cxx) "
+        "VALUES ('%1-RC', '%1', 'RC', 'Recibo', 'CA')",
+    };
+    for (const QString& s : sql)
+        ASSERT_TRUE(exec(t, s.arg(e))) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+}
+
+} // namespace schema_test
