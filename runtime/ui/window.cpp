@@ -280,6 +280,8 @@ void Window::setFocus() {
         surface_->setFocus();
 }
 
+Menu* Window::menu() const { return menu_.data(); }
+
 void Window::setMenu(Menu* menu) {
     if (menu_ == menu)
         return;

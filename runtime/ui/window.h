@@ -64,7 +64,7 @@ public:
     void setFocus();
 
     // The window's menu (owned by the window from then on).
-    Menu* menu() const { return menu_; }
+    Menu* menu() const;
     void setMenu(Menu* menu);
     Window* parentWindow() const { return parentWindow_.data(); }
     // The frame a sheet was opened in.
