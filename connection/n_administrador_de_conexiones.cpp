@@ -1,0 +1,58 @@
+#include "connection/n_administrador_de_conexiones.h"
+
+n_administrador_de_conexiones* gnv_conexion = nullptr;
+n_administrador_de_conexiones* gnv_conexion2 = nullptr;
+
+n_administrador_de_conexiones::n_administrador_de_conexiones() {
+    setClassName(QStringLiteral("n_administrador_de_conexiones"));
+}
+
+// Destroying the manager does not disconnect: the transaction objects' own destructor rolls
+// back and detaches whatever is still connected when they go.
+n_administrador_de_conexiones::~n_administrador_de_conexiones() = default;
+
+short n_administrador_de_conexiones::conectar(rt::Transaction* t) {
+    t->connect();
+    // The platform's "SQLCode is 0 or null": only 0 here, the runtime always answers a code.
+    if (t->sqlCode() == 0) {
+        is_mensaje.clear();
+        ib_conectado = true;
+        return 1;
+    }
+    is_mensaje = t->sqlErrText();
+    return -1;
+}
+
+short n_administrador_de_conexiones::of_conectar(const QString& as_dsn, const QString& as_logid,
+                                                 const QString& as_pass) {
+    transacciones_.push_back(std::make_unique<rt::Transaction>());
+    itr_transaccion = transacciones_.back().get();
+    itr_transaccion->setDbParm(QStringLiteral("ConnectString='DSN=") + as_dsn +
+                               QStringLiteral("'"));
+    itr_transaccion->setDbms(QStringLiteral("ODBC"));
+    itr_transaccion->setLogId(as_logid);
+    itr_transaccion->setLogPass(as_pass);
+    return conectar(itr_transaccion);
+}
+
+short n_administrador_de_conexiones::of_conectar_dbparm(const QString& as_dbparm) {
+    transacciones_.push_back(std::make_unique<rt::Transaction>());
+    itr_transaccion = transacciones_.back().get();
+    itr_transaccion->setDbParm(as_dbparm);
+    itr_transaccion->setDbms(QStringLiteral("ODBC"));
+    return conectar(itr_transaccion);
+}
+
+short n_administrador_de_conexiones::of_desconectar() {
+    if (!ib_conectado) {
+        is_mensaje = QStringLiteral("No conectado");
+        return -1;
+    }
+    itr_transaccion->disconnect();
+    if (itr_transaccion->sqlCode() == 0) {
+        is_mensaje.clear();
+        return 1;
+    }
+    is_mensaje = itr_transaccion->sqlErrText();
+    return -1;
+}

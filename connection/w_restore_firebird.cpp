@@ -1,0 +1,168 @@
+#include "connection/w_restore_firebird.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "companion/core/f_preparar_directorio.h"
+#include "companion/core/globals.h"
+#include "connection/ajustes_gbak.h"
+#include "connection/mensaje.h"
+#include "runtime/core/datetime.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/dialog_service.h"
+#include "runtime/ui/object.h"
+
+namespace {
+
+const char* const kFormulario = R"(
+style: freeform
+bands: {detail: 200}
+columns:
+  - {name: programa, type: char(255), x: 130, y: 5, width: 370, height: 18}
+  - {name: backup, type: char(255), protect: "1", x: 130, y: 27, width: 370, height: 18}
+  - {name: directorio, type: char(255), x: 130, y: 49, width: 370, height: 18}
+  - {name: archivo, type: char(255), x: 130, y: 71, width: 370, height: 18}
+  - name: dbversion
+    type: char(10)
+    initial: "3.x"
+    ddlb: {allowedit: "no"}
+    values: "Firebird 3\t3.x/Firebird 4\t4.x/Firebird 2.5\t2.x"
+    x: 130
+    y: 93
+    width: 150
+    height: 18
+  - name: forma
+    type: char(1)
+    initial: "3"
+    ddlb: {allowedit: "no"}
+    values: "Oculta\t3/Maximizada\t2/Minimizada\t1/Normal\t0"
+    x: 130
+    y: 115
+    width: 150
+    height: 18
+objects:
+  - {type: text, name: t_programa, text: "Programa gbak:", x: 5, y: 5, width: 120, height: 18}
+  - {type: text, name: t_backup, text: "Backup:", x: 5, y: 27, width: 120, height: 18}
+  - {type: text, name: t_directorio, text: "Directorio:", x: 5, y: 49, width: 120, height: 18}
+  - {type: text, name: t_archivo, text: "Archivo:", x: 5, y: 71, width: 120, height: 18}
+  - {type: text, name: t_dbversion, text: "Versión:", x: 5, y: 93, width: 120, height: 18}
+  - {type: text, name: t_forma, text: "Ventana:", x: 5, y: 115, width: 120, height: 18}
+  - {type: button, name: b_programa, text: "...", x: 505, y: 5, width: 25, height: 18}
+  - {type: button, name: b_backup, text: "...", x: 505, y: 27, width: 25, height: 18}
+  - {type: button, name: b_directorio, text: "...", x: 505, y: 49, width: 25, height: 18}
+)";
+
+} // namespace
+
+w_restore_firebird::w_restore_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 560, 240) {
+    setClassName(QStringLiteral("w_restore_firebird"));
+    setTitle(QStringLiteral("Restaurar un backup (crear archivo de base de datos)"));
+    cb_cancelar = wf_boton(QStringLiteral("cb_cancelar"), QStringLiteral("&Cancelar"));
+    cb_crear_base = wf_boton(QStringLiteral("cb_crear_base"), QStringLiteral("C&rear base"));
+    QObject::connect(cb_crear_base, &QPushButton::clicked,
+                     [this] { rt::runScript([this] { cb_crear_base_clicked(); }); });
+    QObject::connect(cb_cancelar, &QPushButton::clicked,
+                     [this] { rt::runScript([this] { cb_cancelar_clicked(); }); });
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        open_();
+        return rt::Value();
+    });
+}
+
+void w_restore_firebird::open_() {
+    dw_1->insertRow(0);
+    QString directorio = ajustes_gbak::leer(gs_valor_directorio_restauracion);
+    if (directorio.isEmpty())
+        directorio = ajustes_gbak::directorioRestauracionPorOmision();
+    wf_poner(QStringLiteral("programa"), ajustes_gbak::programaPropuesto());
+    wf_poner(QStringLiteral("directorio"), directorio);
+}
+
+void w_restore_firebird::wf_seleccionar_backup() {
+    QString ruta, archivo;
+    if (rt::getFileOpenName(QStringLiteral("Archivo de Backup"), ruta, archivo, QString(),
+                            QStringLiteral("Backups de TVQ (*.fbk),*.FBK"),
+                            ajustes_gbak::directorioBackupPorOmision()) != 1)
+        return;
+    wf_poner(QStringLiteral("backup"), ruta);
+    const QDateTime ahora = rt::now();
+    wf_poner(QStringLiteral("archivo"),
+             QStringLiteral("TorvenPCv2_{") + ahora.date().toString(QStringLiteral("yyMMdd")) +
+                 ahora.time().toString(QStringLiteral("HHmm")) + QStringLiteral("}.FDB"));
+}
+
+void w_restore_firebird::wf_boton_del_formulario(const QString& nombre) {
+    if (nombre == QLatin1String("b_backup"))
+        wf_seleccionar_backup();
+    else
+        w_gbak_base::wf_boton_del_formulario(nombre);
+}
+
+QStringList w_restore_firebird::wf_comando(const QString& destino) const {
+    const QString version = wf_valor(QStringLiteral("dbversion"));
+    QStringList comando{wf_valor(QStringLiteral("programa")), QStringLiteral("-REP"),
+                        QStringLiteral("-v")};
+    if (version != QLatin1String("3.x") && version != QLatin1String("4.x"))
+        comando << QStringLiteral("-t");
+    comando << wf_valor(QStringLiteral("backup")) << destino;
+    return comando;
+}
+
+QString w_restore_firebird::wf_ruta_temporal(const QString& destino) {
+    return destino + QStringLiteral(".restaurando");
+}
+
+void w_restore_firebird::cb_crear_base_clicked() {
+    if (dw_1->acceptText() != 1)
+        return;
+    const QString titulo = QStringLiteral("Proceso de restauración");
+    const QString programa = wf_valor(QStringLiteral("programa"));
+    const QString directorio = wf_valor(QStringLiteral("directorio"));
+    const QString destino =
+        ajustes_gbak::rutaDestino(directorio, wf_valor(QStringLiteral("archivo")));
+    // The window makes a new database file: an existing one is replaced only when the user says
+    // so.
+    if (QFileInfo::exists(destino) &&
+        mensaje(titulo,
+                QStringLiteral("El archivo [") + destino +
+                    QStringLiteral("] ya existe. ¿Desea reemplazarlo con el backup?"),
+                rt::Icon::Question, rt::Buttons::YesNo, 2) != 1)
+        return;
+    // gbak writes a file of its own, which takes the target's name only once it is whole, so a
+    // failed restore leaves nothing behind and never spoils an existing database.
+    const QString temporal = wf_ruta_temporal(destino);
+    const QStringList comando = wf_comando(temporal);
+    if (ajustes_gbak::combinacionSoporte())
+        mensaje(QStringLiteral("Comando"), ajustes_gbak::textoComando(comando));
+    if (f_preparar_directorio(directorio) != 1) {
+        mensaje(titulo,
+                QStringLiteral("No se pudo crear el directorio [") + directorio +
+                    QStringLiteral("] para la base restaurada."),
+                rt::Icon::StopSign);
+        return;
+    }
+    QFile::remove(temporal);
+    long resultado = wf_ejecutar(comando);
+    QString texto = ajustes_gbak::textoResultado(
+        resultado,
+        QStringLiteral("Terminado completamente. He creado el archivo [") + destino +
+            QStringLiteral("]"),
+        inv_runandwait.of_salida(), programa);
+    if (resultado == 0) {
+        if ((QFileInfo::exists(destino) && !QFile::remove(destino)) ||
+            !QFile::rename(temporal, destino)) {
+            texto = QStringLiteral("No se pudo poner la base restaurada en [") + destino +
+                    QStringLiteral("]; quedó en [") + temporal + QStringLiteral("].");
+            resultado = -2;
+        }
+    } else {
+        QFile::remove(temporal);
+    }
+    mensaje(titulo, texto, resultado == 0 ? rt::Icon::Information : rt::Icon::StopSign);
+}
+
+void w_restore_firebird::cb_cancelar_clicked() {
+    wf_cancelar();
+}
