@@ -1,0 +1,62 @@
+#pragma once
+// Private to runtime/dw: the expression context over a store's rows and shared helpers.
+
+#include <vector>
+
+#include "runtime/core/expression.h"
+#include "runtime/dw/datastore.h"
+#include "runtime/dw/dwcell.h"
+
+namespace rt {
+
+// What expressions see of a data store: the rows of one buffer view (the primary buffer, or
+// during a filter every row of primary and filter), columns by name or number, then computed
+// fields after the columns.
+class DataStoreContext : public ExpressionContext {
+public:
+    explicit DataStoreContext(DataStore& ds) : ds_(ds) {}
+
+    long rowCount() const override;
+    int resolveName(const QString& name) const override;
+    int resolveColumnNumber(int n) const override;
+    Value value(int id, long row) const override;
+    bool isRowNew(long row) const override;
+    bool isSelected(long row) const override;
+    long currentRow() const override;
+    long page(long row) const override;
+    long pageCount() const override;
+    RowRange groupRange(int level, long row) const override;
+    quint64 dataVersion() const override;
+
+    // Rows seen: nullptr = the primary buffer.
+    void setView(const std::vector<uint32_t>* view) { view_ = view; }
+    const std::vector<uint32_t>& view() const;
+    uint32_t idAt(long row) const { return view()[size_t(row - 1)]; }
+
+private:
+    DataStore& ds_;
+    const std::vector<uint32_t>* view_ = nullptr;
+    mutable int depth_ = 0; // computed fields referring to each other
+};
+
+// A Find or Filter made only of "column op literal" terms joined by "and", tested on the stored
+// cells; compile() is false for any other shape (the evaluator then runs).
+class FastPredicate {
+public:
+    FastPredicate();
+    ~FastPredicate();
+    bool compile(const QString& expr, const DataStore& ds);
+    bool holds(const RowStore& rs, uint32_t id) const;
+
+private:
+    struct Term;
+    std::vector<Term> terms_;
+};
+
+// Orders two values of the same kind (nulls first); used by sort on expressions.
+int compareValues(const Value& a, const Value& b);
+
+// Splits "a A, if(x,1,2) D" at top-level commas.
+QStringList splitTopLevel(const QString& text, QChar sep);
+
+} // namespace rt

@@ -1,0 +1,411 @@
+#include "runtime/dw/dwcell.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "runtime/core/convert.h"
+#include "runtime/core/datetime.h"
+
+namespace rt::dwcell {
+
+namespace {
+
+bool fail(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+std::optional<Value> integerOf(const ColumnType& t, long long v, QString* error) {
+    long long lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    if (t.kind == ColumnKind::ULong) {
+        lo = 0;
+        hi = std::numeric_limits<uint32_t>::max();
+    }
+    if (v < lo || v > hi) {
+        fail(error, QStringLiteral("El valor %1 no cabe en una columna %2").arg(v).arg(t.text()));
+        return std::nullopt;
+    }
+    if (t.kind == ColumnKind::ULong)
+        return Value::fromUInt32(uint32_t(v));
+    return Value(int(v));
+}
+
+std::optional<Value> numberOf(const ColumnType& t, const Value& v, QString* error) {
+    switch (t.kind) {
+    case ColumnKind::Decimal: {
+        Decimal d = v.toDecimal();
+        auto r = d.rescaled(t.size);
+        if (!r || r->mantissa() > std::numeric_limits<int64_t>::max() ||
+            r->mantissa() < std::numeric_limits<int64_t>::min()) {
+            fail(error, QStringLiteral("El valor %1 no cabe en una columna %2")
+                            .arg(v.toString(), t.text()));
+            return std::nullopt;
+        }
+        return Value(*r);
+    }
+    case ColumnKind::Number:
+    case ColumnKind::Real:
+        return Value(v.toDouble());
+    default: {
+        // Integer columns truncate toward zero, as every conversion to an integer does.
+        if (v.type() == Value::Type::Double) {
+            const double d = std::trunc(v.toDouble());
+            if (!std::isfinite(d) || std::fabs(d) > 9.0e18) {
+                fail(error, QStringLiteral("El valor no cabe en una columna %1").arg(t.text()));
+                return std::nullopt;
+            }
+            return integerOf(t, (long long)d, error);
+        }
+        if (v.type() == Value::Type::Decimal) {
+            auto ll = v.toDecimal().toLongLong();
+            if (!ll) {
+                fail(error, QStringLiteral("El valor no cabe en una columna %1").arg(t.text()));
+                return std::nullopt;
+            }
+            return integerOf(t, *ll, error);
+        }
+        return integerOf(t, v.toLongLong(), error);
+    }
+    }
+}
+
+bool isNumericKind(ColumnKind k) {
+    return k == ColumnKind::Decimal || k == ColumnKind::Number || k == ColumnKind::Real ||
+           k == ColumnKind::Long || k == ColumnKind::Int || k == ColumnKind::ULong;
+}
+
+} // namespace
+
+std::optional<Value> convert(const ColumnType& t, const Value& v, QString* error) {
+    if (v.isNull())
+        return Value::null(t.valueType());
+    if (t.kind == ColumnKind::Char) {
+        if (v.type() == Value::Type::String)
+            return v;
+        return Value(v.toString());
+    }
+    if (v.type() == Value::Type::String)
+        return fromText(t, v.toString(), error);
+    if (isNumericKind(t.kind)) {
+        if (v.isNumber())
+            return numberOf(t, v, error);
+        if (v.type() == Value::Type::Boolean)
+            return numberOf(t, Value(v.toBool() ? 1 : 0), error);
+        fail(error,
+             QStringLiteral("Un valor de fecha u hora no va en una columna %1").arg(t.text()));
+        return std::nullopt;
+    }
+    switch (t.kind) {
+    case ColumnKind::Date:
+        if (v.type() == Value::Type::Date)
+            return v;
+        if (v.type() == Value::Type::DateTime)
+            return Value(v.toDateTime().date());
+        break;
+    case ColumnKind::DateTime:
+        if (v.type() == Value::Type::DateTime)
+            return v;
+        if (v.type() == Value::Type::Date)
+            return Value(makeDateTime(v.toDate()));
+        break;
+    case ColumnKind::Time:
+        if (v.type() == Value::Type::Time)
+            return v;
+        if (v.type() == Value::Type::DateTime)
+            return Value(v.toDateTime().time());
+        break;
+    default:
+        break;
+    }
+    fail(error,
+         QStringLiteral("El valor «%1» no va en una columna %2").arg(v.toString(), t.text()));
+    return std::nullopt;
+}
+
+std::optional<Value> fromText(const ColumnType& t, const QString& text, QString* error) {
+    if (t.kind == ColumnKind::Char)
+        return Value(text);
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return Value::null(t.valueType());
+    switch (t.kind) {
+    case ColumnKind::Date: {
+        auto d = parseDate(s);
+        if (!d) {
+            fail(error, QStringLiteral("«%1» no es una fecha válida (dd/mm/aaaa)").arg(text));
+            return std::nullopt;
+        }
+        return Value(*d);
+    }
+    case ColumnKind::DateTime: {
+        auto d = parseDateTime(s);
+        if (!d) {
+            fail(error, QStringLiteral("«%1» no es una fecha y hora válida").arg(text));
+            return std::nullopt;
+        }
+        return Value(*d);
+    }
+    case ColumnKind::Time: {
+        auto d = parseTime(s);
+        if (!d) {
+            fail(error, QStringLiteral("«%1» no es una hora válida").arg(text));
+            return std::nullopt;
+        }
+        return Value(*d);
+    }
+    case ColumnKind::Number:
+    case ColumnKind::Real: {
+        auto d = parseDouble(s);
+        if (!d) {
+            fail(error, QStringLiteral("«%1» no es un número").arg(text));
+            return std::nullopt;
+        }
+        return Value(*d);
+    }
+    default: {
+        auto d = parseDecimal(s);
+        if (!d) {
+            fail(error, QStringLiteral("«%1» no es un número").arg(text));
+            return std::nullopt;
+        }
+        return numberOf(t, Value(*d), error);
+    }
+    }
+}
+
+std::optional<Value> initialValue(const ColumnType& t, const QString& text, QString* error) {
+    const QString s = text.trimmed();
+    if (s.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 ||
+        s.compare(QLatin1String("empty"), Qt::CaseInsensitive) == 0)
+        return Value::null(t.valueType());
+    if (s.compare(QLatin1String("today"), Qt::CaseInsensitive) == 0) {
+        if (t.kind == ColumnKind::Date)
+            return Value(today());
+        if (t.kind == ColumnKind::DateTime)
+            return Value(now());
+    }
+    return fromText(t, text, error);
+}
+
+} // namespace rt::dwcell
+
+namespace rt {
+
+namespace {
+constexpr long long kMsPerDay = 86400000LL;
+}
+
+void ColumnStore::resize(size_t n) {
+    cells_.resize(n, 0);
+    null_.resize(n, 1);
+}
+
+Value ColumnStore::get(uint32_t id) const {
+    if (null_[id])
+        return Value::null(type_.valueType());
+    const int64_t c = cells_[id];
+    switch (type_.kind) {
+    case ColumnKind::Char: {
+        auto t = text(id);
+        return Value(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    }
+    case ColumnKind::Decimal:
+        return Value(Decimal::fromMantissa(c, type_.size));
+    case ColumnKind::Date:
+        return Value(QDate::fromJulianDay(c));
+    case ColumnKind::DateTime: {
+        const long long day = c >= 0 ? c / kMsPerDay : (c - kMsPerDay + 1) / kMsPerDay;
+        return Value(QDateTime(QDate::fromJulianDay(day),
+                               QTime::fromMSecsSinceStartOfDay(int(c - day * kMsPerDay))));
+    }
+    case ColumnKind::Time:
+        return Value(QTime::fromMSecsSinceStartOfDay(int(c)));
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+        return Value(int(c));
+    case ColumnKind::ULong:
+        return Value::fromUInt32(uint32_t(c));
+    case ColumnKind::Number:
+    case ColumnKind::Real:
+        return Value(std::bit_cast<double>(c));
+    }
+    return Value();
+}
+
+void ColumnStore::set(uint32_t id, const Value& v) {
+    if (v.isNull()) {
+        null_[id] = 1;
+        return;
+    }
+    switch (type_.kind) {
+    case ColumnKind::Char: {
+        const QByteArray u = v.toString().toUtf8();
+        setUtf8(id, u.constData(), size_t(u.size()));
+        return;
+    }
+    case ColumnKind::Decimal: {
+        auto r = v.toDecimal().rescaled(type_.size);
+        cells_[id] = r ? int64_t(r->mantissa()) : 0;
+        break;
+    }
+    case ColumnKind::Date:
+        cells_[id] = v.toDate().toJulianDay();
+        break;
+    case ColumnKind::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        cells_[id] = dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+        break;
+    }
+    case ColumnKind::Time:
+        cells_[id] = v.toTime().msecsSinceStartOfDay();
+        break;
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+    case ColumnKind::ULong:
+        cells_[id] = v.toLongLong();
+        break;
+    case ColumnKind::Number:
+    case ColumnKind::Real:
+        cells_[id] = std::bit_cast<int64_t>(v.toDouble());
+        break;
+    }
+    null_[id] = 0;
+}
+
+void ColumnStore::setUtf8(uint32_t id, const char* data, size_t len) {
+    len = std::min<size_t>(len, 0xFFFFFF);
+    // A text equal to the one held keeps its place; otherwise it goes to the end of the arena.
+    if (!null_[id] && text(id) == std::string_view(data, len))
+        return;
+    const uint64_t off = arena_.size();
+    arena_.append(data, len);
+    cells_[id] = int64_t((off << 24) | len);
+    null_[id] = 0;
+}
+
+void ColumnStore::setDouble(uint32_t id, double d) {
+    cells_[id] = std::bit_cast<int64_t>(d);
+    null_[id] = 0;
+}
+
+int ColumnStore::compare(uint32_t a, uint32_t b) const {
+    const bool na = null_[a], nb = null_[b];
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (type_.kind) {
+    case ColumnKind::Char: {
+        const int r = text(a).compare(text(b));
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    case ColumnKind::Number:
+    case ColumnKind::Real: {
+        const double x = std::bit_cast<double>(cells_[a]), y = std::bit_cast<double>(cells_[b]);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default:
+        return cells_[a] < cells_[b] ? -1 : (cells_[a] > cells_[b] ? 1 : 0);
+    }
+}
+
+void ColumnStore::copyCell(uint32_t to, const ColumnStore& from, uint32_t fromId) {
+    if (from.null_[fromId]) {
+        null_[to] = 1;
+        return;
+    }
+    if (type_.kind == ColumnKind::Char) {
+        auto t = from.text(fromId);
+        setUtf8(to, t.data(), t.size());
+        return;
+    }
+    cells_[to] = from.cells_[fromId];
+    null_[to] = 0;
+}
+
+void ColumnStore::clear() {
+    cells_.clear();
+    null_.clear();
+    arena_.clear();
+    arena_.shrink_to_fit();
+}
+
+size_t ColumnStore::bytes() const {
+    return cells_.capacity() * sizeof(int64_t) + null_.capacity() + arena_.capacity();
+}
+
+RowStore::RowStore(const std::vector<DwColumn>& cols) {
+    columns.reserve(cols.size());
+    for (const DwColumn& c : cols)
+        columns.emplace_back(c.type);
+    words = std::max<int>(1, int((cols.size() + 63) / 64));
+}
+
+uint32_t RowStore::allocate() {
+    if (!freeIds.empty()) {
+        const uint32_t id = freeIds.back();
+        freeIds.pop_back();
+        return id;
+    }
+    const uint32_t id = uint32_t(status.size());
+    status.push_back(0);
+    selected.push_back(0);
+    modified.resize(modified.size() + size_t(words), 0);
+    for (ColumnStore& c : columns)
+        c.resize(id + 1);
+    return id;
+}
+
+void RowStore::reserve(size_t n) {
+    status.reserve(n);
+    selected.reserve(n);
+    modified.reserve(n * size_t(words));
+}
+
+void RowStore::release(uint32_t id) {
+    for (ColumnStore& c : columns)
+        c.setNull(id);
+    status[id] = 0;
+    selected[id] = 0;
+    clearModified(id);
+    originals.erase(id);
+    freeIds.push_back(id);
+}
+
+void RowStore::clear() {
+    for (ColumnStore& c : columns)
+        c.clear();
+    status.clear();
+    status.shrink_to_fit();
+    selected.clear();
+    selected.shrink_to_fit();
+    modified.clear();
+    modified.shrink_to_fit();
+    originals.clear();
+    freeIds.clear();
+    primary.clear();
+    filter.clear();
+    deleted.clear();
+    ++version;
+}
+
+void RowStore::keepOriginal(uint32_t id) {
+    if (originals.count(id))
+        return;
+    std::vector<Value> row;
+    row.reserve(columns.size());
+    for (const ColumnStore& c : columns)
+        row.push_back(c.get(id));
+    originals.emplace(id, std::move(row));
+}
+
+size_t RowStore::bytes() const {
+    size_t n = status.capacity() + selected.capacity() + modified.capacity() * 8 +
+               (primary.capacity() + filter.capacity() + deleted.capacity()) * 4;
+    for (const ColumnStore& c : columns)
+        n += c.bytes();
+    return n;
+}
+
+} // namespace rt

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QString>
+
+#include "runtime/core/value.h"
+#include "runtime/dw/dataobject.h"
+
+namespace rt::dwcell {
+
+// A value made to fit a column: numbers into numeric columns (a fraction into a long column is
+// truncated toward zero, a decimal rounded to the column's scale), dates and times into their
+// columns, anything into a char column as its text. A value that does not fit (text that is not
+// a date into a date column, a number out of range) is nullopt with a Spanish message.
+std::optional<Value> convert(const ColumnType& t, const Value& v, QString* error);
+// Text typed or written for a column: "" is null except in char columns.
+std::optional<Value> fromText(const ColumnType& t, const QString& text, QString* error);
+// An `.initial` value: none (EMPTY) or "null" give null, "today" the current date (date columns).
+std::optional<Value> initialValue(const ColumnType& t, const QString& text, QString* error);
+
+} // namespace rt::dwcell
+
+namespace rt {
+
+// The cells of one column for every row slot: 8 bytes and a null flag per cell; text kept as
+// UTF-8 in one arena (offset and length in the cell), so a million rows are a few vectors
+// rather than a million heap blocks. Rows are addressed by slot id, which never moves while the
+// row lives; buffers hold slot ids, so moving or sorting rows never copies a cell.
+class ColumnStore {
+public:
+    explicit ColumnStore(ColumnType t) : type_(t) {}
+
+    const ColumnType& type() const { return type_; }
+    void resize(size_t n);
+    size_t size() const { return null_.size(); }
+    bool isNull(uint32_t id) const { return null_[id] != 0; }
+    Value get(uint32_t id) const;
+    // `v` must already be of the column's kind (dwcell::convert).
+    void set(uint32_t id, const Value& v);
+    void setNull(uint32_t id) { null_[id] = 1; }
+    // Fast paths of a retrieve, no conversion.
+    void setRaw(uint32_t id, int64_t cell) {
+        cells_[id] = cell;
+        null_[id] = 0;
+    }
+    void setUtf8(uint32_t id, const char* data, size_t len);
+    void setDouble(uint32_t id, double d);
+    // Nulls first; text by code points.
+    int compare(uint32_t a, uint32_t b) const;
+    bool equal(uint32_t a, uint32_t b) const { return compare(a, b) == 0; }
+    void copyCell(uint32_t to, const ColumnStore& from, uint32_t fromId);
+    void clear();
+    size_t bytes() const;
+
+    // Raw access for hot loops (find, sort): the cell as stored.
+    int64_t raw(uint32_t id) const { return cells_[id]; }
+    std::string_view text(uint32_t id) const {
+        const uint64_t c = uint64_t(cells_[id]);
+        return std::string_view(arena_.data() + (c >> 24), c & 0xFFFFFF);
+    }
+
+private:
+    ColumnType type_;
+    std::vector<int64_t> cells_;
+    std::vector<uint8_t> null_;
+    std::string arena_;
+};
+
+enum class RowStatus : uint8_t { NotModified = 0, DataModified = 1, New = 2, NewModified = 3 };
+
+// Every row of a data store (and of the stores sharing its data): the cells, the status and
+// modified flags per row, the values as retrieved for rows changed since, and the three buffers.
+struct RowStore {
+    explicit RowStore(const std::vector<DwColumn>& cols);
+
+    std::vector<ColumnStore> columns;
+    std::vector<uint8_t> status;    // RowStatus per slot
+    std::vector<uint8_t> selected;  // highlight per slot
+    std::vector<uint64_t> modified; // column flags, `words` per slot
+    int words = 1;
+    // Values as they came from the database, kept from the first change of a retrieved row on:
+    // the WHERE of an update names them.
+    std::unordered_map<uint32_t, std::vector<Value>> originals;
+    std::vector<uint32_t> freeIds;
+    std::vector<uint32_t> primary, filter, deleted;
+    quint64 version = 1;
+
+    uint32_t allocate();
+    void release(uint32_t id);
+    void clear();
+    size_t slotCount() const { return status.size(); }
+    void reserve(size_t n);
+
+    bool isModified(uint32_t id, int col) const { // col 0-based
+        return (modified[size_t(id) * words + size_t(col / 64)] >> (col % 64)) & 1;
+    }
+    void setModified(uint32_t id, int col, bool on) {
+        uint64_t& w = modified[size_t(id) * words + size_t(col / 64)];
+        const uint64_t bit = uint64_t(1) << (col % 64);
+        w = on ? (w | bit) : (w & ~bit);
+    }
+    void clearModified(uint32_t id) {
+        std::fill_n(modified.begin() + size_t(id) * words, words, 0);
+    }
+    bool anyModified(uint32_t id) const {
+        for (int i = 0; i < words; ++i)
+            if (modified[size_t(id) * words + i])
+                return true;
+        return false;
+    }
+    // Keeps the retrieved values of a row before its first change.
+    void keepOriginal(uint32_t id);
+    size_t bytes() const;
+};
+
+} // namespace rt

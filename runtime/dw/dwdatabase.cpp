@@ -1,0 +1,418 @@
+// Retrieve and update: a data store's rows read from and written back to the database.
+
+#include <QElapsedTimer>
+
+#include "runtime/core/expression.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
+#include "runtime/dw/datastore_p.h"
+#include "runtime/dw/dwcell.h"
+
+namespace rt {
+
+namespace {
+
+// ":name" markers of the definition's SQL become "?" in the order they appear, each taking the
+// argument of that name (an argument may appear more than once). Quoted text is left alone.
+struct BoundSql {
+    QString sql;
+    std::vector<int> args; // argument index per "?"
+    QString error;
+};
+
+BoundSql bindArguments(const DataObject& d) {
+    BoundSql out;
+    const QString& s = d.sql;
+    int plain = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = s.indexOf(c, i + 1);
+            const int stop = end < 0 ? s.size() - 1 : end;
+            out.sql += s.mid(i, stop - i + 1);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('?')) {
+            out.sql += c;
+            out.args.push_back(plain++);
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < s.size() &&
+            (s[i + 1].isLetter() || s[i + 1] == QLatin1Char('_'))) {
+            int j = i + 1;
+            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
+            const QString name = s.mid(i + 1, j - i - 1);
+            int idx = -1;
+            for (size_t a = 0; a < d.arguments.size(); ++a)
+                if (d.arguments[a].name.compare(name, Qt::CaseInsensitive) == 0)
+                    idx = int(a);
+            if (idx < 0) {
+                out.error = QStringLiteral("argumento desconocido «:%1» en el SQL").arg(name);
+                return out;
+            }
+            out.sql += QLatin1Char('?');
+            out.args.push_back(idx);
+            i = j - 1;
+            continue;
+        }
+        out.sql += c;
+    }
+    return out;
+}
+
+std::optional<Value> argumentValue(const RetrieveArgument& a, const Value& v, QString* error) {
+    ColumnType t;
+    if (a.type == QLatin1String("string"))
+        t = {ColumnKind::Char, 0};
+    else if (a.type == QLatin1String("number"))
+        t = {ColumnKind::Number, 0};
+    else if (a.type == QLatin1String("decimal")) {
+        if (v.isNull())
+            return Value::null(Value::Type::Decimal);
+        if (v.type() == Value::Type::String) {
+            auto d = Decimal::parse(v.toString());
+            if (!d) {
+                *error = QStringLiteral("«%1» no es un número").arg(v.toString());
+                return std::nullopt;
+            }
+            return Value(*d);
+        }
+        return Value(v.toDecimal());
+    } else if (a.type == QLatin1String("date"))
+        t = {ColumnKind::Date, 0};
+    else if (a.type == QLatin1String("datetime"))
+        t = {ColumnKind::DateTime, 0};
+    else if (a.type == QLatin1String("time"))
+        t = {ColumnKind::Time, 0};
+    else if (a.type == QLatin1String("integer")) {
+        auto r = dwcell::convert({ColumnKind::Long, 0}, v, error);
+        if (r && !r->isNull()) {
+            if (r->toLongLong() < -32768 || r->toLongLong() > 32767) {
+                *error = QStringLiteral("El valor %1 no cabe en un integer").arg(r->toLongLong());
+                return std::nullopt;
+            }
+            return Value::fromInt16(int16_t(r->toLongLong()));
+        }
+        return r ? std::optional<Value>(Value::null(Value::Type::Int16)) : std::nullopt;
+    } else
+        t = {ColumnKind::Long, 0};
+    return dwcell::convert(t, v, error);
+}
+
+const QString kRowChanged =
+    QStringLiteral("La fila cambió entre la lectura y la actualización (otro usuario la modificó o "
+                   "la eliminó).");
+
+} // namespace
+
+void DataStore::reportDbError(const DbStatus& s, const QString& sql, DwBuffer b, long row) {
+    dbStatus_ = s;
+    lastError_ = s.sqlErrText;
+    if (onDbError)
+        onDbError(int(s.sqlDbCode ? s.sqlDbCode : s.sqlCode), s.sqlErrText, sql, b, row);
+}
+
+long DataStore::retrieve(const QList<Value>& args) {
+    if (!def_) {
+        lastError_ = QStringLiteral("No hay objeto de datos");
+        return -1;
+    }
+    if (!trans_ || !trans_->isConnected()) {
+        lastError_ = QStringLiteral("El objeto de datos no tiene una transacción conectada");
+        return -1;
+    }
+    if (def_->isExternal()) {
+        lastError_ = QStringLiteral("Un objeto de datos externo no se lee de la base de datos");
+        return -1;
+    }
+    bool append = false;
+    if (onRetrieveStart) {
+        const int r = onRetrieveStart();
+        if (r == 1)
+            return rowCount();
+        append = r == 2;
+    }
+    const BoundSql bound = bindArguments(*def_);
+    if (!bound.error.isEmpty()) {
+        lastError_ = bound.error;
+        return -1;
+    }
+    QList<Value> params;
+    for (int idx : bound.args) {
+        if (idx >= int(def_->arguments.size()) || idx >= args.size()) {
+            lastError_ = QStringLiteral("Faltan argumentos para leer %1").arg(def_->name);
+            return -1;
+        }
+        QString err;
+        auto v = argumentValue(def_->arguments[size_t(idx)], args[idx], &err);
+        if (!v) {
+            lastError_ = QStringLiteral("Argumento %1 de %2: %3")
+                             .arg(def_->arguments[size_t(idx)].name, def_->name, err);
+            return -1;
+        }
+        params << *v;
+    }
+
+    if (!append) {
+        rows_->clear();
+        currentRow_ = 0;
+    }
+    Statement st(*trans_);
+    if (!st.prepare(bound.sql) || st.open(params) != 0) {
+        reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
+        emitRowsChanged();
+        return -1;
+    }
+    // Result columns to definition columns: by name first, else by position.
+    const auto& info = st.columns();
+    const int ncols = columnCount();
+    std::vector<int> map(size_t(info.size()), -1);
+    std::vector<bool> used(size_t(ncols), false);
+    for (qsizetype i = 0; i < info.size(); ++i) {
+        int c = def_->columnNumber(info[i].alias);
+        if (!c)
+            for (int k = 0; k < ncols && !c; ++k)
+                if (def_->columns[size_t(k)].dbName.compare(info[i].alias, Qt::CaseInsensitive) ==
+                        0 ||
+                    def_->columns[size_t(k)].dbName.compare(info[i].relation + "." + info[i].name,
+                                                            Qt::CaseInsensitive) == 0)
+                    c = k + 1;
+        if (c && !used[size_t(c - 1)]) {
+            map[size_t(i)] = c - 1;
+            used[size_t(c - 1)] = true;
+        }
+    }
+    for (qsizetype i = 0; i < info.size(); ++i)
+        if (map[size_t(i)] < 0 && i < ncols && !used[size_t(i)]) {
+            map[size_t(i)] = int(i);
+            used[size_t(i)] = true;
+        }
+
+    RowStore& rs = *rows_;
+    std::vector<Value> row;
+    long count = 0;
+    int code = 0;
+    while ((code = st.fetch(row)) == 0) {
+        const uint32_t id = rs.allocate();
+        for (size_t i = 0; i < row.size() && i < map.size(); ++i) {
+            const int c = map[i];
+            if (c < 0)
+                continue;
+            ColumnStore& col = rs.columns[size_t(c)];
+            const Value& v = row[i];
+            if (v.isNull() || v.type() == col.type().valueType() ||
+                (v.isNumber() && col.type().kind != ColumnKind::Char)) {
+                col.set(id, v);
+            } else {
+                QString err;
+                auto fit = dwcell::convert(col.type(), v, &err);
+                if (fit)
+                    col.set(id, *fit);
+                else
+                    col.setNull(id);
+            }
+        }
+        rs.status[id] = uint8_t(RowStatus::NotModified);
+        rs.primary.push_back(id);
+        ++count;
+        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1)
+            break;
+    }
+    if (code < 0) {
+        const DbStatus s = trans_->status();
+        st.close();
+        reportDbError(s, bound.sql, DwBuffer::Primary, 0);
+        changed();
+        emitRowsChanged();
+        return -1;
+    }
+    st.close();
+    changed();
+    // A filter set earlier stays in force; then the sort of the definition or the one set.
+    if (!filter_.isEmpty())
+        filter();
+    const QString criteria = sortSet_ ? sort_ : def_->sort;
+    if (!criteria.isEmpty())
+        sort();
+    groupCalc();
+    if (onRetrieveEnd)
+        onRetrieveEnd(rowCount());
+    emitRowsChanged();
+    if (rowCount() > 0) {
+        currentRow_ = 0;
+        setRow(1);
+    }
+    return rowCount();
+}
+
+int DataStore::update(bool accept, bool resetFlags) {
+    lastSql_.clear();
+    if (!def_) {
+        lastError_ = QStringLiteral("No hay objeto de datos");
+        return -1;
+    }
+    if (accept && onAcceptText && onAcceptText() != 1)
+        return -1;
+    if (!trans_ || !trans_->isConnected()) {
+        lastError_ = QStringLiteral("El objeto de datos no tiene una transacción conectada");
+        return -1;
+    }
+    if (def_->updateTable.isEmpty()) {
+        lastError_ = QStringLiteral("El objeto de datos %1 no es actualizable").arg(def_->name);
+        return -1;
+    }
+    const auto& cols = def_->columns;
+    const int ncols = int(cols.size());
+    bool hasKey = false;
+    for (const DwColumn& c : cols)
+        hasKey |= c.key;
+    if (onUpdateStart && onUpdateStart() == 1)
+        return 0;
+
+    RowStore& rs = *rows_;
+    // Statements differ by the columns they name; each distinct text is prepared once.
+    std::map<QString, std::unique_ptr<Statement>> prepared;
+    auto run = [&](const QString& sql, const QList<Value>& params, bool checkOne, DwBuffer b,
+                   long row) -> bool {
+        auto& st = prepared[sql];
+        if (!st) {
+            st = std::make_unique<Statement>(*trans_);
+            if (!st->prepare(sql)) {
+                reportDbError(trans_->status(), sql, b, row);
+                return false;
+            }
+            lastSql_ << sql;
+        }
+        if (st->execute(params) != 0) {
+            reportDbError(trans_->status(), sql, b, row);
+            return false;
+        }
+        if (checkOne && trans_->sqlNRows() != 1) {
+            reportDbError(DbStatus{-1, -3, 0, kRowChanged}, sql, b, row);
+            return false;
+        }
+        return true;
+    };
+    auto original = [&](uint32_t id, int c) {
+        auto it = rs.originals.find(id);
+        return it != rs.originals.end() ? it->second[size_t(c)] : rs.columns[size_t(c)].get(id);
+    };
+    // WHERE of an update or delete, by the definition's kind, over the values as retrieved.
+    auto where = [&](uint32_t id, QList<Value>& params) {
+        QStringList parts;
+        for (int c = 0; c < ncols; ++c) {
+            const DwColumn& col = cols[size_t(c)];
+            bool include = col.key;
+            if (!include && col.updatable) {
+                if (def_->whereKind == WhereKind::KeyAndUpdatable)
+                    include = true;
+                else if (def_->whereKind == WhereKind::KeyAndModified)
+                    include = rs.isModified(id, c);
+            }
+            if (!include)
+                continue;
+            const Value v = original(id, c);
+            if (v.isNull()) {
+                parts << col.dbName + QStringLiteral(" IS NULL");
+            } else {
+                parts << col.dbName + QStringLiteral(" = ?");
+                params << v;
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    };
+
+    // Nothing half-written: a failure undoes this call's statements, the caller's earlier work
+    // in the transaction stays as it was.
+    static const QString kSavepoint = QStringLiteral("DW_UPDATE");
+    if (trans_->execute(QStringLiteral("SAVEPOINT ") + kSavepoint) != 0) {
+        reportDbError(trans_->status(), QStringLiteral("SAVEPOINT"), DwBuffer::Primary, 0);
+        return -1;
+    }
+    auto fail = [&]() {
+        const DbStatus s = dbStatus_;
+        trans_->execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+        trans_->setStatus(s);
+        dbStatus_ = s;
+        return -1;
+    };
+    long inserted = 0, updated = 0, deleted = 0;
+    if ((!rs.deleted.empty() || modifiedCount() > 0) && !hasKey && (!rs.deleted.empty() || [&] {
+            for (const auto* b : {&rs.primary, &rs.filter})
+                for (uint32_t id : *b)
+                    if (RowStatus(rs.status[id]) == RowStatus::DataModified)
+                        return true;
+            return false;
+        }())) {
+        reportDbError(
+            DbStatus{
+                -1, 0, 0,
+                QStringLiteral("El objeto de datos %1 no tiene columnas clave").arg(def_->name)},
+            QString(), DwBuffer::Primary, 0);
+        return fail();
+    }
+    for (size_t r = 0; r < rs.deleted.size(); ++r) {
+        const uint32_t id = rs.deleted[r];
+        QList<Value> params;
+        const QString sql =
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(def_->updateTable, where(id, params));
+        if (!run(sql, params, true, DwBuffer::Delete, long(r) + 1))
+            return fail();
+        ++deleted;
+    }
+    for (DwBuffer b : {DwBuffer::Primary, DwBuffer::Filter}) {
+        const auto& buf = buffer(b);
+        for (size_t r = 0; r < buf.size(); ++r) {
+            const uint32_t id = buf[r];
+            const auto s = RowStatus(rs.status[id]);
+            if (s == RowStatus::DataModified) {
+                QStringList sets;
+                QList<Value> params;
+                for (int c = 0; c < ncols; ++c)
+                    if (cols[size_t(c)].updatable && rs.isModified(id, c)) {
+                        sets << cols[size_t(c)].dbName + QStringLiteral(" = ?");
+                        params << rs.columns[size_t(c)].get(id);
+                    }
+                if (sets.isEmpty())
+                    continue; // only display columns changed
+                const QString sql =
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(def_->updateTable, sets.join(QStringLiteral(", ")), where(id, params));
+                if (!run(sql, params, true, b, long(r) + 1))
+                    return fail();
+                ++updated;
+            } else if (s == RowStatus::NewModified) {
+                QStringList names, marks;
+                QList<Value> params;
+                for (int c = 0; c < ncols; ++c)
+                    if (cols[size_t(c)].updatable) {
+                        names << cols[size_t(c)].dbName;
+                        marks << QStringLiteral("?");
+                        params << rs.columns[size_t(c)].get(id);
+                    }
+                if (names.isEmpty())
+                    continue;
+                const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(def_->updateTable, names.join(QStringLiteral(", ")),
+                                             marks.join(QStringLiteral(", ")));
+                if (!run(sql, params, false, b, long(r) + 1))
+                    return fail();
+                ++inserted;
+            }
+        }
+    }
+    prepared.clear();
+    trans_->execute(QStringLiteral("RELEASE SAVEPOINT ") + kSavepoint + QStringLiteral(" ONLY"));
+    dbStatus_.clear();
+    trans_->setOk(inserted + updated + deleted);
+    if (resetFlags)
+        resetUpdate();
+    if (onUpdateEnd)
+        onUpdateEnd(inserted, updated, deleted);
+    return 1;
+}
+
+} // namespace rt

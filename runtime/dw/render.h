@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+
+#include "runtime/core/value.h"
+
+class QObject;
+class QPainter;
+
+namespace rt {
+
+class CrosstabLayout;
+class DataStore;
+class PagedContext;
+
+// One band instance placed on a surface: the band ("header", "detail", "header.1",
+// "trailer.1", "summary", "footer"), the row it shows (0 for none) and its vertical place.
+struct PlacedBand {
+    QString band;
+    long row = 0;
+    double y = 0;
+    double height = 0;
+};
+
+// What differs between the data window on screen and a printed page.
+struct RenderOptions {
+    bool screen = true; // draws the current-row marker and selection highlight
+    long currentRow = 0;
+    int editingObject = -1; // the cell under the edit control is left to it
+    bool gridLines = false; // grid style: cell lines
+    double xOffset = 0;     // horizontal scroll (screen)
+};
+
+// A drawn object of the data object with the properties that do not change per row read
+// once; the ones written as "default\texpression" are evaluated per row.
+struct RenderObject {
+    int index = -1; // in DataObject::objects
+    QString name;
+    QString type; // column, text, compute, line, rectangle, ...
+    QString band;
+    int column = 0;   // columns: 1-based column number
+    int compute = -1; // computes: index in DataObject::computes
+    QRectF rect;      // pixels within the band
+    QLineF line;      // lines
+    QSet<QString> dynamic;
+    QString editStyle; // edit, editmask, dddw, ddlb, checkbox, radiobuttons
+    QString mask;
+    std::vector<std::pair<QString, QString>> values; // display, data (ddlb, radio buttons)
+    int tabSequence = 0;
+};
+
+// The geometry, per-row properties and text of everything a data object draws, shared by the
+// data window on screen, its print preview, the printer and PDF pages: one place decides what a
+// band looks like. Positions are pixels at 96 dpi; printing scales the painter.
+class Renderer {
+public:
+    explicit Renderer(DataStore& ds);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    DataStore& store() { return ds_; }
+    // Rereads the definition (after SetDataObject or Modify).
+    void invalidate();
+
+    const std::vector<RenderObject>& objects();
+    const RenderObject* object(int index);
+    const RenderObject* columnObject(int column);
+    std::vector<int> objectsOf(const QString& band);
+    double bandHeight(const QString& band);
+    int groupCount();
+    bool isGrid();
+    QString style();
+    double contentWidth();
+    // Grid columns the user resized; the header text above follows.
+    void setObjectWidth(int index, double width);
+
+    // Property of object `index` at `row`: its expression evaluated when it has one.
+    QString property(int index, const QString& prop, long row);
+    bool isVisible(int index, long row);
+    bool isProtected(int index, long row);
+    QFont font(int index, long row);
+    // What a column, compute or text object shows at `row`.
+    QString displayText(int index, long row);
+    // The text the edit control starts with for a column.
+    QString editText(int column, long row);
+    // Display of a drop-down data window value, and the data value of a display text.
+    QString dddwDisplay(int column, const QString& dataText);
+    // Value of a computed field with page() and pagecount() of the page being drawn.
+    Value computeValue(int computeIndex, long row);
+    void setPage(long page, long pageCount);
+
+    // The crosstab of a crosstab data object, built again when the rows change; null for other
+    // styles or a definition it cannot build (crosstabError() says why). Its lines are drawn
+    // as band "crosstab" with row = line (0 heading, rows, then the totals line).
+    CrosstabLayout* crosstab();
+    QString crosstabError() const { return xtError_; }
+
+    void paintBand(QPainter& p, const PlacedBand& placed, const RenderOptions& options);
+    // The object under a point of a band (pixels within the band), -1 when none.
+    int objectAt(const QString& band, long row, const QPointF& pos);
+
+private:
+    void build();
+    QString rawProperty(const RenderObject& o, const QString& prop) const;
+    void paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin);
+
+    DataStore& ds_;
+    bool built_ = false;
+    std::vector<RenderObject> objects_;
+    QHash<QString, std::vector<int>> byBand_;
+    QHash<QString, double> bandHeights_;
+    QHash<int, double> widthOverride_;
+    std::unique_ptr<PagedContext> ctx_;
+    std::unique_ptr<QObject> guard_;
+    QHash<int, QHash<QString, QString>> dddwCache_;
+    std::unique_ptr<CrosstabLayout> xt_;
+    quint64 xtVersion_ = 0;
+    bool xtBuilt_ = false;
+    QString xtError_;
+};
+
+// A colour as the data object writes it (BGR number); transparent and system colours give
+// `fallback`.
+QColor dwColor(const QString& value, const QColor& fallback = QColor());
+// The (display, data) pairs of a values list "Uno\t1/Dos\t2/".
+std::vector<std::pair<QString, QString>> parseValueList(const QString& values);
+
+} // namespace rt

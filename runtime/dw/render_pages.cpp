@@ -1,0 +1,216 @@
+#include "runtime/dw/render_pages.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "runtime/dw/datastore.h"
+#include "runtime/dw/render_graph.h"
+#include "runtime/ui/units.h"
+
+namespace rt {
+
+std::vector<BandItem> bandSequence(Renderer& r, bool withSummary) {
+    DataStore& ds = r.store();
+    const long n = ds.rowCount();
+    const int levels = r.groupCount();
+    std::vector<BandItem> out;
+    out.reserve(size_t(n) + 8);
+    const size_t nl = static_cast<size_t>(levels);
+    std::vector<std::vector<long>> starts(nl);
+    std::vector<size_t> next(nl, 0);
+    std::vector<bool> hasHeader(nl), hasTrailer(nl), newPage(nl);
+    for (int l = 0; l < levels; ++l) {
+        starts[size_t(l)] = ds.groupStarts(l + 1);
+        hasHeader[size_t(l)] = r.bandHeight(QStringLiteral("header.%1").arg(l + 1)) > 0;
+        hasTrailer[size_t(l)] = r.bandHeight(QStringLiteral("trailer.%1").arg(l + 1)) > 0;
+        newPage[size_t(l)] = ds.definition().groups[size_t(l)].newPage;
+    }
+    const QString detail = QStringLiteral("detail");
+    for (long row = 1; row <= n; ++row) {
+        for (int l = 0; l < levels; ++l) {
+            auto& s = starts[size_t(l)];
+            size_t& k = next[size_t(l)];
+            while (k < s.size() && s[k] < row)
+                ++k;
+            if (k < s.size() && s[k] == row) {
+                if (hasHeader[size_t(l)])
+                    out.push_back({QStringLiteral("header.%1").arg(l + 1), row,
+                                   newPage[size_t(l)] && row > 1 ? l + 1 : 0});
+                else if (newPage[size_t(l)] && row > 1)
+                    out.push_back({QString(), row, l + 1}); // a bare page break
+            }
+        }
+        out.push_back({detail, row, 0});
+        for (int l = levels - 1; l >= 0; --l) {
+            const auto& s = starts[size_t(l)];
+            size_t k = next[size_t(l)];
+            if (k < s.size() && s[k] <= row)
+                ++k; // the first start after this row
+            const bool ends = row == n || (k < s.size() && s[k] == row + 1);
+            if (ends && hasTrailer[size_t(l)])
+                out.push_back({QStringLiteral("trailer.%1").arg(l + 1), row, 0});
+        }
+    }
+    if (withSummary && r.bandHeight(QStringLiteral("summary")) > 0)
+        out.push_back({QStringLiteral("summary"), n, 0});
+    return out;
+}
+
+PageSetup PageSetup::fromStore(DataStore& ds) {
+    PageSetup s;
+    const auto& p = ds.definition().props;
+    auto prop = [&](const char* key, const char* def) {
+        return p.value(QString::fromLatin1(key), QString::fromLatin1(def)).trimmed();
+    };
+    if (prop("print.orientation", "0") == QLatin1String("1"))
+        s.orientation = QPageLayout::Landscape;
+    switch (prop("print.paper.size", "0").toInt()) {
+    case 5:
+        s.pageSize = QPageSize(QPageSize::Legal);
+        break;
+    case 9:
+        s.pageSize = QPageSize(QPageSize::A4);
+        break;
+    default:
+        s.pageSize = QPageSize(QPageSize::Letter);
+        break;
+    }
+    s.margins = QMarginsF(unitsToPixelsX(prop("print.margin.left", "110").toInt()),
+                          unitsToPixelsY(prop("print.margin.top", "96").toInt()),
+                          unitsToPixelsX(prop("print.margin.right", "110").toInt()),
+                          unitsToPixelsY(prop("print.margin.bottom", "96").toInt()));
+    return s;
+}
+
+QSizeF PageSetup::sizePx() const {
+    const QSizeF pt = pageSize.size(QPageSize::Point);
+    const QSizeF size(pt.width() * 96.0 / 72.0, pt.height() * 96.0 / 72.0);
+    return orientation == QPageLayout::Landscape ? size.transposed() : size;
+}
+
+PageRenderer::PageRenderer(Renderer& renderer) : r_(renderer) {}
+
+int PageRenderer::paginate() {
+    pages_.clear();
+    const QSizeF size = setup_.sizePx();
+    const double headerH = r_.bandHeight(QStringLiteral("header"));
+    const double footerH = r_.bandHeight(QStringLiteral("footer"));
+    const double top = setup_.margins.top() + headerH;
+    const double limit = size.height() - setup_.margins.bottom() - footerH;
+    RenderPage page;
+    double y = top;
+    bool hasContent = false;
+    auto finish = [&] {
+        pages_.push_back(std::move(page));
+        page = RenderPage();
+        y = top;
+        hasContent = false;
+    };
+    // A graph presentation prints its graphs on one page, not the rows.
+    const bool graph = r_.style() == QLatin1String("graph");
+    for (const BandItem& item : graph ? std::vector<BandItem>{} : bandSequence(r_)) {
+        if (item.newPageLevel && hasContent)
+            finish();
+        if (item.band.isEmpty())
+            continue;
+        const double h = r_.bandHeight(item.band);
+        if (y + h > limit && hasContent)
+            finish();
+        page.bands.push_back({item.band, item.row, y, h});
+        if (item.band == QLatin1String("detail")) {
+            if (!page.firstRow)
+                page.firstRow = item.row;
+            page.lastRow = item.row;
+        }
+        y += h;
+        hasContent = true;
+    }
+    if (hasContent || pages_.empty())
+        finish();
+    // Page header and footer on every page, showing the page's first and last rows.
+    const long rows = r_.store().rowCount();
+    for (RenderPage& p : pages_) {
+        const long first = p.firstRow ? p.firstRow : std::min<long>(1, rows);
+        if (headerH > 0)
+            p.bands.insert(p.bands.begin(), PlacedBand{QStringLiteral("header"), first,
+                                                       setup_.margins.top(), headerH});
+        if (footerH > 0)
+            p.bands.push_back(
+                {QStringLiteral("footer"), p.lastRow ? p.lastRow : first, limit, footerH});
+    }
+    return int(pages_.size());
+}
+
+const RenderPage& PageRenderer::page(int n) const {
+    static const RenderPage empty;
+    return n >= 1 && n <= int(pages_.size()) ? pages_[size_t(n - 1)] : empty;
+}
+
+int PageRenderer::pageOfRow(long row) const {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].firstRow && row >= pages_[i].firstRow && row <= pages_[i].lastRow)
+            return int(i) + 1;
+    return 0;
+}
+
+void PageRenderer::paintPage(QPainter& p, int n) {
+    const RenderPage& pg = page(n);
+    r_.setPage(n, pageCount());
+    RenderOptions o;
+    o.screen = false;
+    p.save();
+    p.translate(setup_.margins.left(), 0);
+    for (const PlacedBand& b : pg.bands)
+        r_.paintBand(p, b, o);
+    if (r_.style() == QLatin1String("graph")) {
+        const QSizeF size = setup_.sizePx();
+        const QRectF area(0, setup_.margins.top() + r_.bandHeight(QStringLiteral("header")),
+                          size.width() - setup_.margins.left() - setup_.margins.right(),
+                          size.height() / 2);
+        for (const RenderObject& g : r_.objects())
+            if (g.type == QLatin1String("graph"))
+                paintGraph(p, r_, g.index, area);
+    }
+    p.restore();
+    r_.setPage(1, 1);
+}
+
+int PageRenderer::printTo(QPagedPaintDevice& device, int from, int to) {
+    if (pages_.empty())
+        paginate();
+    from = std::max(1, from);
+    to = to <= 0 ? pageCount() : std::min(to, pageCount());
+    device.setPageSize(setup_.pageSize);
+    device.setPageOrientation(setup_.orientation);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p;
+    if (!p.begin(&device))
+        return -1;
+    // Page pixels are 96 dpi; the device draws at its own resolution.
+    const double scale = device.logicalDpiX() / 96.0;
+    for (int n = from; n <= to; ++n) {
+        if (n > from && !device.newPage()) {
+            p.end();
+            return -1;
+        }
+        p.save();
+        p.scale(scale, scale);
+        paintPage(p, n);
+        p.restore();
+    }
+    return p.end() ? 1 : -1;
+}
+
+int PageRenderer::savePdf(const QString& path, const QString& title) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("torvenpc"));
+    if (!title.isEmpty())
+        writer.setTitle(title);
+    paginate();
+    const int rc = printTo(writer);
+    return rc == 1 && QFileInfo(path).size() > 0 ? 1 : -1;
+}
+
+} // namespace rt

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QBarSeries>
+#include <QChart>
+#include <QHorizontalBarSeries>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QTemporaryDir>
+
+#include "runtime/dw/render_graph.h"
+#include "tests/runtime/dwview/dwview_support.h"
+
+namespace rt {
+namespace {
+
+class Graph : public test::ShownDataWindow {
+protected:
+    void SetUp() override {
+        ShownDataWindow::SetUp();
+        ASSERT_EQ(dw->setDataObject("d_vista_grafico"), 1);
+        auto add = [&](const char* mes, const char* moneda, int monto) {
+            const long r = dw->insertRow(0);
+            dw->setItem(r, "mes", Value(mes));
+            dw->setItem(r, "moneda", Value(moneda));
+            dw->setItem(r, "monto", Value(Decimal(monto)));
+        };
+        add("enero", "GTQ", 10);
+        add("enero", "GTQ", 5);
+        add("febrero", "GTQ", 7);
+        add("enero", "USD", 2);
+        graph = dw->store().definition().objectIndex("gr_1");
+        ASSERT_GE(graph, 0);
+    }
+    int graph = -1;
+};
+
+TEST_F(Graph, SumsValuesPerCategoryAndSeries) {
+    const GraphData g = graphData(dw->renderer(), graph);
+    EXPECT_EQ(g.categories, (QStringList{"enero", "febrero"}));
+    EXPECT_EQ(g.series, (QStringList{"GTQ", "USD"}));
+    ASSERT_EQ(g.values.size(), 2u);
+    EXPECT_EQ(g.values[0], (std::vector<double>{15, 7}));
+    EXPECT_EQ(g.values[1], (std::vector<double>{2, 0}));
+}
+
+struct KindCase {
+    const char* name;
+    int graphType;
+    QAbstractSeries::SeriesType series;
+};
+
+class GraphKinds : public Graph, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(GraphKinds, ThreeDimensionalKindsDrawAsTheirFlatCounterparts) {
+    EXPECT_EQ(dw->modify(QStringLiteral("gr_1.graphtype=%1").arg(GetParam().graphType)), "");
+    auto chart = buildChart(dw->renderer(), graph);
+    ASSERT_EQ(chart->series().size(), 1);
+    EXPECT_EQ(chart->series()[0]->type(), GetParam().series);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataWindow, GraphKinds,
+    ::testing::Values(KindCase{"columnas", 7, QAbstractSeries::SeriesTypeBar},
+                      KindCase{"columnas_3d", 8, QAbstractSeries::SeriesTypeBar},
+                      KindCase{"barras", 2, QAbstractSeries::SeriesTypeHorizontalBar},
+                      KindCase{"columnas_apiladas", 10, QAbstractSeries::SeriesTypeStackedBar},
+                      KindCase{"pastel_3d", 17, QAbstractSeries::SeriesTypePie}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Graph, DrawsOnScreenAndPrintsOnOnePage) {
+    QImage shot(test::surfaceOf(*dw)->size(), QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    test::surfaceOf(*dw)->render(&shot);
+    // Something other than the background was drawn.
+    bool drawn = false;
+    for (int y = 0; y < shot.height() && !drawn; y += 4)
+        for (int x = 0; x < shot.width() && !drawn; x += 4)
+            drawn = shot.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_TRUE(drawn);
+    QTemporaryDir dir;
+    EXPECT_EQ(dw->saveAs(dir.filePath("g.pdf"), SaveAsType::PDF), 1);
+    EXPECT_EQ(dw->pageCount(), 1);
+}
+
+} // namespace
+} // namespace rt
