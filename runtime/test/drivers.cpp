@@ -159,6 +159,20 @@ void keyRelease(QWidget* widget, int code, Qt::KeyboardModifiers modifiers) {
 void keyClick(QWidget* widget, int code, Qt::KeyboardModifiers modifiers) {
     keyPress(widget, code, modifiers);
     keyRelease(widget, code, modifiers);
+    // The held modifiers go up after the key, as on a keyboard; the releases go to a bare object
+    // so only the application-wide key tracking sees them, not the widget's key handlers.
+    static QObject sink;
+    Qt::KeyboardModifiers held = modifiers;
+    const std::pair<Qt::KeyboardModifier, Qt::Key> mods[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                             {Qt::ControlModifier, Qt::Key_Control},
+                                                             {Qt::AltModifier, Qt::Key_Alt}};
+    for (const auto& [flag, key] : mods) {
+        if (!held.testFlag(flag))
+            continue;
+        QKeyEvent e(QEvent::KeyRelease, key, held);
+        QApplication::sendEvent(&sink, &e);
+        held.setFlag(flag, false);
+    }
 }
 
 void closeAllWindows() {

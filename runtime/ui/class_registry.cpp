@@ -1,6 +1,7 @@
 #include "runtime/ui/class_registry.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include "runtime/ui/message.h"
 #include "runtime/ui/object.h"
@@ -21,6 +22,11 @@ QHash<QString, ClassRegistry::StructureFactory>& structures() {
 
 QString key(const QString& name) {
     return name.trimmed().toLower();
+}
+
+QHash<QString, QPointer<Object>>& shared() {
+    static QHash<QString, QPointer<Object>> map;
+    return map;
 }
 
 } // namespace
@@ -55,6 +61,31 @@ QStringList ClassRegistry::classNames() {
 
 Object* createObject(const QString& className) {
     return ClassRegistry::create(className);
+}
+
+int registerSharedObject(const QString& instanceName, const QString& className) {
+    const QString name = key(instanceName);
+    if (name.isEmpty() || !objects().contains(key(className)))
+        return -1;
+    if (shared().value(name))
+        return -2;
+    Object* object = ClassRegistry::create(className);
+    if (!object)
+        return -1;
+    shared().insert(name, object);
+    return 1;
+}
+
+int unregisterSharedObject(const QString& instanceName) {
+    const QPointer<Object> object = shared().take(key(instanceName));
+    if (!object)
+        return -1;
+    delete object.data();
+    return 1;
+}
+
+Object* sharedObject(const QString& instanceName) {
+    return shared().value(key(instanceName)).data();
 }
 
 } // namespace rt

@@ -38,4 +38,13 @@ template <class T> void registerStructure(const QString& name) {
 // Creates a user object or non-visual object by class name (null when unknown).
 Object* createObject(const QString& className);
 
+// Shared objects: an instance of a class kept by the runtime under a name (case-insensitive)
+// for the whole process. Register answers 1, -1 for a class that is not registered (or an empty
+// name), -2 when the name is taken; unregister destroys the instance and answers 1, or -1 when
+// nothing is registered under the name (a close that unregisters what it never registered).
+int registerSharedObject(const QString& instanceName, const QString& className);
+int unregisterSharedObject(const QString& instanceName);
+// The instance registered under the name, or null.
+Object* sharedObject(const QString& instanceName);
+
 } // namespace rt

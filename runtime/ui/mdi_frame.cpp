@@ -37,7 +37,9 @@ void collectToolbarItems(MenuItem* item, QList<MenuItem*>& out) {
     for (MenuItem* child : item->items()) {
         if (child->hasToolbarButton())
             out.append(child);
-        collectToolbarItems(child, out);
+        // A cascading item's children are buttons of its drop-down, not of the bar.
+        if (!dynamic_cast<CascadingMenuItem*>(child))
+            collectToolbarItems(child, out);
     }
 }
 
@@ -275,7 +277,15 @@ void MdiFrame::rebuildToolbar() {
             gap->setFixedWidth(item->toolbarItemSpace() > 1 ? 12 : 4);
             toolBar_->addWidget(gap);
         }
-        toolBar_->addAction(item->toolbarAction());
+        if (auto* cascading = dynamic_cast<CascadingMenuItem*>(item))
+            cascading->rebuildDropDown();
+        QAction* action = item->toolbarAction();
+        toolBar_->addAction(action);
+        if (auto* cascading = dynamic_cast<CascadingMenuItem*>(item)) {
+            if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action)))
+                button->setPopupMode(cascading->dropDown() ? QToolButton::InstantPopup
+                                                           : QToolButton::MenuButtonPopup);
+        }
     }
     applyToolbarStyle();
 }

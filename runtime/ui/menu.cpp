@@ -162,7 +162,7 @@ bool MenuItem::isChoosable() const {
 }
 
 bool MenuItem::hasToolbarButton() const {
-    return visible_ && toolbarItemVisible_ && !toolbarItemName_.trimmed().isEmpty() &&
+    return visible_ && toolbarItemVisible_ && !toolbarPicture().trimmed().isEmpty() &&
            !isSeparator();
 }
 
@@ -209,7 +209,8 @@ QMenu* MenuItem::submenu() {
 QAction* MenuItem::toolbarAction() {
     if (!toolbarAction_) {
         toolbarAction_ = new QAction(this);
-        QObject::connect(toolbarAction_, &QAction::triggered, this, [this] { choose(); });
+        QObject::connect(toolbarAction_, &QAction::triggered, this,
+                         [this] { toolbarButtonPressed(); });
         refresh();
     }
     return toolbarAction_;
@@ -231,7 +232,7 @@ void MenuItem::refresh() {
         const int comma = toolbarItemText_.indexOf(QLatin1Char(','));
         const QString text = comma < 0 ? toolbarItemText_ : toolbarItemText_.left(comma);
         const QString tip = comma < 0 ? toolbarItemText_ : toolbarItemText_.mid(comma + 1);
-        QIcon icon = picture(toolbarItemName_);
+        QIcon icon = picture(toolbarPicture());
         if (!toolbarItemDownName_.trimmed().isEmpty()) {
             const QIcon down = picture(toolbarItemDownName_);
             for (const QSize& size : down.availableSizes())
@@ -276,6 +277,95 @@ int MenuItem::popMenu(int x, int y) {
         at = w->widget()->mapToGlobal(QPoint(unitsToPixelsX(x), unitsToPixelsY(y)));
     m->exec(at);
     return 1;
+}
+
+namespace {
+void collectButtons(const MenuItem* item, QList<MenuItem*>& out) {
+    for (MenuItem* child : item->items()) {
+        if (child->hasToolbarButton())
+            out.append(child);
+        if (!dynamic_cast<CascadingMenuItem*>(child))
+            collectButtons(child, out);
+    }
+}
+} // namespace
+
+CascadingMenuItem::CascadingMenuItem(MenuItem* parent, const QString& name)
+    : MenuItem(parent, name) {}
+
+CascadingMenuItem::~CascadingMenuItem() {
+    if (QAction* a = existingToolbarAction())
+        a->setMenu(nullptr);
+    delete dropDown_menu_;
+}
+
+void CascadingMenuItem::toolbarButtonPressed() {
+    // Only reached when the button does not drop down: its main part stands for the shown child.
+    if (!isChoosable())
+        return;
+    if (MenuItem* child = shownChild())
+        child->choose();
+    else
+        choose();
+}
+
+void CascadingMenuItem::setCurrentItem(int index) {
+    currentItem_ = index;
+    refresh();
+}
+
+void CascadingMenuItem::setDropDown(bool on) {
+    dropDown_ = on;
+    if (Menu* m = root())
+        m->notifyLayoutChanged();
+}
+
+MenuItem* CascadingMenuItem::shownChild() const {
+    MenuItem* chosen = item(currentItem_);
+    if (chosen && chosen->hasToolbarButton())
+        return chosen;
+    const QList<MenuItem*> buttons = dropDownButtons();
+    return buttons.isEmpty() ? nullptr : buttons.first();
+}
+
+QList<MenuItem*> CascadingMenuItem::dropDownButtons() const {
+    QList<MenuItem*> buttons;
+    collectButtons(this, buttons);
+    std::stable_sort(buttons.begin(), buttons.end(), [](MenuItem* a, MenuItem* b) {
+        return a->toolbarItemOrder() < b->toolbarItemOrder();
+    });
+    return buttons;
+}
+
+QString CascadingMenuItem::toolbarPicture() const {
+    if (!toolbarItemName().trimmed().isEmpty())
+        return toolbarItemName();
+    const MenuItem* child = shownChild();
+    return child ? child->toolbarItemName() : QString();
+}
+
+QMenu* CascadingMenuItem::dropDownMenu() {
+    if (!dropDown_menu_) {
+        dropDown_menu_ = new QMenu;
+        dropDown_menu_->setToolTipsVisible(true);
+        rebuildDropDown();
+    }
+    return dropDown_menu_;
+}
+
+void CascadingMenuItem::rebuildDropDown() {
+    QMenu* m = dropDownMenu();
+    m->clear();
+    for (MenuItem* child : dropDownButtons())
+        m->addAction(child->toolbarAction());
+    refresh();
+}
+
+void CascadingMenuItem::refresh() {
+    MenuItem::refresh();
+    QAction* a = toolbarAction();
+    // A disabled item's list does not open, so its children stay out of reach.
+    a->setMenu(dropDownMenu());
 }
 
 Menu::Menu() : MenuItem(nullptr, QStringLiteral("menu")) {}

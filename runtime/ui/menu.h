@@ -85,8 +85,15 @@ public:
     // window, and returns once it closed and the chosen item's clicked has run.
     int popMenu(int x, int y);
 
+protected:
+    // The picture of the item's toolbar button (empty: no button).
+    virtual QString toolbarPicture() const { return toolbarItemName_; }
+    // The item's toolbar button was pressed.
+    virtual void toolbarButtonPressed() { choose(); }
+    virtual void refresh();
+    QAction* existingToolbarAction() const { return toolbarAction_.data(); }
+
 private:
-    void refresh();
     void refreshTree();
     void toolbarLayoutChanged();
 
@@ -110,6 +117,43 @@ private:
     int toolbarItemSpace_ = 0;
     bool toolbarItemVisible_ = true;
     int menuItemType_ = 0;
+};
+
+// A cascading item: a submenu that stands on the toolbar as one drop-down button holding its
+// children's toolbar buttons (those of the whole subtree, in toolbar order). The button shows
+// the item's own picture, else that of the child given by currentItem (1-based), else that of
+// the drop-down's first button. When it does not drop down, its main part chooses that child.
+class CascadingMenuItem : public MenuItem {
+public:
+    explicit CascadingMenuItem(MenuItem* parent = nullptr, const QString& name = {});
+    ~CascadingMenuItem() override;
+
+    // Columns of the drop-down; kept for the classes that set it, the list shows one column.
+    int columns() const { return columns_; }
+    void setColumns(int columns) { columns_ = columns; }
+    int currentItem() const { return currentItem_; }
+    void setCurrentItem(int index);
+    bool dropDown() const { return dropDown_; }
+    void setDropDown(bool on);
+
+    // The child whose picture the button shows (null when none has a button).
+    MenuItem* shownChild() const;
+    // The buttons of the drop-down, in toolbar order.
+    QList<MenuItem*> dropDownButtons() const;
+    // The drop-down list of the children's buttons, refilled from the tree.
+    QMenu* dropDownMenu();
+    void rebuildDropDown();
+
+protected:
+    QString toolbarPicture() const override;
+    void toolbarButtonPressed() override;
+    void refresh() override;
+
+private:
+    QMenu* dropDown_menu_ = nullptr;
+    int columns_ = 1;
+    int currentItem_ = 0;
+    bool dropDown_ = true;
 };
 
 // The root of a menu tree. Every menu class stores its new instance under its class name (the
