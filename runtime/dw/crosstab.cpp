@@ -87,7 +87,7 @@ double objectWidth(const DataStore& ds, const QString& name, double fallback) {
     const DataObject& d = ds.definition();
     const int oi = d.objectIndex(name);
     const int w = oi >= 0 ? d.objects[size_t(oi)].props.value(QStringLiteral("width")).toInt() : 0;
-    return w > 0 ? std::max(40.0, unitsToPixelsX(w)) : fallback;
+    return w > 0 ? std::max(40.0, double(unitsToPixelsX(w))) : fallback;
 }
 
 } // namespace
@@ -103,12 +103,13 @@ CrosstabDefinition CrosstabDefinition::fromProperties(const QMap<QString, QStrin
     };
     def.rows = names(props.value(QStringLiteral("crosstab.rows")));
     def.columns = names(props.value(QStringLiteral("crosstab.columns")));
-    static const QRegularExpression agg(
-        QStringLiteral("^(sum|count|avg|min|max)\\s*\\((.*)\\)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression agg(QStringLiteral("^(sum|count|avg|min|max)\\s*\\((.*)\\)$"),
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression forCrosstab(QStringLiteral("\\s+for\\s+crosstab\\s*$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    for (const QString& text : splitTopLevel(unquote(props.value(QStringLiteral("crosstab.values"))))) {
+    for (const QString& text :
+         splitTopLevel(unquote(props.value(QStringLiteral("crosstab.values"))))) {
         Measure m;
         m.text = text;
         const auto match = agg.match(text);
@@ -177,7 +178,8 @@ Crosstab Crosstab::build(DataStore& ds, const CrosstabDefinition& def, QString* 
     for (const QString& n : def.rows) {
         const int c = ds.columnNumber(n);
         if (!c)
-            return fail(QStringLiteral("Columna desconocida «%1» en las filas del crosstab").arg(n));
+            return fail(
+                QStringLiteral("Columna desconocida «%1» en las filas del crosstab").arg(n));
         rowCols.push_back(c);
     }
     for (const QString& n : def.columns) {
@@ -319,7 +321,7 @@ CrosstabLayout::CrosstabLayout(DataStore& ds, Crosstab crosstab) : xt_(std::move
     }
     cellWidth_ = std::max(60.0, cw);
     const int detail = d.bandHeights.value(QStringLiteral("detail"));
-    lineHeight_ = detail > 0 ? std::max(12.0, unitsToPixelsY(detail)) : 20;
+    lineHeight_ = detail > 0 ? std::max(12.0, double(unitsToPixelsY(detail))) : 20;
 }
 
 double CrosstabLayout::width() const {
@@ -342,8 +344,7 @@ QStringList CrosstabLayout::lineTexts(int line) const {
     if (line == 0) {
         out << keyHeadings_;
         auto heading = [&](const QString& key, int v) {
-            return nv > 1 ? key + QLatin1Char(' ') + xt_.definition().values[size_t(v)].text
-                          : key;
+            return nv > 1 ? key + QLatin1Char(' ') + xt_.definition().values[size_t(v)].text : key;
         };
         for (int c = 1; c <= cols; ++c)
             for (int v = 0; v < nv; ++v)
@@ -372,8 +373,7 @@ QStringList CrosstabLayout::lineTexts(int line) const {
     return out;
 }
 
-void CrosstabLayout::paintLine(QPainter& p, int line, double y, double xOffset,
-                               bool screen) const {
+void CrosstabLayout::paintLine(QPainter& p, int line, double y, double xOffset, bool screen) const {
     const QStringList texts = lineTexts(line);
     const int nk = int(keyWidths_.size());
     const bool heading = line == 0, totals = line > xt_.rowCount();
@@ -388,8 +388,9 @@ void CrosstabLayout::paintLine(QPainter& p, int line, double y, double xOffset,
         const double w = i < nk ? keyWidths_[size_t(i)] : cellWidth_;
         const QRectF cell(x, y, w, lineHeight_);
         p.setPen(Qt::black);
-        const Qt::Alignment a =
-            Qt::AlignVCenter | (i < nk ? Qt::AlignLeft : heading ? Qt::AlignHCenter : Qt::AlignRight);
+        const Qt::Alignment a = Qt::AlignVCenter | (i < nk    ? Qt::AlignLeft
+                                                    : heading ? Qt::AlignHCenter
+                                                              : Qt::AlignRight);
         p.drawText(cell.adjusted(3, 0, -3, 0), a | Qt::TextSingleLine, texts[i]);
         p.setPen(QColor(200, 200, 200));
         p.drawLine(QPointF(cell.right(), y), QPointF(cell.right(), y + lineHeight_));

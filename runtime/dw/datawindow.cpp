@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include "runtime/dw/crosstab.h"
 #include "runtime/dw/datawindow_view.h"
 #include "runtime/dw/render.h"
 #include "runtime/dw/render_graph.h"
@@ -44,6 +45,7 @@ DataWindow::DataWindow(QWidget* parent)
     QObject::connect(ds_.get(), &DataStore::rowsChanged, this, [this] { rowsChanged(); });
     QObject::connect(ds_.get(), &DataStore::itemChanged, this, [this](long, int) {
         pagesDirty_ = true;
+        renderer_->rowsChanged();
         if (grouped_)
             layoutLines(); // a group value may have changed
         if (editor_ && !editDirty_)
@@ -86,6 +88,14 @@ void DataWindow::installHooks() {
             messageBox(QStringLiteral("Error de base de datos"), text, Icon::StopSign);
         return rc;
     };
+    // Evaluate('page()', row) in the preview answers the preview page of that row.
+    ds_->onPageOfRow = [this](long row) -> long {
+        if (!preview_)
+            return 1;
+        const int p = pages().pageOfRow(row);
+        return p ? p : 1;
+    };
+    ds_->onPageCount = [this]() -> long { return preview_ ? pageCount() : 1; };
     ds_->onRowFocusChanged = [this](long row) {
         ensureVisible(row);
         placeEditor();
@@ -151,6 +161,7 @@ void DataWindow::propertiesChanged() {
 
 void DataWindow::rowsChanged() {
     pagesDirty_ = true;
+    renderer_->rowsChanged();
     layoutLines();
     if (editRow_ > ds_->rowCount() || (editor_ && !editDirty_))
         placeEditor();
@@ -246,9 +257,21 @@ int DataWindow::saveAs(const QString& path, SaveAsType type, bool headings) {
 
 void DataWindow::layoutLines() {
     const DataObject& d = ds_->definition();
-    grouped_ = !d.groups.empty();
     lines_.clear();
     lineTops_.clear();
+    // A crosstab shows its own lines (heading, rows, totals) in place of the source rows.
+    if (const CrosstabLayout* xt = renderer_->crosstab()) {
+        grouped_ = true;
+        double y = 0;
+        for (int line = 0; line < xt->lineCount(); ++line) {
+            lines_.push_back({QStringLiteral("crosstab"), line});
+            lineTops_.push_back(y);
+            y += xt->lineHeight();
+        }
+        lineTops_.push_back(y);
+        return;
+    }
+    grouped_ = !d.groups.empty();
     if (!grouped_)
         return;
     double y = 0;
@@ -333,7 +356,9 @@ void DataWindow::updateScrollBars() {
         const QSizeF page = pages_->pageSizePx() * (zoom_ / 100.0);
         const int total =
             int(n * (page.height() + kPageGap)) + kPageGap + (rulers_ ? kRulerSize : 0);
-        v->setRange(0, std::max(0, total - vp.height()));
+        // Every page can be scrolled to the top, the last one too.
+        const int lastTop = int((n - 1) * (page.height() + kPageGap));
+        v->setRange(0, std::max({0, total - vp.height(), lastTop}));
         v->setPageStep(vp.height());
         v->setSingleStep(20);
         h->setRange(0, std::max(0, int(page.width()) + 2 * kPageGap - vp.width()));
@@ -351,6 +376,12 @@ void DataWindow::updateScrollBars() {
 }
 
 void DataWindow::ensureVisible(long row) {
+    if (view_ && preview_ && row >= 1) {
+        const int p = pages().pageOfRow(std::min(row, ds_->rowCount()));
+        if (p)
+            showPage(p);
+        return;
+    }
     if (!view_ || preview_ || row < 1)
         return;
     const long line = lineOfRow(row);
@@ -474,6 +505,69 @@ int DataWindow::page() {
     }
     const int p = pages().pageOfRow(ds_->getRow());
     return p ? p : 1;
+}
+
+CrosstabLayout* DataWindow::crosstab() {
+    return renderer_->crosstab();
+}
+
+long DataWindow::noteFirstRowOnPage() {
+    long first = 0, last = 0;
+    if (preview_) {
+        const RenderPage& shown = pages().page(page());
+        first = shown.firstRow;
+        last = shown.lastRow;
+    } else {
+        first = firstVisibleRow();
+        last = lastVisibleRow();
+    }
+    ds_->setFirstRowOnPage(first);
+    ds_->setLastRowOnPage(last);
+    return first;
+}
+
+long DataWindow::showPage(int n) {
+    if (!view_)
+        return -1;
+    n = std::clamp(n, 1, pageCount());
+    updateScrollBars();
+    const QSizeF size = pages_->pageSizePx() * (zoom_ / 100.0);
+    view_->verticalScrollBar()->setValue(int((n - 1) * (size.height() + kPageGap)));
+    return noteFirstRowOnPage();
+}
+
+long DataWindow::scrollScreens(int delta) {
+    if (!view_ || ds_->rowCount() == 0)
+        return -1;
+    updateScrollBars();
+    QScrollBar* v = view_->verticalScrollBar();
+    const qint64 target = qint64(v->value()) + qint64(delta) * v->pageStep();
+    v->setValue(int(std::clamp<qint64>(target, v->minimum(), v->maximum())));
+    return noteFirstRowOnPage();
+}
+
+long DataWindow::scrollNextPage() {
+    if (preview_)
+        return showPage(page() + 1);
+    return scrollScreens(1);
+}
+
+long DataWindow::scrollPriorPage() {
+    if (preview_)
+        return showPage(page() - 1);
+    return scrollScreens(-1);
+}
+
+long DataWindow::scrollFirstPage() {
+    if (preview_)
+        return showPage(1);
+    return scrollScreens(-1000000);
+}
+
+long DataWindow::scrollLastPage() {
+    if (preview_)
+        return showPage(pageCount());
+    return scrollScreens(1000000);
 }
 
 void DataWindow::paintPreview(QPainter& p, const QRect& area) {

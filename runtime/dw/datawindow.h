@@ -16,6 +16,7 @@ namespace rt {
 
 class DataWindowView;
 class DataWindowEditor;
+class CrosstabLayout;
 class PageRenderer;
 class Renderer;
 
@@ -131,6 +132,16 @@ public:
     QRect previewPageRect(int page);
     int page(); // the page shown (preview) or holding the current row
     int pageCount();
+    // Page commands. In preview they show the next, previous, first or last page (at the
+    // first or last page the preview stays where it is); otherwise they scroll the rows by one
+    // screen. They answer the row at the top afterwards (datawindow.firstrowonpage), -1 when
+    // there is nothing to scroll.
+    long scrollNextPage();
+    long scrollPriorPage();
+    long scrollFirstPage();
+    long scrollLastPage();
+    // The crosstab a crosstab data object shows (null for other styles).
+    CrosstabLayout* crosstab();
     PageRenderer& pages();
     // Prints with the print.* properties; the print dialog first when `prompt`. 1, -1 on
     // failure, 0 when the dialog was cancelled.
@@ -165,6 +176,9 @@ private:
     void ensureVisible(long row);
     void paint(QPainter& p, const QRect& area);
     void paintPreview(QPainter& p, const QRect& area);
+    long showPage(int page);
+    long scrollScreens(int delta);
+    long noteFirstRowOnPage();
 
     // editing
     bool isEditable(int column, long row);

@@ -103,6 +103,7 @@ public:
     // styles or a definition it cannot build (crosstabError() says why). Its lines are drawn
     // as band "crosstab" with row = line (0 heading, rows, then the totals line).
     CrosstabLayout* crosstab();
+    void rowsChanged() { xtBuilt_ = false; }
     QString crosstabError() const { return xtError_; }
 
     void paintBand(QPainter& p, const PlacedBand& placed, const RenderOptions& options);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/render_graph.h"
 #include "runtime/ui/units.h"
@@ -107,9 +108,20 @@ int PageRenderer::paginate() {
         y = top;
         hasContent = false;
     };
-    // A graph presentation prints its graphs on one page, not the rows.
+    // A graph presentation prints its graphs on one page, not the rows; a crosstab prints its
+    // own lines, the heading line again at the top of every page.
     const bool graph = r_.style() == QLatin1String("graph");
-    for (const BandItem& item : graph ? std::vector<BandItem>{} : bandSequence(r_)) {
+    const CrosstabLayout* xt = r_.crosstab();
+    std::vector<BandItem> items;
+    if (xt) {
+        for (int line = 1; line < xt->lineCount(); ++line)
+            items.push_back({QStringLiteral("crosstab"), line, 0});
+        if (r_.bandHeight(QStringLiteral("summary")) > 0)
+            items.push_back({QStringLiteral("summary"), r_.store().rowCount(), 0});
+    } else if (!graph) {
+        items = bandSequence(r_);
+    }
+    for (const BandItem& item : items) {
         if (item.newPageLevel && hasContent)
             finish();
         if (item.band.isEmpty())
@@ -117,6 +129,10 @@ int PageRenderer::paginate() {
         const double h = r_.bandHeight(item.band);
         if (y + h > limit && hasContent)
             finish();
+        if (xt && !hasContent) {
+            page.bands.push_back({QStringLiteral("crosstab"), 0, y, xt->lineHeight()});
+            y += xt->lineHeight();
+        }
         page.bands.push_back({item.band, item.row, y, h});
         if (item.band == QLatin1String("detail")) {
             if (!page.firstRow)
@@ -157,6 +173,13 @@ int PageRenderer::pageOfRow(long row) const {
 void PageRenderer::paintPage(QPainter& p, int n) {
     const RenderPage& pg = page(n);
     r_.setPage(n, pageCount());
+    // page() and pagecount() in property expressions answer the page being drawn.
+    DataStore& ds = r_.store();
+    auto savedPage = std::move(ds.onPageOfRow);
+    auto savedCount = std::move(ds.onPageCount);
+    const long count = pageCount();
+    ds.onPageOfRow = [n](long) { return long(n); };
+    ds.onPageCount = [count] { return count; };
     RenderOptions o;
     o.screen = false;
     p.save();
@@ -174,6 +197,8 @@ void PageRenderer::paintPage(QPainter& p, int n) {
     }
     p.restore();
     r_.setPage(1, 1);
+    ds.onPageOfRow = std::move(savedPage);
+    ds.onPageCount = std::move(savedCount);
 }
 
 int PageRenderer::printTo(QPagedPaintDevice& device, int from, int to) {

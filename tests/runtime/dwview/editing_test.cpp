@@ -308,3 +308,34 @@ TEST_F(Editing, RowsCopyAsTabSeparatedText) {
 
 } // namespace
 } // namespace rt
+
+namespace rt {
+namespace {
+
+TEST_F(Editing, ClearingARequiredColumnIsRefusedByAcceptText) {
+    EXPECT_EQ(dw->modify("nombre.edit.required=yes"), "");
+    ASSERT_EQ(dw->setColumn("nombre"), 1);
+    QStringList errors;
+    dw->on("itemerror", [&](const Args& a) {
+        errors << a[0].toString() + "|" + a[1].toString();
+        return Value(0);
+    });
+    dialogs.answer("Valor no válido");
+    ASSERT_EQ(dw->setText(""), 1);
+    EXPECT_EQ(dw->acceptText(), -1);
+    EXPECT_EQ(errors, QStringList{"1|nombre"});
+    EXPECT_TRUE(dialogs.wasShown("Valor no válido"));
+    EXPECT_EQ(dw->getItem(1, "nombre").toString(), "nombre 1");
+    // Update asks the edit control first and stops there, through the same path.
+    dialogs.answer("Valor no válido");
+    EXPECT_EQ(dw->update(), -1);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(dw->getItem(1, "nombre").toString(), "nombre 1");
+    // A value typed in makes it pass.
+    ASSERT_EQ(dw->setText("otro"), 1);
+    EXPECT_EQ(dw->acceptText(), 1);
+    EXPECT_EQ(dw->getItem(1, "nombre").toString(), "otro");
+}
+
+} // namespace
+} // namespace rt

@@ -117,6 +117,47 @@ TEST_F(Report, PreviewZoomScalesThePagesAndTracksTheFirstRow) {
               QString::number(dw->pages().page(2).firstRow));
 }
 
+TEST_F(Report, PageCommandsMoveThePreviewAndFirstRowOnPage) {
+    load(40, false);
+    dw->modify("datawindow.print.preview=yes datawindow.print.preview.zoom=30");
+    const int n = dw->pageCount();
+    ASSERT_GT(n, 2);
+    auto firstRow = [&] { return dw->describe("datawindow.firstrowonpage").toLong(); };
+    EXPECT_EQ(dw->scrollNextPage(), dw->pages().page(2).firstRow);
+    EXPECT_EQ(dw->page(), 2);
+    EXPECT_EQ(firstRow(), dw->pages().page(2).firstRow);
+    // page() and pagecount() of the first row on the page, as the report windows ask them.
+    EXPECT_EQ(dw->describe(QStringLiteral("Evaluate('page()', %1)").arg(firstRow())), "2");
+    EXPECT_EQ(dw->describe(QStringLiteral("Evaluate('pagecount()', %1)").arg(firstRow())),
+              QString::number(n));
+    EXPECT_EQ(dw->scrollPriorPage(), 1);
+    EXPECT_EQ(dw->scrollPriorPage(), 1) << "at the first page the preview stays";
+    EXPECT_EQ(dw->page(), 1);
+    // The last page can be reached even when several pages fit on the screen (zoom 30).
+    EXPECT_EQ(dw->scrollLastPage(), dw->pages().page(n).firstRow);
+    EXPECT_EQ(dw->page(), n);
+    dw->scrollNextPage();
+    EXPECT_EQ(dw->page(), n) << "at the last page the preview stays";
+    EXPECT_EQ(dw->scrollFirstPage(), 1);
+    // ScrollToRow moves the preview to the page of the row; beyond the rows, the last row.
+    EXPECT_EQ(dw->scrollToRow(9999999), 1);
+    EXPECT_EQ(dw->page(), dw->pages().pageOfRow(dw->rowCount()));
+    EXPECT_EQ(dw->scrollToRow(1), 1);
+    EXPECT_EQ(dw->page(), 1);
+}
+
+TEST_F(Report, PageFunctionsInPropertyExpressionsFollowThePrintedPage) {
+    load(10, true);
+    // The report title only on the first page (it answered page 1 everywhere before).
+    EXPECT_EQ(dw->modify("t_titulo.visible='1~tif(page() = 1, 1, 0)'"), "");
+    ASSERT_EQ(dw->saveAs(pdf(), SaveAsType::PDF), 1);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains("Reporte de movimientos"));
+    EXPECT_FALSE(pages[1].contains("Reporte de movimientos"));
+    EXPECT_FALSE(pages[2].contains("Reporte de movimientos"));
+}
+
 TEST_F(Report, PrintGoesToThePrintFileWithTheDocumentName) {
     load(5, true);
     dw->modify(

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "runtime/dw/crosstab.h"
+#include "runtime/dw/render.h"
+#include "tests/runtime/dwview/dwview_support.h"
+
+namespace rt {
+namespace {
+
+// d_vista_crosstab with the crosstab properties given and five source rows:
+//   1101: 2024 10.50; 2025 20.00 and 5.00      1102: 2025 3.25      2101: 2024 7.00
+class CrosstabView : public test::ShownDataWindow {
+protected:
+    void load(const QString& rows, const QString& columns, const QString& values) {
+        QFile f(
+            QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString err;
+        auto d = DataObject::fromYaml(f.readAll(), "d_vista_crosstab", &err);
+        ASSERT_TRUE(d) << err.toStdString();
+        d->props.insert("crosstab.rows", rows);
+        d->props.insert("crosstab.columns", columns);
+        d->props.insert("crosstab.values", values);
+        ASSERT_EQ(dw->store().setDefinition(d), 1);
+        const struct {
+            const char* cuenta;
+            int anio;
+            const char* monto;
+        } data[] = {{"2101", 2024, "7"},
+                    {"1101", 2025, "20"},
+                    {"1101", 2024, "10.50"},
+                    {"1102", 2025, "3.25"},
+                    {"1101", 2025, "5"}};
+        for (const auto& s : data) {
+            const long r = dw->insertRow(0);
+            dw->setItem(r, "cuenta", Value(s.cuenta));
+            dw->setItem(r, "anio", Value(s.anio));
+            dw->setItem(r, "monto", Value(*Decimal::parse(s.monto)));
+        }
+    }
+    const Crosstab& xt() {
+        static const Crosstab none;
+        return dw->crosstab() ? dw->crosstab()->crosstab() : none;
+    }
+    QString text(const Value& v) { return v.isNull() ? QStringLiteral("null") : v.toString(); }
+};
+
+TEST_F(CrosstabView, CellsAndTotalsFollowTheSourceRows) {
+    load("cuenta", "anio", "sum(monto for crosstab), count(monto for crosstab), avg(monto)");
+    ASSERT_NE(dw->crosstab(), nullptr) << dw->renderer().crosstabError().toStdString();
+    ASSERT_EQ(xt().rowCount(), 3);
+    ASSERT_EQ(xt().columnCount(), 2);
+    EXPECT_EQ(xt().rowKeyText(1, 0), "1101");
+    EXPECT_EQ(xt().rowKeyText(3, 0), "2101");
+    EXPECT_EQ(xt().columnKey(1), "2024");
+    const int r1101 = xt().findRow("1101"), r1102 = xt().findRow("1102");
+    const int c2024 = xt().findColumn("2024"), c2025 = xt().findColumn("2025");
+    EXPECT_EQ(xt().cell(r1101, c2025, 1).toDecimal(), Decimal(25));
+    EXPECT_EQ(xt().cell(r1101, c2025, 2).toInt(), 2);
+    EXPECT_TRUE(xt().cell(r1102, c2024, 1).isNull()) << "no source row: empty cell";
+    EXPECT_EQ(text(xt().rowTotal(r1101, 1)), "35.50");
+    EXPECT_EQ(text(xt().columnTotal(c2024, 1)), "17.50");
+    EXPECT_EQ(text(xt().grandTotal(1)), "45.75");
+    EXPECT_EQ(xt().grandTotal(2).toInt(), 5);
+    // The average total is over the source rows (45.75 / 5), not over the cells.
+    EXPECT_EQ(xt().grandTotal(3).toDecimal(), *Decimal::parse("9.15"));
+    EXPECT_EQ(xt().cell(r1101, c2025, 3).toDecimal(), *Decimal::parse("12.5"));
+
+    // A changed source value is in the next drawing.
+    dw->setItem(1, "monto", Value(Decimal(9)));
+    EXPECT_EQ(text(xt().columnTotal(c2024, 1)), "19.50");
+}
+
+TEST_F(CrosstabView, DrawsAndPrintsAsAGridWithATotalsLine) {
+    load("cuenta", "anio", "sum(monto for crosstab)");
+    CrosstabLayout* layout = dw->crosstab();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->lineTexts(0), QStringList({"Cuenta", "2024", "2025", "Total"}));
+    EXPECT_EQ(layout->lineTexts(1), QStringList({"1101", "10.50", "25.00", "35.50"}));
+    EXPECT_EQ(layout->lineTexts(2), QStringList({"1102", "", "3.25", "3.25"}));
+    EXPECT_EQ(layout->lineTexts(4), QStringList({"Total", "17.50", "28.25", "45.75"}));
+    // On screen the crosstab's lines replace the source rows.
+    QImage shot(test::surfaceOf(*dw)->size(), QImage::Format_ARGB32);
+    test::surfaceOf(*dw)->render(&shot);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("crosstab.pdf");
+    ASSERT_EQ(dw->saveAs(pdf, SaveAsType::PDF), 1);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    auto lineWith = [&](const QString& start) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(start))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(lines.join('\n').contains("Comparación por año")) << "page header band";
+    EXPECT_EQ(lineWith("1101"), "1101 10.50 25.00 35.50");
+    EXPECT_EQ(lineWith("2101"), "2101 7.00 7.00");
+    EXPECT_EQ(lineWith("Total"), "Total 17.50 28.25 45.75");
+}
+
+TEST_F(CrosstabView, AnUnknownColumnIsReportedAndNothingIsDrawn) {
+    load("cuenta", "ejercicio", "sum(monto for crosstab)");
+    EXPECT_EQ(dw->crosstab(), nullptr);
+    EXPECT_TRUE(dw->renderer().crosstabError().contains("ejercicio"));
+    EXPECT_EQ(dw->pageCount(), 1);
+}
+
+} // namespace
+} // namespace rt
