@@ -1,7 +1,10 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
+#include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
+#include "companion/core/inicio.h"
+#include "companion/ui/n_caja_de_mensajes.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
@@ -9,11 +12,16 @@
 #include "libs/tvqwin02/register_classes.h"
 #include "libs/tvqwr02/register_classes.h"
 #include "runtime/db/embedded_root.h"
+#include "runtime/ui/dialog_service.h"
+#include "runtime/ui/mdi_frame.h"
+#include "shell/a_torvenalpc.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("torvenpc");
     QApplication::setOrganizationName("torvenpc");
+    // The program ends when its frame has gone, not when some window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // The embedded engine must know its root before fbclient is first used.
     QString error;
@@ -29,13 +37,35 @@ int main(int argc, char** argv) {
     tvqwin02::register_classes();
     tvqwr02::register_classes();
 
-    QMainWindow frame;
-    frame.setWindowTitle("TorvenPC");
-    frame.resize(1024, 720);
-    frame.show();
+    n_caja_de_mensajes cajaDeMensajes;
+    rt::setDialogService(&cajaDeMensajes);
+
+    // First start: the embedded demo books and a connection profile for them.
+    const QString base = f_base_de_datos_predeterminada();
+    if (!ensureDemoDatabase(base, &error)) {
+        rt::messageBox(
+            QStringLiteral("Error"),
+            QStringLiteral("No se pudo crear la base de datos de demostración:\n%1").arg(error),
+            rt::Icon::StopSign);
+    }
+    f_crear_perfil_predeterminado(f_archivo_de_perfiles(), base);
+
+    a_torvenalpc aplicacion;
+    aplicacion.triggerEvent(QStringLiteral("open"));
+    if (!gw_frame) {
+        aplicacion.triggerEvent(QStringLiteral("close"));
+        return 1;
+    }
+    QObject::connect(gw_frame.data(), &QObject::destroyed, &app, [&aplicacion] {
+        aplicacion.triggerEvent(QStringLiteral("close"));
+        QCoreApplication::quit();
+    });
 
     // --salir-al-iniciar: start, show the frame and leave at once (used to check a build).
     if (app.arguments().contains("--salir-al-iniciar"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
+        QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+    const int rc = app.exec();
+    aplicacion.triggerEvent(QStringLiteral("close"));
+    rt::setDialogService(nullptr);
+    return rc;
 }

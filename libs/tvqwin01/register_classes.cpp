@@ -1,7 +1,40 @@
 #include "libs/tvqwin01/register_classes.h"
 
+#include "dialogs/w_mas_o_menos.h"
+#include "dialogs/w_mastersearch.h"
+#include "dialogs/w_salvar_datawindow_clipboard.h"
+#include "dialogs/w_seleccion_cuenta.h"
+#include "dialogs/w_seleccion_de_listado.h"
+#include "dialogs/w_seleccion_documento_contable.h"
+#include "dialogs/w_seleccion_fecha.h"
+#include "dialogs/w_seleccion_nit.h"
+#include "dialogs/w_seleccion_periodo_mensual.h"
+#include "dialogs/w_seleccion_tipo_documento.h"
+#include "dialogs/wp_basica.h"
+#include "dialogs/w_mb_ampliada.h"
+#include "dialogs/w_mb_padre.h"
+#include "security/w_login.h"
+#include "runtime/ui/class_registry.h"
+
 namespace tvqwin01 {
 
-void register_classes() {}
+void register_classes() {
+    // Generic dialogs, the report-parameter form and its pickers.
+    rt::registerClass<wp_basica>("wp_basica");
+    rt::registerClass<w_seleccion_periodo_mensual>("w_seleccion_periodo_mensual");
+    rt::registerClass<w_seleccion_fecha>("w_seleccion_fecha");
+    rt::registerClass<w_seleccion_documento_contable>("w_seleccion_documento_contable");
+    rt::registerClass<w_seleccion_cuenta>("w_seleccion_cuenta");
+    rt::registerClass<w_seleccion_nit>("w_seleccion_nit");
+    rt::registerClass<w_seleccion_tipo_documento>("w_seleccion_tipo_documento");
+    rt::registerClass<w_salvar_datawindow_clipboard>("w_salvar_datawindow_clipboard");
+    rt::registerClass<w_mastersearch>("w_mastersearch");
+    rt::registerClass<w_seleccion_de_listado>("w_seleccion_de_listado");
+    rt::registerClass<w_mas_o_menos>("w_mas_o_menos");
+    // The program's message box and the login (the login road grows in security/).
+    rt::registerClass<w_mb_padre>("w_mb_padre");
+    rt::registerClass<w_mb_ampliada>("w_mb_ampliada");
+    rt::registerClass<w_login>("w_login");
+}
 
 } // namespace tvqwin01

@@ -1,0 +1,21 @@
+#include "companion/core/preferencias.h"
+
+#include "companion/core/globals.h"
+#include "runtime/sys/registry.h"
+
+namespace {
+QString rutaDePreferencia(const QString& llave) {
+    return gs_registro_estacion + QStringLiteral("\\Preferencias\\") + llave;
+}
+} // namespace
+
+int f_guardar_preferencia(const QString& llave, const QString& nombre, const QString& valor) {
+    return rt::Registry::set(rutaDePreferencia(llave), nombre, valor);
+}
+
+QString f_leer_preferencia(const QString& llave, const QString& nombre) {
+    QString valor;
+    if (rt::Registry::get(rutaDePreferencia(llave), nombre, valor) != 1)
+        return QString();
+    return valor;
+}
