@@ -1,0 +1,111 @@
+#include "dialogs/w_mas_o_menos.h"
+
+#include <QVBoxLayout>
+
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/keys.h"
+#include "shell/structdef_parametros_mas_menos.h"
+
+namespace {
+QString numeroDe(const QString& nombre, const QString& prefijo) {
+    for (int i = 1; i <= 4; ++i)
+        if (nombre == prefijo + QString::number(i))
+            return QString::number(i);
+    return QString();
+}
+} // namespace
+
+w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
+    setClassName(QStringLiteral("w_mas_o_menos"));
+    QWidget* surface = widget();
+    auto* layout = new QVBoxLayout(surface);
+    dw_1 = new rt::DataWindow(surface);
+    dw_1->setDataObject(QStringLiteral("d_w_mas_o_menos"));
+    layout->addWidget(dw_1->widget());
+    surface->resize(620, 380);
+
+    dw_1->on(QStringLiteral("key"),
+             [this](const rt::Args& a) { return dw_1_key(a.empty() ? 0 : a[0].toInt()); });
+    dw_1->on(QStringLiteral("buttonclicked"), [this](const rt::Args& a) {
+        const QString n = numeroDe(a.size() > 2 ? a[2].toString() : QString(), "b_");
+        if (!n.isEmpty())
+            wf_elegir_opcion(n);
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("clicked"), [this](const rt::Args& a) {
+        const QString n = numeroDe(a.size() > 3 ? a[3].toString() : QString(), "t_");
+        if (!n.isEmpty())
+            wf_elegir_opcion(n);
+        return rt::Value();
+    });
+
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        structdef_parametros_mas_menos parm;
+        if (auto* p = rt::message().powerObjectParm.as<structdef_parametros_mas_menos>())
+            parm = *p;
+        dw_1->insertRow(0);
+        dw_1->setRow(1);
+        dw_1->setItem(1, QStringLiteral("Titulo"),
+                      parm.titulo.isNull() ? rt::Value::null(rt::Value::Type::String)
+                                           : rt::Value(parm.titulo));
+        ii_opciones = 0;
+        const QString textos[4] = {parm.texto1, parm.texto2, parm.texto3, parm.texto4};
+        for (int i = 0; i < 4; ++i) {
+            if (textos[i].isEmpty())
+                continue;
+            ++ii_opciones;
+            dw_1->setItem(1, QStringLiteral("Texto%1").arg(i + 1), rt::Value(textos[i]));
+        }
+        static const char* const ayudas[] = {
+            "Use la tecla [- Gris], [ENTER]",
+            "Use la tecla [- Gris], [+ Gris], [ESPACIADORA] y [ENTER]",
+            "Use la tecla [- Gris], [+ Gris], [* Gris], [ESPACIADORA] y [ENTER]",
+            "Use la tecla [- Gris], [+ Gris], [* Gris], [/ Gris], [ESPACIADORA] y [ENTER]"};
+        if (ii_opciones >= 1)
+            dw_1->setItem(1, QStringLiteral("ayuda"),
+                          rt::Value(QString::fromUtf8(ayudas[ii_opciones - 1])));
+        const int inicial = parm.opcion_inicial;
+        wf_elegir_opcion(inicial >= 1 && inicial <= 4 ? QString::number(inicial)
+                                                      : QStringLiteral("1"));
+        dw_1->setFocus();
+        return rt::Value();
+    });
+    on(QStringLiteral("close"), [this](const rt::Args&) {
+        const rt::Value v = dw_1->getItem(1, QStringLiteral("Opcion"));
+        rt::message().stringParm = v.isNull() ? QStringLiteral("") : v.toString();
+        return rt::Value();
+    });
+}
+
+int w_mas_o_menos::wf_elegir_opcion(const QString& opcion) {
+    dw_1->setItem(1, QStringLiteral("Opcion"), rt::Value(opcion));
+    return 1;
+}
+
+rt::Value w_mas_o_menos::dw_1_key(int tecla) {
+    int siguiente = dw_1->getItem(1, QStringLiteral("Opcion")).toString().toInt() + 1;
+    if (siguiente > ii_opciones)
+        siguiente = 1;
+    // The event's own key is the key held down now: the space bar and Enter are read from it.
+    if (tecla == rt::vk::Space)
+        wf_elegir_opcion(QString::number(siguiente));
+    if (tecla == rt::vk::Enter) {
+        rt::close(this);
+        return rt::Value(1);
+    }
+    const auto es = [tecla](int gris, int digito) {
+        return tecla == gris || tecla == rt::vk::Key0 + digito || tecla == rt::vk::Numpad0 + digito;
+    };
+    if (es(rt::vk::Subtract, 1))
+        wf_elegir_opcion(QStringLiteral("1"));
+    else if (es(rt::vk::Add, 2))
+        wf_elegir_opcion(QStringLiteral("2"));
+    else if (es(rt::vk::Multiply, 3)) {
+        if (ii_opciones >= 3)
+            wf_elegir_opcion(QStringLiteral("3"));
+    } else if (es(rt::vk::Divide, 4)) {
+        if (ii_opciones == 4)
+            wf_elegir_opcion(QStringLiteral("4"));
+    }
+    return rt::Value();
+}

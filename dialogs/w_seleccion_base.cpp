@@ -1,0 +1,82 @@
+#include "dialogs/w_seleccion_base.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "companion/core/globals.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/keys.h"
+
+w_seleccion_base::w_seleccion_base(const QString& className, const QString& title,
+                                   const QString& dataObject, const QString& keyColumn)
+    : rt::Window(rt::WindowType::Response), is_llave(keyColumn) {
+    setClassName(className);
+    setTitle(title);
+    QWidget* surface = widget();
+    auto* layout = new QVBoxLayout(surface);
+    dw_1 = new rt::DataWindow(surface);
+    dw_1->setDataObject(dataObject);
+    layout->addWidget(dw_1->widget());
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    cb_aceptar = new QPushButton(QStringLiteral("&Aceptar"), surface);
+    cb_cancelar = new QPushButton(QStringLiteral("&Cancelar"), surface);
+    cb_aceptar->setDefault(true);
+    botones->addWidget(cb_aceptar);
+    botones->addWidget(cb_cancelar);
+    layout->addLayout(botones);
+    surface->resize(760, 480);
+
+    QObject::connect(cb_aceptar, &QPushButton::clicked, this,
+                     [this] { rt::runScript([this] { wf_aceptar(); }); });
+    QObject::connect(cb_cancelar, &QPushButton::clicked, this,
+                     [this] { rt::runScript([this] { wf_cancelar(); }); });
+    // A double click or Enter on a row takes it; Esc leaves without a choice.
+    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
+        if (a.size() > 2 && a[2].toInt() > 0)
+            wf_aceptar();
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("ue_enter"), [this](const rt::Args&) {
+        wf_aceptar();
+        return rt::Value(1);
+    });
+    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
+        if (!a.empty() && a[0].toInt() == rt::vk::Escape) {
+            wf_cancelar();
+            return rt::Value(1);
+        }
+        return rt::Value(0);
+    });
+
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        is_parametro = rt::message().stringParm;
+        dw_1->setTransObject(f_transaccion_principal());
+        if (dw_1->retrieve(argumentos(is_parametro)) > 0) {
+            dw_1->setRow(1);
+            dw_1->scrollToRow(1);
+        }
+        dw_1->setFocus();
+        return rt::Value();
+    });
+}
+
+QList<rt::Value> w_seleccion_base::argumentos(const QString&) const {
+    return {rt::Value(gs_id_empresa)};
+}
+
+void w_seleccion_base::wf_aceptar() {
+    const long row = dw_1->getRow();
+    QString respuesta = QStringLiteral("");
+    if (row > 0 && row <= dw_1->rowCount()) {
+        const rt::Value v = dw_1->store().getItemString(row, is_llave);
+        if (!v.isNull())
+            respuesta = v.toString().trimmed();
+    }
+    rt::closeWithReturn(this, rt::Value(respuesta));
+}
+
+void w_seleccion_base::wf_cancelar() {
+    rt::closeWithReturn(this, rt::Value(QStringLiteral("")));
+}
