@@ -18,8 +18,7 @@ build: configure
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "No hay pantalla: el programa se muestra por VNC. Conecte un visor VNC a localhost:5900"; \
-	    QT_QPA_PLATFORM=vnc:size=1280x800:port=5900 $(BUILD)/bin/torvenpc; \
+	    bash scripts/run-headless $(BUILD)/bin/torvenpc; \
 	else \
 	    $(BUILD)/bin/torvenpc; \
 	fi
