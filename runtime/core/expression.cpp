@@ -36,13 +36,21 @@ struct Eval {
 
 Value eval(const Node& n, Eval& ev);
 
-// Literals are read in place; everything else lands in `tmp`.
-inline const Value& evalRef(const Node& n, Eval& ev, Value& tmp) {
-    if (n.op == Op::Literal)
-        return n.literal;
-    tmp = eval(n, ev);
-    return tmp;
-}
+// An operand: literals are read in place, anything else is built straight into `tmp` (no
+// assignment of a finished value, which would walk the variant twice per node and row).
+class Operand {
+public:
+    Operand(const Node& n, Eval& ev)
+        : tmp_(n.op == Op::Literal ? Value() : eval(n, ev)),
+          v_(n.op == Op::Literal ? &n.literal : &tmp_) {}
+    Operand(const Operand&) = delete;
+    Operand& operator=(const Operand&) = delete;
+    const Value& operator*() const { return *v_; }
+
+private:
+    Value tmp_;
+    const Value* v_;
+};
 
 enum class Num { None, Int, Dec, Dbl };
 
@@ -437,6 +445,77 @@ Value modulo(const Value& a, const Value& b, Eval& ev) {
     return decimalResult(rem, ev);
 }
 
+// UTF-16 length of valid UTF-8, which is what the text read into a Value would measure;
+// nullopt for bytes that are not valid UTF-8 or start with a byte-order mark (the Value path
+// then decides).
+std::optional<long> utf16Length(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* e = p + s.size();
+    if (s.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return std::nullopt;
+    long n = 0;
+    while (p < e) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            ++n;
+            continue;
+        }
+        int extra;
+        unsigned lo = 0x80, hi = 0xBF; // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                lo = 0xA0; // overlong
+            else if (c == 0xED)
+                hi = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return std::nullopt;
+        }
+        if (e - p <= extra || p[1] < lo || p[1] > hi)
+            return std::nullopt;
+        for (int i = 2; i <= extra; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return std::nullopt;
+        n += extra == 3 ? 2 : 1;
+        p += extra + 1;
+    }
+    return n;
+}
+
+// "text column = 'literal'" (or <>) answered on the stored UTF-8: equal bytes are equal texts,
+// and different bytes of valid UTF-8 are different texts. nullopt: read the values instead.
+std::optional<bool> textEquals(const Node& n, Eval& ev) {
+    const Node* item = n.kids[0].get();
+    const Node* lit = n.kids[1].get();
+    if (item->op != Op::Item)
+        std::swap(item, lit);
+    if (item->op != Op::Item || lit->op != Op::Literal || !lit->literal.isString() ||
+        lit->literal.isNull())
+        return std::nullopt;
+    if (!lit->utf8Made) {
+        lit->utf8 = lit->literal.toString().toUtf8();
+        lit->utf8Ok = QString::fromUtf8(lit->utf8) == lit->literal.toString();
+        lit->utf8Made = true;
+    }
+    std::string_view cell;
+    if (!lit->utf8Ok || !ev.ctx.itemText(item->id, ev.row, &cell))
+        return std::nullopt;
+    if (cell == std::string_view(lit->utf8.constData(), size_t(lit->utf8.size())))
+        return true;
+    if (!utf16Length(cell))
+        return std::nullopt;
+    return false;
+}
+
 Value aggregate(const Node& n, Eval& ev);
 
 Value call(const Node& n, Eval& ev) {
@@ -504,6 +583,10 @@ Value call(const Node& n, Eval& ev) {
     case Fn::Upper:
     case Fn::Lower:
     case Fn::Len: {
+        std::string_view cell;
+        if (n.fn == Fn::Len && k[0]->op == Op::Item && ev.ctx.itemText(k[0]->id, ev.row, &cell))
+            if (const auto len = utf16Length(cell))
+                return Value(int(*len));
         const Value v = arg(0);
         if (v.isNull())
             return Value();
@@ -670,12 +753,12 @@ Value caseOf(const Node& n, Eval& ev) {
     if (!subject.isNull()) {
         for (const auto& arm : n.arms) {
             for (const CaseTest& t : arm.tests) {
-                Value ta;
-                const Value& a = evalRef(*t.a, ev, ta);
+                const Operand o_a(*t.a, ev);
+                const Value& a = *o_a;
                 bool hit = false;
                 if (t.kind == CaseTest::Range) {
-                    Value tb;
-                    const Value& b = evalRef(*t.b, ev, tb);
+                    const Operand o_b(*t.b, ev);
+                    const Value& b = *o_b;
                     const auto lo = compareValues(subject, a, ev);
                     const auto hi = compareValues(subject, b, ev);
                     hit = lo && hi && *lo >= 0 && *hi <= 0;
@@ -749,9 +832,10 @@ Value eval(const Node& n, Eval& ev) {
     case Op::Mul:
     case Op::Div:
     case Op::Pow: {
-        Value ta, tb;
-        const Value& a = evalRef(*n.kids[0], ev, ta);
-        const Value& b = evalRef(*n.kids[1], ev, tb);
+        const Operand o_a(*n.kids[0], ev);
+        const Value& a = *o_a;
+        const Operand o_b(*n.kids[1], ev);
+        const Value& b = *o_b;
         if (ev.failed)
             return Value();
         return arith(n.op, a, b, ev);
@@ -762,9 +846,13 @@ Value eval(const Node& n, Eval& ev) {
     case Op::Le:
     case Op::Gt:
     case Op::Ge: {
-        Value ta, tb;
-        const Value& a = evalRef(*n.kids[0], ev, ta);
-        const Value& b = evalRef(*n.kids[1], ev, tb);
+        if (n.op == Op::Eq || n.op == Op::Ne)
+            if (const auto eq = textEquals(n, ev))
+                return Value(*eq == (n.op == Op::Eq));
+        const Operand o_a(*n.kids[0], ev);
+        const Value& a = *o_a;
+        const Operand o_b(*n.kids[1], ev);
+        const Value& b = *o_b;
         if (ev.failed)
             return Value();
         const auto c = compareValues(a, b, ev);
@@ -801,9 +889,10 @@ Value eval(const Node& n, Eval& ev) {
         return Value::null(Value::Type::Boolean);
     }
     case Op::Like: {
-        Value ta, tb;
-        const Value& a = evalRef(*n.kids[0], ev, ta);
-        const Value& b = evalRef(*n.kids[1], ev, tb);
+        const Operand o_a(*n.kids[0], ev);
+        const Value& a = *o_a;
+        const Operand o_b(*n.kids[1], ev);
+        const Value& b = *o_b;
         if (ev.failed || a.isNull() || b.isNull())
             return Value::null(Value::Type::Boolean);
         bool m;
@@ -814,14 +903,14 @@ Value eval(const Node& n, Eval& ev) {
         return Value(m != n.negated);
     }
     case Op::In: {
-        Value ta;
-        const Value& a = evalRef(*n.kids[0], ev, ta);
+        const Operand o_a(*n.kids[0], ev);
+        const Value& a = *o_a;
         if (ev.failed || a.isNull())
             return Value::null(Value::Type::Boolean);
         bool sawNull = false;
         for (size_t i = 1; i < n.kids.size(); ++i) {
-            Value tb;
-            const Value& b = evalRef(*n.kids[i], ev, tb);
+            const Operand o_b(*n.kids[i], ev);
+            const Value& b = *o_b;
             const auto c = compareValues(a, b, ev);
             if (ev.failed)
                 return Value();
@@ -835,10 +924,12 @@ Value eval(const Node& n, Eval& ev) {
         return Value(n.negated);
     }
     case Op::Between: {
-        Value ta, tl, th;
-        const Value& a = evalRef(*n.kids[0], ev, ta);
-        const Value& lo = evalRef(*n.kids[1], ev, tl);
-        const Value& hi = evalRef(*n.kids[2], ev, th);
+        const Operand o_a(*n.kids[0], ev);
+        const Value& a = *o_a;
+        const Operand o_lo(*n.kids[1], ev);
+        const Value& lo = *o_lo;
+        const Operand o_hi(*n.kids[2], ev);
+        const Value& hi = *o_hi;
         if (ev.failed)
             return Value();
         const auto c1 = compareValues(a, lo, ev);

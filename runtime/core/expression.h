@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ public:
     virtual int resolveColumnNumber(int n) const { return n; }
     // Value of the item `id` at `row`; a computed field evaluates its own expression here.
     virtual Value value(int id, long row) const = 0;
+    // A text item read in place as UTF-8, without making a Value: len(), = and <> on a text
+    // column then cost no allocation per row. False (the evaluator reads value()) when `id` is not
+    // a stored text cell or the cell is null.
+    virtual bool itemText(int id, long row, std::string_view* utf8) const;
 
     virtual bool isRowNew(long row) const;   // New or NewModified
     virtual bool isSelected(long row) const; // highlighted

@@ -121,6 +121,11 @@ struct Node {
     std::unique_ptr<Node> elseBranch;
     bool cacheable = false; // aggregate whose argument depends only on the row it reads
     mutable AggregateCache cache;
+    // A text literal as UTF-8, made on first use, for comparing with text cells in place;
+    // `utf8Ok` false when the text has no exact UTF-8 form (a lone surrogate).
+    mutable bool utf8Made = false;
+    mutable bool utf8Ok = false;
+    mutable QByteArray utf8;
 };
 
 } // namespace rt::expr

@@ -968,6 +968,9 @@ QString escapeForExpression(const QString& value) {
     return out;
 }
 
+bool ExpressionContext::itemText(int, long, std::string_view*) const {
+    return false;
+}
 bool ExpressionContext::isRowNew(long) const {
     return false;
 }

@@ -34,11 +34,13 @@ int DataStoreContext::resolveColumnNumber(int n) const {
 }
 
 Value DataStoreContext::value(int id, long row) const {
-    if (!ds_.def_ || row < 1 || row > rowCount() || id < 1)
+    // Called for every item of every row a filter or find visits: no call that is not needed.
+    const std::vector<uint32_t>& rows = view();
+    if (!ds_.def_ || row < 1 || size_t(row) > rows.size() || id < 1)
         return Value();
-    const int ncols = ds_.columnCount();
+    const int ncols = int(ds_.def_->columns.size());
     if (id <= ncols)
-        return ds_.rows_->columns[size_t(id - 1)].get(idAt(row));
+        return ds_.rows_->columns[size_t(id - 1)].get(rows[size_t(row - 1)]);
     const int k = id - ncols - 1;
     if (k >= int(ds_.def_->computes.size()) || depth_ > 16)
         return Value();
@@ -48,6 +50,19 @@ Value DataStoreContext::value(int id, long row) const {
     Value v = e ? e->evaluate(*this, row) : Value();
     --depth_;
     return v;
+}
+
+bool DataStoreContext::itemText(int id, long row, std::string_view* utf8) const {
+    const std::vector<uint32_t>& rows = view();
+    if (!ds_.def_ || row < 1 || size_t(row) > rows.size() || id < 1 ||
+        id > int(ds_.def_->columns.size()))
+        return false;
+    const ColumnStore& c = ds_.rows_->columns[size_t(id - 1)];
+    const uint32_t slot = rows[size_t(row - 1)];
+    if (c.type().kind != ColumnKind::Char || c.isNull(slot))
+        return false;
+    *utf8 = c.text(slot);
+    return true;
 }
 
 bool DataStoreContext::isRowNew(long row) const {
@@ -704,6 +719,40 @@ int DataStore::setFilter(const QString& expr) {
     return 1;
 }
 
+namespace {
+
+// Reads ahead the cells an expression names while the evaluator walks a buffer: after a sort the
+// slots come in no order, and each cell read would otherwise wait on memory.
+class ScanAhead {
+public:
+    ScanAhead(const DataStore& ds, const RowStore& rs, const Expression& e,
+              const std::vector<uint32_t>& ids)
+        : ids_(ids) {
+        for (const QString& name : e.names())
+            if (const int c = ds.columnNumber(name))
+                cols_.push_back(&rs.columns[size_t(c - 1)]);
+    }
+    // Called with the index (0-based) about to be evaluated; `step` is the scan's direction.
+    void at(long i, long step) const {
+        if (cols_.empty())
+            return;
+        const long far = i + step * kCells, near = i + step * kText;
+        if (far >= 0 && far < long(ids_.size()))
+            for (const ColumnStore* c : cols_)
+                c->prefetch(ids_[size_t(far)]);
+        if (near >= 0 && near < long(ids_.size()))
+            for (const ColumnStore* c : cols_)
+                c->prefetchText(ids_[size_t(near)]);
+    }
+
+private:
+    static constexpr long kCells = 16, kText = 8;
+    const std::vector<uint32_t>& ids_;
+    std::vector<const ColumnStore*> cols_;
+};
+
+} // namespace
+
 int DataStore::filter() {
     RowStore& rs = *rows_;
     std::vector<uint32_t> all;
@@ -728,9 +777,12 @@ int DataStore::filter() {
                 (fast.holds(rs, id) ? keep : out).push_back(id);
         } else {
             ctx_->setView(&all);
+            const ScanAhead ahead(*this, rs, *e, all);
             const long n = long(all.size());
-            for (long r = 1; r <= n; ++r)
+            for (long r = 1; r <= n; ++r) {
+                ahead.at(r - 1, 1);
                 (e->holds(*ctx_, r) ? keep : out).push_back(all[size_t(r - 1)]);
+            }
             ctx_->setView(nullptr);
         }
         rs.primary = std::move(keep);
@@ -844,14 +896,19 @@ long DataStore::find(const QString& expr, long start, long end) {
         }
         return 0;
     }
+    const ScanAhead ahead(*this, *rows_, *e, rows_->primary);
     if (start <= end) {
-        for (long r = start; r <= end; ++r)
+        for (long r = start; r <= end; ++r) {
+            ahead.at(r - 1, 1);
             if (e->holds(*ctx_, r))
                 return r;
+        }
     } else {
-        for (long r = start; r >= end; --r)
+        for (long r = start; r >= end; --r) {
+            ahead.at(r - 1, -1);
             if (e->holds(*ctx_, r))
                 return r;
+        }
     }
     return 0;
 }

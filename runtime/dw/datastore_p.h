@@ -20,6 +20,7 @@ public:
     int resolveName(const QString& name) const override;
     int resolveColumnNumber(int n) const override;
     Value value(int id, long row) const override;
+    bool itemText(int id, long row, std::string_view* utf8) const override;
     bool isRowNew(long row) const override;
     bool isSelected(long row) const override;
     long currentRow() const override;

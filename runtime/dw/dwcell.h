@@ -63,8 +63,24 @@ public:
         const uint64_t c = uint64_t(cells_[id]);
         return std::string_view(arena_.data() + (c >> 24), c & 0xFFFFFF);
     }
+    // Read-ahead hints for scans that visit slots out of order (a sorted buffer): the cell, and
+    // once it has arrived the text it points to.
+    void prefetch(uint32_t id) const {
+        touch(cells_.data() + id);
+        touch(null_.data() + id);
+    }
+    void prefetchText(uint32_t id) const {
+        if (type_.kind == ColumnKind::Char)
+            touch(arena_.data() + (uint64_t(cells_[id]) >> 24));
+    }
 
 private:
+    // A hint alone counts as no effect, and a loop of hints would be dropped whole.
+    static void touch(const void* p) {
+        __builtin_prefetch(p);
+        asm volatile("" : : "r"(p));
+    }
+
     ColumnType type_;
     std::vector<int64_t> cells_;
     std::vector<uint8_t> null_;

@@ -150,8 +150,15 @@ TEST_F(HeldDatabase, LockedFileIsRetriedThenReported) {
     holder.start(QStringLiteral("/usr/bin/isql-fb"), {QStringLiteral("-q"), db.path()});
     ASSERT_TRUE(holder.waitForStarted(5000));
     holder.write("SELECT 'abierta' FROM RDB$DATABASE;\n");
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    ASSERT_TRUE(holder.readAll().contains("abierta"));
+    // isql may answer in several chunks on a loaded machine: read until the row arrives.
+    QByteArray answer;
+    QElapsedTimer waited;
+    waited.start();
+    while (!answer.contains("abierta") && waited.elapsed() < 20000) {
+        holder.waitForReadyRead(1000);
+        answer += holder.readAll();
+    }
+    ASSERT_TRUE(answer.contains("abierta")) << answer.constData();
 
     const int saved = rt::Connection::attachRetryMs();
     rt::Connection::setAttachRetryMs(1000);

@@ -229,3 +229,54 @@ INSTANTIATE_TEST_SUITE_P(Formas, RowsFastPath,
 
 } // namespace
 } // namespace rt
+
+namespace rt {
+namespace {
+
+struct InPlaceCase {
+    const char* name;
+    const char* inPlace;  // reads text cells in place (len, = and <> on a column)
+    const char* viaValue; // the same through a Value ("cuenta + ''" is not a bare column)
+    long kept;
+};
+
+class RowsTextInPlace : public Rows, public ::testing::WithParamInterface<InPlaceCase> {};
+
+// Text cells are measured and compared on their stored UTF-8; the answers must be those of the
+// text read into a Value, also for accents, characters outside the BMP, "" and null.
+TEST_P(RowsTextInPlace, AnswersAsTheValue) {
+    ds.setItem(ds.insertRow(0), "cuenta", Value(QString::fromUtf8("ñandú 𝄞")));
+    ds.setItem(ds.insertRow(0), "cuenta", Value(QString()));
+    ds.insertRow(0); // null
+    const InPlaceCase& c = GetParam();
+    const QString fast = "(" + QString::fromUtf8(c.inPlace) + ")"; // not the stored-cell path
+    const QString slow = QString::fromUtf8(c.viaValue);
+    for (long start : {1L, 8L})
+        EXPECT_EQ(ds.find(fast, start, start == 1 ? 8 : 1),
+                  ds.find(slow, start, start == 1 ? 8 : 1));
+    ds.setFilter(fast);
+    ds.filter();
+    const QStringList kept = test::column(ds, "cuenta");
+    EXPECT_EQ(ds.rowCount(), c.kept);
+    ds.setFilter(slow);
+    ds.filter();
+    EXPECT_EQ(kept, test::column(ds, "cuenta"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, RowsTextInPlace,
+    ::testing::Values(
+        InPlaceCase{"LenFueraDelBmp", "len(cuenta) = 8", "len(cuenta + '') = 8", 1},
+        InPlaceCase{"LenVacio", "len(cuenta) = 0", "len(cuenta + '') = 0", 1},
+        InPlaceCase{"LenAscii", "len(cuenta) = 4", "len(cuenta + '') = 4", 5},
+        InPlaceCase{"IgualAcentos", "cuenta = 'ñandú 𝄞'", "cuenta + '' = 'ñandú 𝄞'", 1},
+        InPlaceCase{"LiteralPrimero", "'2101' = cuenta", "'2101' = cuenta + ''", 1},
+        InPlaceCase{"DistintoSinNulos", "cuenta <> '2101'", "cuenta + '' <> '2101'", 6},
+        InPlaceCase{"NoIgual", "not (cuenta = '2101')", "not (cuenta + '' = '2101')", 6},
+        InPlaceCase{"IgualVacio", "cuenta = ''", "cuenta + '' = ''", 1},
+        InPlaceCase{"DentroDeIf", "if(len(cuenta) > 4, 1, 0) = 1",
+                    "if(len(cuenta + '') > 4, 1, 0) = 1", 1}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace rt
