@@ -4,6 +4,7 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "runtime/db/transaction.h"
 #include "runtime/sys/profile_file.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/window.h"
@@ -69,16 +70,24 @@ int f_revisar_base_de_datos() {
 }
 
 QString f_iniciar_sesion() {
+    // The greeting stays up on its own while the profile and the login are asked.
+    if (rt::ClassRegistry::contains(QStringLiteral("w_splash"))) {
+        rt::WindowPtr splash;
+        rt::open(splash, QStringLiteral("w_splash"));
+    }
     const QString archivo = f_archivo_de_perfiles();
-    const QStringList perfiles = f_perfiles(archivo);
     QString perfil;
     if (rt::ClassRegistry::contains(QStringLiteral("w_seleccion_de_perfil"))) {
         rt::WindowPtr w;
         rt::openWithParm(w, rt::Value(archivo), QStringLiteral("w_seleccion_de_perfil"));
         perfil = rt::message().stringParm;
-    } else if (!perfiles.isEmpty()) {
-        perfil = perfiles.first();
-        gs_nombre_perfil = rt::profileString(archivo, perfil, QStringLiteral("Nombre"), perfil);
+    } else {
+        const QStringList perfiles = f_perfiles(archivo);
+        if (!perfiles.isEmpty()) {
+            perfil = perfiles.first();
+            gs_nombre_perfil =
+                rt::profileString(archivo, perfil, QStringLiteral("Nombre"), perfil);
+        }
     }
     if (perfil.isEmpty())
         return QString(QLatin1String(""));
@@ -100,7 +109,18 @@ QString f_iniciar_sesion() {
     rt::WindowPtr login;
     if (rt::open(login, QStringLiteral("w_login")) != 1)
         return QString(QLatin1String(""));
-    return rt::message().stringParm;
+    const QString usuario = rt::message().stringParm;
+    if (usuario.isEmpty())
+        return QString(QLatin1String(""));
+    // The books' triggers stamp new documents with the user of the session.
+    if (rt::Transaction* t = f_transaccion_principal()) {
+        rt::Value hecho;
+        t->selectInto(QStringLiteral("select rdb$set_context('USER_SESSION', 'TVQ_USUARIO', ?) "
+                                     "from rdb$database"),
+                      {usuario}, {&hecho});
+        t->commit();
+    }
+    return usuario;
 }
 
 int f_paso_adicional_de_inicio() {

@@ -57,9 +57,13 @@ int w_seleccion_empresa::wf_cargar() {
     rt::Transaction* t = f_transaccion_principal();
     if (!t)
         return -1;
-    rt::Cursor c(*t, QStringLiteral("select id_empresa, nombre, nit from empresas "
-                                    "order by nombre, id_empresa"));
-    if (c.open() < 0) {
+    // Only the companies the user has an access row for; the administrator sees them all.
+    rt::Cursor c(*t, QStringLiteral("select e.id_empresa, e.nombre, e.nit from empresas e "
+                                    "where cast(? as varchar(31)) = 'admin' or exists ("
+                                    "select 1 from derechos_usuarios d "
+                                    "where d.idf_empresa = e.id_empresa and d.idf_usuario = ?) "
+                                    "order by e.nombre, e.id_empresa"));
+    if (c.open({rt::Value(gs_usuario), rt::Value(gs_usuario)}) < 0) {
         f_mensaje(QStringLiteral("SQL Error"), t->sqlErrText(), 1, 0, 1);
         return -1;
     }

@@ -14,6 +14,10 @@
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
 #include "security/w_login.h"
+#include "security/w_mensajes.h"
+#include "security/w_seleccion_de_perfil.h"
+#include "security/w_splash.h"
+#include "security/w_usuarios.h"
 #include "runtime/ui/class_registry.h"
 
 namespace tvqwin01 {
@@ -35,6 +39,10 @@ void register_classes() {
     rt::registerClass<w_mb_padre>("w_mb_padre");
     rt::registerClass<w_mb_ampliada>("w_mb_ampliada");
     rt::registerClass<w_login>("w_login");
+    rt::registerClass<w_seleccion_de_perfil>("w_seleccion_de_perfil");
+    rt::registerClass<w_splash>("w_splash");
+    rt::registerClass<w_usuarios>("w_usuarios");
+    rt::registerClass<w_mensajes>("w_mensajes");
 }
 
 } // namespace tvqwin01

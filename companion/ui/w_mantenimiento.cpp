@@ -1,0 +1,290 @@
+#include "companion/ui/w_mantenimiento.h"
+
+#include <QTabWidget>
+#include <QWidget>
+
+#include "companion/core/f_mensaje.h"
+#include "companion/core/globals.h"
+#include "controls/vo_barra_de_botones.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/units.h"
+
+namespace {
+// The size tab_1 has by definition, in layout units.
+constexpr int kAnchoTab = 3000;
+constexpr int kAltoTab = 1700;
+constexpr int kSeparacion = 4; // pixels between the bar and the tab
+} // namespace
+
+w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
+    setClassName(QStringLiteral("w_mantenimiento"));
+    QWidget* surface = widget();
+    uo_barra = new vo_barra_de_botones(this, surface);
+    uo_barra->widget()->move(0, 0);
+    tab_1 = new QTabWidget(surface);
+    tab_1->setObjectName(QStringLiteral("tab_1"));
+    tabpage_1 = new QWidget;
+    tabpage_1->setObjectName(QStringLiteral("tabpage_1"));
+    tab_1->addTab(tabpage_1, QStringLiteral("Listado"));
+    dw_1 = new rt::DataWindow(tabpage_1);
+    wf_colocar_tab(kAnchoTab, kAltoTab);
+    dw_1->widget()->setGeometry(QRect(QPoint(5, 5), tabpage_1->size() - QSize(10, 10)));
+
+    QObject::connect(tab_1, &QTabWidget::currentChanged, this, [this](int index) {
+        rt::runScript([this, index] {
+            triggerEvent(QStringLiteral("selectionchanged"), {rt::Value(0), rt::Value(index + 1)});
+        });
+    });
+
+    // The bar's twelve commands.
+    for (const char* palabra :
+         {"ordenar", "help", "recuperar", "filtrar", "ultimo", "siguiente", "previo", "primero",
+          "eliminar", "insertar", "salvar", "importar"}) {
+        const QString comando = QString::fromLatin1(palabra);
+        on(QStringLiteral("ue_boton_") + comando, [this, comando](const rt::Args&) {
+            wf_boton(comando);
+            return rt::Value();
+        });
+    }
+
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        dw_1->triggerEvent(QStringLiteral("constructor"));
+        wf_ajustar_ventana();
+        dw_1->triggerEvent(QStringLiteral("ue_recuperar"));
+        return rt::Value();
+    });
+    on(QStringLiteral("resize"), [this](const rt::Args&) {
+        if (ib_dimensionando)
+            return rt::Value();
+        const QSize area = widget()->size();
+        const int alto_barra = uo_barra->widget()->height() + kSeparacion;
+        tab_1->setGeometry(0, alto_barra, area.width(), std::max(0, area.height() - alto_barra));
+        dw_1->widget()->setGeometry(QRect(QPoint(5, 5), tabpage_1->size() - QSize(10, 10)));
+        return rt::Value();
+    });
+    on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {
+        rt::close(this);
+        return rt::Value();
+    });
+    // Unsaved changes are saved, dropped or kept open as the user says.
+    on(QStringLiteral("closequery"), [this](const rt::Args&) {
+        if (dw_1->acceptText() == -1)
+            return rt::Value(1);
+        if (!wf_hay_cambios())
+            return rt::Value(0);
+        const int r =
+            f_mensaje(QStringLiteral("Cambios sin guardar"),
+                      QStringLiteral("¿Desea guardar los cambios antes de cerrar?"), 3, 5, 1);
+        if (r == 1)
+            return rt::Value(wf_salvar() == 1 ? 0 : 1);
+        return rt::Value(r == 2 ? 0 : 1);
+    });
+
+    // dw_1: its transaction, its commands and the message of a rejected value.
+    dw_1->on(QStringLiteral("constructor"), [this](const rt::Args&) {
+        dw_1->setTransObject(transaccion());
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("ue_recuperar"), [this](const rt::Args&) {
+        dw_1->triggerEvent(QStringLiteral("ue_recuperar_filas"));
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("ue_recuperar_filas"), [this](const rt::Args&) {
+        dw_1->retrieve();
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("ue_insertar"), [this](const rt::Args&) {
+        if (dw_1->acceptText() == -1)
+            return rt::Value(-1);
+        const long fila = dw_1->insertRow(0);
+        if (fila <= 0)
+            return rt::Value(-1);
+        wf_ir_a_fila(fila);
+        if (!is_columna_codigo.isEmpty())
+            dw_1->setColumn(is_columna_codigo);
+        dw_1->setFocus();
+        return rt::Value(int(fila));
+    });
+    dw_1->on(QStringLiteral("ue_eliminar"), [this](const rt::Args&) {
+        dw_1->triggerEvent(QStringLiteral("ue_borrar_fila"));
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("ue_borrar_fila"),
+             [this](const rt::Args&) { return rt::Value(wf_borrar_fila()); });
+    dw_1->on(QStringLiteral("ue_salvar"),
+             [this](const rt::Args&) { return rt::Value(wf_salvar_dw(dw_1)); });
+    dw_1->on(QStringLiteral("itemchanged"), [](const rt::Args&) { return rt::Value(0); });
+    dw_1->on(QStringLiteral("rowfocuschanged"), [](const rt::Args&) { return rt::Value(); });
+    dw_1->on(QStringLiteral("itemerror"), [this](const rt::Args&) {
+        if (is_mensaje_de_error.isEmpty())
+            return rt::Value(0);
+        const QString texto = is_mensaje_de_error;
+        is_mensaje_de_error.clear();
+        f_mensaje(QStringLiteral("Error"), texto);
+        return rt::Value(1);
+    });
+}
+
+w_mantenimiento::~w_mantenimiento() = default;
+
+rt::Transaction* w_mantenimiento::transaccion() const {
+    return f_transaccion_principal();
+}
+
+void w_mantenimiento::wf_configurar_dw(rt::DataWindow* dw, const QString& columna_codigo) {
+    if (dw)
+        dw_1 = dw;
+    is_columna_codigo = columna_codigo;
+}
+
+void w_mantenimiento::wf_configurar_columnas(const QString& columna_1, const QString& columna_2) {
+    is_columna_1 = columna_1;
+    is_columna_2 = columna_2;
+}
+
+void w_mantenimiento::wf_configurar_mensajes(const QString& sustantivo,
+                                             const QString& columna_descripcion) {
+    is_sustantivo = sustantivo;
+    is_columna_descripcion = columna_descripcion;
+}
+
+void w_mantenimiento::wf_configurar_id(const QString& columna_id) {
+    is_columna_id = columna_id;
+}
+
+void w_mantenimiento::wf_configurar_modo(bool modo) {
+    ib_modo = modo;
+}
+
+void w_mantenimiento::wf_configurar_bandera(bool bandera) {
+    ib_bandera = bandera;
+}
+
+void w_mantenimiento::wf_colocar_tab(int ancho, int alto) {
+    const int alto_barra = uo_barra->widget()->height() + kSeparacion;
+    tab_1->setGeometry(0, alto_barra, rt::unitsToPixelsX(ancho), rt::unitsToPixelsY(alto));
+}
+
+void w_mantenimiento::wf_ajustar_ventana() {
+    wf_dimensionar();
+}
+
+void w_mantenimiento::wf_dimensionar() {
+    ib_dimensionando = true;
+    const int alto_barra = rt::pixelsToUnitsY(uo_barra->widget()->height() + kSeparacion);
+    resize(ii_margen_horizontal + rt::pixelsToUnitsX(tab_1->width()),
+           ii_margen_vertical + rt::pixelsToUnitsY(tab_1->height()) + alto_barra);
+    dw_1->widget()->setGeometry(QRect(QPoint(5, 5), tabpage_1->size() - QSize(10, 10)));
+    ib_dimensionando = false;
+}
+
+int w_mantenimiento::wf_salvar() {
+    return dw_1->triggerEvent(QStringLiteral("ue_salvar")).toInt() == 1 ? 1 : -1;
+}
+
+int w_mantenimiento::wf_ordenar() {
+    if (is_columna_codigo.isEmpty())
+        return 0;
+    // Each press turns the order by the code column around.
+    const bool ascendente = !dw_1->store().sortText().endsWith(QLatin1String(" A"));
+    dw_1->setSort(is_columna_codigo + (ascendente ? QStringLiteral(" A") : QStringLiteral(" D")));
+    dw_1->sort();
+    return 1;
+}
+
+int w_mantenimiento::wf_importar() {
+    return 1;
+}
+
+int w_mantenimiento::wf_buscar() {
+    return 1;
+}
+
+int w_mantenimiento::wf_borrar_fila() {
+    const long fila = dw_1->getRow();
+    if (fila <= 0 || fila > dw_1->rowCount())
+        return 0;
+    QString descripcion;
+    if (!is_columna_descripcion.isEmpty())
+        descripcion = dw_1->store().getItemString(fila, is_columna_descripcion).toString();
+    const QString texto = QStringLiteral("¿Desea eliminar %1 %2?")
+                              .arg(is_sustantivo, descripcion)
+                              .replace(QLatin1String(" ?"), QLatin1String("?"));
+    if (f_mensaje(QStringLiteral("Confirmación"), texto, 3, 4, 2) != 1)
+        return 0;
+    if (dw_1->deleteRow(fila) != 1)
+        return 0;
+    if (dw_1->rowCount() > 0)
+        wf_ir_a_fila(std::min(fila, dw_1->rowCount()));
+    return 1;
+}
+
+int w_mantenimiento::wf_confirmar(rt::Transaction* t) {
+    if (!t)
+        return -1;
+    if (t->commit())
+        return 1;
+    const QString texto = t->sqlErrText();
+    t->rollback();
+    f_mensaje(QStringLiteral("Error al guardar"),
+              QStringLiteral("No se guardaron los cambios:\r\n") + texto, 1, 0, 1);
+    return -1;
+}
+
+int w_mantenimiento::wf_salvar_dw(rt::DataWindow* dw) {
+    if (!dw || dw->acceptText() == -1)
+        return -1;
+    rt::Transaction* t = dw->store().transObject();
+    if (!t) {
+        f_mensaje(QStringLiteral("Error al guardar"), QStringLiteral("No hay conexión"), 1, 0, 1);
+        return -1;
+    }
+    if (dw->update(false, false) != 1) {
+        t->rollback();
+        return -1;
+    }
+    if (wf_confirmar(t) != 1)
+        return -1;
+    dw->resetUpdate();
+    return 1;
+}
+
+int w_mantenimiento::wf_ir_a_fila(long fila) {
+    const long n = dw_1->rowCount();
+    if (n <= 0)
+        return 0;
+    fila = std::clamp(fila, 1L, n);
+    dw_1->setRow(fila);
+    dw_1->scrollToRow(fila);
+    return 1;
+}
+
+bool w_mantenimiento::wf_hay_cambios() const {
+    return dw_1->modifiedCount() > 0 || dw_1->deletedCount() > 0;
+}
+
+void w_mantenimiento::wf_boton(const QString& comando) {
+    if (comando == QLatin1String("recuperar"))
+        dw_1->triggerEvent(QStringLiteral("ue_recuperar"));
+    else if (comando == QLatin1String("insertar"))
+        dw_1->triggerEvent(QStringLiteral("ue_insertar"));
+    else if (comando == QLatin1String("eliminar"))
+        dw_1->triggerEvent(QStringLiteral("ue_eliminar"));
+    else if (comando == QLatin1String("salvar"))
+        wf_salvar();
+    else if (comando == QLatin1String("primero"))
+        wf_ir_a_fila(1);
+    else if (comando == QLatin1String("previo"))
+        wf_ir_a_fila(dw_1->getRow() - 1);
+    else if (comando == QLatin1String("siguiente"))
+        wf_ir_a_fila(dw_1->getRow() + 1);
+    else if (comando == QLatin1String("ultimo"))
+        wf_ir_a_fila(dw_1->rowCount());
+    else if (comando == QLatin1String("ordenar"))
+        wf_ordenar();
+    else if (comando == QLatin1String("filtrar"))
+        wf_buscar();
+    else if (comando == QLatin1String("importar"))
+        wf_importar();
+}

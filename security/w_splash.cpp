@@ -1,0 +1,36 @@
+#include "security/w_splash.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "companion/core/globals.h"
+#include "runtime/ui/pictures.h"
+
+w_splash::w_splash() : rt::Window(rt::WindowType::Popup) {
+    setClassName(QStringLiteral("w_splash"));
+    setTitle(gs_titulo);
+    auto* layout = new QVBoxLayout(widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    p_1 = new QLabel(widget());
+    p_1->setAlignment(Qt::AlignCenter);
+    const QPixmap imagen = rt::picture(QStringLiteral("seguridad\\splash.png")).pixmap(480, 300);
+    if (imagen.isNull())
+        p_1->setText(gs_titulo + QLatin1Char(' ') + gs_version);
+    else
+        p_1->setPixmap(imagen);
+    layout->addWidget(p_1);
+    widget()->resize(480, 300);
+
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        timer(1.0);
+        return rt::Value();
+    });
+    on(QStringLiteral("timer"), [this](const rt::Args&) {
+        ++il_segundos;
+        // Kept above the windows the start-up opens meanwhile.
+        setTopMost(true);
+        if (il_segundos > 5)
+            rt::close(this);
+        return rt::Value();
+    });
+}

@@ -1,0 +1,86 @@
+#include "tests/security/security_support.h"
+
+#include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
+#include "connection/n_administrador_de_conexiones.h"
+#include "libs/companion_ui/register_classes.h"
+#include "libs/tvqwin01/register_classes.h"
+#include "runtime/db/transaction.h"
+#include "runtime/sys/registry.h"
+
+namespace security_test {
+
+void SecurityTest::SetUp() {
+    static const bool registered = [] {
+        companion_ui::register_classes();
+        tvqwin01::register_classes();
+        return true;
+    }();
+    (void)registered;
+    ASSERT_TRUE(dir.isValid());
+    rt::Registry::setStorePath(dir.filePath("registro.ini"));
+    gs_archivo_perfiles = dir.filePath("perfiles.ini");
+    gs_usuario = QStringLiteral("admin");
+    gs_perfil = QStringLiteral("prueba");
+    gs_nombre_perfil = QStringLiteral("Prueba");
+}
+
+void SecurityTest::TearDown() {
+    rt::test::UiTest::TearDown();
+    f_asignar_conexion_principal(ConexionPrincipal{});
+    gnv_conexion = nullptr;
+    conexion.reset();
+    db.reset();
+    rt::Registry::setStorePath(QString());
+    gs_archivo_perfiles.clear();
+    gs_usuario.clear();
+}
+
+void SecurityTest::makeDatabase(bool demo) {
+    db = std::make_unique<rt::test::TempDatabase>(demo ? schemaFolder() : QString());
+    ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
+    if (demo) {
+        QString error;
+        ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error))
+            << qPrintable(error);
+    }
+    db->transaction().commit();
+    conexion = std::make_unique<n_administrador_de_conexiones>();
+    conexion->itr_transaccion = &db->transaction();
+    conexion->ib_conectado = true;
+    gnv_conexion = conexion.get();
+    ConexionPrincipal c;
+    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
+    c.conectar = [](const QString&) { return 1; };
+    c.ultimo_mensaje = [] { return QString(); };
+    f_asignar_conexion_principal(c);
+}
+
+rt::Transaction& SecurityTest::tr() {
+    return db->transaction();
+}
+
+rt::Value SecurityTest::scalar(const QString& sql, const QList<rt::Value>& params) {
+    rt::Value v;
+    if (tr().selectInto(sql, params, {&v}) != 0)
+        v = rt::Value();
+    tr().commit();
+    return v;
+}
+
+QString SecurityTest::addCompany(const QString& nombre) {
+    const QString id =
+        QStringLiteral("%1").arg(900000000000LL + nombre.size(), 12, 10, QLatin1Char('0'));
+    tr().execute(QStringLiteral("insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+                                "values (?, ?, '1234567-8', '#.#.##')"),
+                 {id, nombre});
+    EXPECT_EQ(tr().sqlCode(), 0) << qPrintable(tr().sqlErrText());
+    tr().commit();
+    return id;
+}
+
+QString SecurityTest::demoCompany() {
+    return scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
+}
+
+} // namespace security_test
