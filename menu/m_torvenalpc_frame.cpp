@@ -1,106 +1,37 @@
 #include "menu/m_torvenalpc_frame.h"
 
-#include "companion/core/globals.h"
-#include "runtime/ui/mdi_frame.h"
-
-namespace {
-
-void postToFrame(const char* event) {
-    rt::postEvent(gw_frame.data(), QString::fromLatin1(event));
-}
-
-void enable(rt::MenuItem* item, bool flag) {
-    if (item)
-        item->setEnabled(flag);
-}
-
-} // namespace
-
-rt::MenuItem* m_torvenalpc_frame::nuevo(rt::MenuItem* parent, const QString& name,
-                                        const QString& text, const QString& tag, int shortcut) {
-    auto* i = new rt::MenuItem(parent, name);
-    i->setText(text);
-    i->setTag(tag);
-    if (shortcut)
-        i->setShortcut(shortcut);
-    return i;
-}
+#include "menu/m_cierres.h"
+#include "menu/m_consultas.h"
+#include "menu/m_definicion.h"
+#include "menu/m_exportar.h"
+#include "menu/m_file.h"
+#include "menu/m_graficas.h"
+#include "menu/m_help.h"
+#include "menu/m_operacion.h"
+#include "menu/m_procesos.h"
+#include "menu/m_resultados.h"
+#include "menu/m_tableros.h"
+#include "menu/m_window.h"
 
 m_torvenalpc_frame::m_torvenalpc_frame() {
     setClassName(QStringLiteral("m_torvenalpc_frame"));
-
-    m_file = nuevo(this, "m_file", "&Archivo ");
-    m_new = nuevo(m_file, "m_new", "Ingreso de documentos", {}, 256 + 68);
-    m_new->setVisible(false);
-    m_new->setEnabled(false);
-    m_new->setToolbarItemText(QStringLiteral("Documentos"));
-    m_menuporseleccion =
-        nuevo(m_file, "m_menúporselección", "Menú por selección\tShift+F1", {}, 1024 + 112);
-    m_menuporseleccion->onClicked([] { postToFrame("ue_smenu_display"); });
-    m_close = nuevo(m_file, "m_close", "&Cerrar\tCtrl+F4", {}, 256 + 115);
-    m_close->setVisible(false);
-    m_close->setEnabled(false);
-    m_print = nuevo(m_file, "m_print", "&Imprimir");
-    m_print->setVisible(false);
-    m_print->setEnabled(false);
-    m_print_query = nuevo(m_file, "m_print_query", "Imprimir con &diálogo");
-    m_print_query->setVisible(false);
-    m_print_query->setEnabled(false);
-    nuevo(m_file, "m_dash0", "-");
-    m_eliminarunatotalmenteunaempresa = nuevo(m_file, "m_eliminarunatotalmenteunaempresa",
-                                              "Eliminar los datos de una empresa", "Empresa=S");
-    nuevo(m_file, "m_dash1", "-");
-    m_exit = nuevo(m_file, "m_exit", "S&alir");
-    m_exit->setMenuItemType(1);
-    m_exit->setToolbarItemName(QStringLiteral("exit!"));
-    m_exit->setToolbarItemText(QStringLiteral("Salir,Terminar la aplicación"));
-    m_exit->setToolbarItemOrder(1000);
-    m_exit->onClicked([] { rt::triggerEvent(gw_frame.data(), QStringLiteral("ue_terminar")); });
-
-    m_operacion = nuevo(this, "m_operacion", "Operac&ión");
-    m_cambiardeempresa =
-        nuevo(m_operacion, "m_cambiardeempresa", "Cambiar empresa\tCtrl+E", {}, 256 + 69);
-    m_cambiardeempresa->setToolbarItemName(QStringLiteral("treeview1!"));
-    m_cambiardeempresa->setToolbarItemText(QStringLiteral("Empresa,Cambiar empresa"));
-    m_cambiardeempresa->setToolbarItemOrder(10);
-    m_cambiardeempresa->onClicked([] { postToFrame("ue_seleccionar_empresa"); });
-
-    m_consultas = nuevo(this, "m_consultas", "&Consultas");
-    m_busquedamaestra = nuevo(m_consultas, "m_búsquedamaestra", "Consulta inteligente\tCtrl+I",
-                              "Empresa=S", 256 + 73);
-    m_busquedamaestra->setToolbarItemName(QStringLiteral("search!"));
-    m_busquedamaestra->setToolbarItemText(QStringLiteral("Consulta,Consulta inteligente"));
-    m_busquedamaestra->setToolbarItemOrder(500);
-    m_busquedamaestra->onClicked(
-        [] { rt::triggerEvent(gw_frame.data(), QStringLiteral("ue_mastersearch")); });
-
-    m_resultados = nuevo(this, "m_resultados", "&Reportes");
-    m_monitoreodeladministrador =
-        nuevo(m_resultados, "m_monitoreodeladministrador", "Monitoreo del administrador");
-    m_empresaactual = nuevo(m_monitoreodeladministrador, "m_empresaactual",
-                            "Listados y estadísticas de Empresa actual", "Empresa=S");
-
-    m_configuracion = nuevo(this, "m_definición", "Con&figuración");
-    m_usuarios = nuevo(m_configuracion, "m_usuarios", "Usuarios");
-    m_derechos = nuevo(m_configuracion, "m_derechos", "Derechos de usuarios", "Empresa=S");
-
-    m_window = nuevo(this, "m_window", "Ve&ntana");
-    nuevo(m_window, "m_cascade", "&Cascada")->onClicked([] {
-        if (gw_frame)
-            gw_frame->arrangeSheets(2);
-    });
-    nuevo(m_window, "m_tile", "&Mosaico")->onClicked([] {
-        if (gw_frame)
-            gw_frame->arrangeSheets(0);
-    });
-
-    m_help = nuevo(this, "m_help", "Ay&uda");
-    m_mensajes =
-        nuevo(m_help, "m_mensajes", "Mostrar o quitar ventana de Mensajes\tCtrl+M", {}, 256 + 77);
-    m_mensajes->onClicked(
-        [] { rt::triggerEvent(gw_frame.data(), QStringLiteral("ue_ventana_mensajes_toggle")); });
-    m_sql = nuevo(m_help, "m_sql", "Comandos SQL");
+    m_file = new ::m_file(this);
+    m_definicion = new ::m_definicion(this);
+    m_operacion = new ::m_operacion(this);
+    m_consultas = new ::m_consultas(this);
+    m_cierres = new ::m_cierres(this);
+    m_procesos = new ::m_procesos(this);
+    m_tableros = new ::m_tableros(this);
+    m_graficas = new ::m_graficas(this);
+    m_resultados = new ::m_resultados(this);
+    m_exportar = new ::m_exportar(this);
+    m_window = new ::m_window(this);
+    m_help = new ::m_help(this);
+    m_new = m_file->m_new;
+    m_empresaactual = m_resultados->m_empresaactual;
 }
+
+m_torvenalpc_frame::~m_torvenalpc_frame() = default;
 
 int m_torvenalpc_frame::mf_habilitar_por_empresa(rt::MenuItem* menu, bool flag) {
     if (!menu)
@@ -109,7 +40,7 @@ int m_torvenalpc_frame::mf_habilitar_por_empresa(rt::MenuItem* menu, bool flag) 
         const QString tag = i->tag().toUpper();
         if (tag.contains(QLatin1String("EMPRESA=S")))
             i->setEnabled(flag);
-        else if (tag.contains(QLatin1String("EMPRESA=N")))
+        if (tag.contains(QLatin1String("EMPRESA=N")))
             i->setEnabled(!flag);
         mf_habilitar_por_empresa(i, flag);
     }
@@ -123,38 +54,61 @@ int m_torvenalpc_frame::mf_titulo_empresa_actual(const QString& nombre) {
 }
 
 int m_torvenalpc_frame::mf_habilitar_derechos(bool flag) {
-    enable(m_derechos, flag);
+    m_definicion->m_asignaciondederechos->setEnabled(flag);
     return 1;
 }
 
 int m_torvenalpc_frame::mf_habilitar_usuarios(bool flag) {
-    enable(m_usuarios, flag);
+    m_definicion->m_usuarios->setEnabled(flag);
+    return 1;
+}
+
+int m_torvenalpc_frame::mf_habilitar_empresas(bool flag) {
+    m_definicion->m_crearyredefinirempresas->setEnabled(flag);
     return 1;
 }
 
 int m_torvenalpc_frame::mf_habilitar_eliminar_empresa(bool flag) {
-    enable(m_eliminarunatotalmenteunaempresa, flag);
+    m_file->m_eliminarunatotalmenteunaempresa->setEnabled(flag);
     return 1;
 }
 
 int m_torvenalpc_frame::mf_habilitar_sql(bool flag) {
-    enable(m_sql, flag);
+    m_help->m_sql->setEnabled(flag);
     return 1;
 }
 
 int m_torvenalpc_frame::mf_habilitar_administracion(bool flag) {
-    enable(m_monitoreodeladministrador, flag);
+    m_resultados->m_monitoreodeladministrador->setEnabled(flag);
+    m_file->m_backupexterno->setEnabled(flag);
+    m_definicion->m_nomenclatura->setEnabled(flag);
     return 1;
 }
 
-int m_torvenalpc_frame::mf_habilitar_cambiar_cuenta(bool) {
+int m_torvenalpc_frame::mf_habilitar_cambiar_cuenta(bool flag) {
+    m_procesos->m_cambiardetalles->setEnabled(flag);
     return 1;
 }
 
-int m_torvenalpc_frame::mf_habilitar_exportar_vaciar(bool) {
+int m_torvenalpc_frame::mf_habilitar_exportar_vaciar(bool flag) {
+    m_file->m_exportarlosdatosdeunaempresa->setEnabled(flag);
+    m_file->m_vaciadototaldelosdatos->setEnabled(flag);
     return 1;
 }
 
-int m_torvenalpc_frame::mf_habilitar_catalogos(bool) {
+int m_torvenalpc_frame::mf_habilitar_catalogos(bool flag) {
+    m_definicion->m_cuentascontablesdeadministraciontributaria->setEnabled(flag);
+    m_definicion->m_monedas->setEnabled(flag);
+    m_definicion->m_crearyredefinirempresas->setEnabled(flag);
+    m_definicion->m_sucursalesenfuturasversiones->setEnabled(flag);
+    m_definicion->m_nomenclatura->setEnabled(flag);
+    m_definicion->m_cuentasbancarias->setEnabled(flag);
+    m_definicion->m_documentosquemanejalaempresa->setEnabled(flag);
+    m_definicion->m_periodoscontables->setEnabled(flag);
+    return 1;
+}
+
+int m_torvenalpc_frame::mf_habilitar_formularios(bool flag) {
+    m_operacion->m_formularios->setEnabled(flag);
     return 1;
 }

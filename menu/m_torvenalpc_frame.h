@@ -5,51 +5,60 @@
 #include "runtime/ui/menu.h"
 #include "runtime/ui/window.h"
 
-// The frame menu. This is the part the start-up and the company selection stand on: Archivo
-// (with the slots item m_new, the selection menu and Salir), Operación > "Cambiar empresa",
-// Consultas, Reportes (the current-company caption), Configuración, Ventana and Ayuda, and the
-// root functions that enable items by company and by right. The full tree grows from here.
+class m_file;
+class m_definicion;
+class m_operacion;
+class m_consultas;
+class m_cierres;
+class m_procesos;
+class m_tableros;
+class m_graficas;
+class m_resultados;
+class m_exportar;
+class m_window;
+class m_help;
+
+// The frame menu: twelve top menus in a fixed order, each item reached from the root by its
+// members' names. The root's functions switch items by company and by group; the menus of
+// the sheets and report windows inherit the tree and these functions.
 class m_torvenalpc_frame : public rt::Menu {
 public:
     m_torvenalpc_frame();
+    ~m_torvenalpc_frame() override;
 
-    // Enables the items tagged "EMPRESA=S" with the flag and those tagged "EMPRESA=N"
-    // against it, through the whole tree below `menu`.
-    virtual int mf_habilitar_por_empresa(rt::MenuItem* menu, bool flag);
-    virtual int mf_titulo_empresa_actual(const QString& nombre);
-    virtual int mf_habilitar_derechos(bool flag);
-    virtual int mf_habilitar_usuarios(bool flag);
-    virtual int mf_habilitar_eliminar_empresa(bool flag);
-    virtual int mf_habilitar_sql(bool flag);
-    virtual int mf_habilitar_administracion(bool flag);
-    virtual int mf_habilitar_cambiar_cuenta(bool flag);
-    virtual int mf_habilitar_exportar_vaciar(bool flag);
-    virtual int mf_habilitar_catalogos(bool flag);
+    // The company walk: below `menu`, items whose upper-cased tag holds "EMPRESA=S" take the
+    // flag and those holding "EMPRESA=N" its opposite; the others keep their state.
+    int mf_habilitar_por_empresa(rt::MenuItem* menu, bool flag);
+    // The caption of Reportes > Monitoreo del administrador > the current company.
+    int mf_titulo_empresa_actual(const QString& nombre);
 
-    rt::MenuItem* m_file;
+    // The groups the rights switch off; each sets Enabled of a fixed list of items.
+    int mf_habilitar_derechos(bool flag);
+    int mf_habilitar_usuarios(bool flag);
+    int mf_habilitar_empresas(bool flag);
+    int mf_habilitar_eliminar_empresa(bool flag);
+    int mf_habilitar_sql(bool flag);
+    int mf_habilitar_administracion(bool flag);
+    int mf_habilitar_cambiar_cuenta(bool flag);
+    int mf_habilitar_exportar_vaciar(bool flag);
+    int mf_habilitar_catalogos(bool flag);
+    int mf_habilitar_formularios(bool flag);
+
+    ::m_file* m_file;
+    ::m_definicion* m_definicion;
+    ::m_operacion* m_operacion;
+    ::m_consultas* m_consultas;
+    ::m_cierres* m_cierres;
+    ::m_procesos* m_procesos;
+    ::m_tableros* m_tableros;
+    ::m_graficas* m_graficas;
+    ::m_resultados* m_resultados;
+    ::m_exportar* m_exportar;
+    ::m_window* m_window;
+    ::m_help* m_help;
+
+    // Reached by the frame and its sheet manager: Archivo's hidden m_new holds the manager's
+    // entries; the current-company entry of Reportes.
     rt::MenuItem* m_new;
-    rt::MenuItem* m_menuporseleccion;
-    rt::MenuItem* m_close;
-    rt::MenuItem* m_print;
-    rt::MenuItem* m_print_query;
-    rt::MenuItem* m_eliminarunatotalmenteunaempresa;
-    rt::MenuItem* m_exit;
-    rt::MenuItem* m_operacion;
-    rt::MenuItem* m_cambiardeempresa;
-    rt::MenuItem* m_consultas;
-    rt::MenuItem* m_busquedamaestra;
-    rt::MenuItem* m_resultados;
-    rt::MenuItem* m_monitoreodeladministrador;
     rt::MenuItem* m_empresaactual;
-    rt::MenuItem* m_configuracion;
-    rt::MenuItem* m_usuarios;
-    rt::MenuItem* m_derechos;
-    rt::MenuItem* m_window;
-    rt::MenuItem* m_help;
-    rt::MenuItem* m_mensajes;
-    rt::MenuItem* m_sql;
-
-protected:
-    rt::MenuItem* nuevo(rt::MenuItem* parent, const QString& name, const QString& text,
-                        const QString& tag = {}, int shortcut = 0);
 };

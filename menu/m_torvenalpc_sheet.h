@@ -2,10 +2,10 @@
 
 #include "menu/m_torvenalpc_frame.h"
 
-// The menu of the sheets: the frame menu with the sheet's own close and print items on, Salir
-// off, and the users item left alone by the rights.
+// The menu of the sheets: the frame menu with "&Archivo" without its blank, the sheet's own
+// close and print commands enabled (still hidden: reached by Ctrl+F4 and Ctrl+P) and Salir
+// disabled, so the program is left from the frame alone.
 class m_torvenalpc_sheet : public m_torvenalpc_frame {
 public:
     m_torvenalpc_sheet();
-    int mf_habilitar_usuarios(bool flag) override;
 };

@@ -1,0 +1,14 @@
+#include "menu/m_cierres.h"
+
+#include "companion/core/globals.h"
+#include "menu/elemento_de_menu.h"
+
+using namespace menu_tv;
+
+m_cierres::m_cierres(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_cierres")) {
+    setText(QStringLiteral("&Cierres"));
+    m_cierreanual =
+        nuevo(this, "m_cierreanual", "Cierre anual. Generación de asiento contable de cierre",
+              "Empresa=S;SMPREFIJO=Procesos");
+    m_cierreanual->setEnabled(false);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
+
+// Gráficas: the charts of the selected company.
+class m_graficas : public rt::MenuItem {
+public:
+    explicit m_graficas(rt::MenuItem* padre);
+};

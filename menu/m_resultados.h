@@ -1,0 +1,16 @@
+#pragma once
+
+#include "runtime/ui/menu.h"
+#include "runtime/ui/window.h"
+
+// Reportes: the report catalogues, with the receivables matrix and the
+// administrator's monitoring, whose current-company entry carries the company's name.
+class m_resultados : public rt::MenuItem {
+public:
+    explicit m_resultados(rt::MenuItem* padre);
+
+    rt::MenuItem* m_ventas;
+    rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
+    rt::MenuItem* m_monitoreodeladministrador;
+    rt::MenuItem* m_empresaactual;
+};

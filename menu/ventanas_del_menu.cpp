@@ -1,0 +1,96 @@
+#include "menu/ventanas_del_menu.h"
+
+#include "companion/core/globals.h"
+#include "runtime/sys/registry.h"
+
+rt::WindowPtr gw_barras_de_botones;
+rt::WindowPtr gw_importar_empresa_tvz;
+rt::WindowPtr gw_importar_empresa_tvq;
+rt::WindowPtr gw_eliminar_empresa;
+rt::WindowPtr gw_backup_externo;
+rt::WindowPtr gw_restaurar_backup_externo;
+rt::WindowPtr gw_clientes_y_proveedores;
+rt::WindowPtr gw_monedas;
+rt::WindowPtr gw_cuentas_puc_sat;
+rt::WindowPtr gw_cuentas_cuadraticas;
+rt::WindowPtr gw_empresas;
+rt::WindowPtr gw_sucursales;
+rt::WindowPtr gw_nomenclatura;
+rt::WindowPtr gw_cuentas_bancarias;
+rt::WindowPtr gw_documentos;
+rt::WindowPtr gw_periodos_fiscales;
+rt::WindowPtr gw_grupos_de_activos_fijos;
+rt::WindowPtr gw_activos_fijos;
+rt::WindowPtr gw_usuarios;
+rt::WindowPtr gw_asignacion_de_derechos;
+rt::WindowPtr gw_integracion_de_saldos;
+rt::WindowPtr gw_conciliaciones;
+rt::WindowPtr gw_notas;
+rt::WindowPtr gw_calculadora_facturas_especiales;
+
+namespace {
+
+struct Variable {
+    const char* nombre;
+    rt::WindowPtr* ventana;
+    const char* clase;
+};
+
+const Variable variables[] = {
+    {"gw_barras_de_botones", &gw_barras_de_botones, "w_a_torvenalpc_toolbars"},
+    {"gw_seleccion_de_empresa", &gw_seleccion_de_empresa, "w_seleccion_empresa"},
+    {"gw_importar_empresa_tvz", &gw_importar_empresa_tvz, "w_importar_empresa_tvz"},
+    {"gw_importar_empresa_tvq", &gw_importar_empresa_tvq, "w_importar_empresa_tvq"},
+    {"gw_eliminar_empresa", &gw_eliminar_empresa, "w_eliminar_empresa"},
+    {"gw_backup_externo", &gw_backup_externo, "w_backup_firebird"},
+    {"gw_restaurar_backup_externo", &gw_restaurar_backup_externo, "w_restore_firebird"},
+    {"gw_clientes_y_proveedores", &gw_clientes_y_proveedores, "w_clientes_y_proveedores"},
+    {"gw_monedas", &gw_monedas, "w_monedas"},
+    {"gw_cuentas_puc_sat", &gw_cuentas_puc_sat, "w_cuentas_puc_sat"},
+    {"gw_cuentas_cuadraticas", &gw_cuentas_cuadraticas, "w_cuentas_cuadraticas"},
+    {"gw_empresas", &gw_empresas, "w_empresas"},
+    {"gw_sucursales", &gw_sucursales, "w_sucursales"},
+    {"gw_nomenclatura", &gw_nomenclatura, "w_cuentas_contables"},
+    {"gw_cuentas_bancarias", &gw_cuentas_bancarias, "w_cuentas_bancarias"},
+    {"gw_documentos", &gw_documentos, "w_documentos"},
+    {"gw_periodos_fiscales", &gw_periodos_fiscales, "w_periodos_fiscales"},
+    {"gw_grupos_de_activos_fijos", &gw_grupos_de_activos_fijos, "w_grupos_de_activos_fijos"},
+    {"gw_activos_fijos", &gw_activos_fijos, "w_activos_fijos"},
+    {"gw_usuarios", &gw_usuarios, "w_usuarios"},
+    {"gw_asignacion_de_derechos", &gw_asignacion_de_derechos, "w_asignacion_de_derechos"},
+    {"gw_integracion_de_saldos", &gw_integracion_de_saldos, "w_integracion_de_saldos"},
+    {"gw_conciliaciones", &gw_conciliaciones, "w_reconciliacion"},
+    {"gw_notas", &gw_notas, "w_notas"},
+    {"gw_calculadora_facturas_especiales", &gw_calculadora_facturas_especiales,
+     "w_calculadora_facturas_especiales"},
+};
+
+const Variable* buscar(const QString& variable) {
+    for (const Variable& v : variables) {
+        if (variable.compare(QLatin1String(v.nombre), Qt::CaseInsensitive) == 0)
+            return &v;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString f_clase_de_variable(const QString& variable) {
+    const Variable* v = buscar(variable);
+    return v ? QString::fromLatin1(v->clase) : QString(QLatin1String(""));
+}
+
+int f_abrir_variable(const QString& variable) {
+    const Variable* v = buscar(variable);
+    if (!v)
+        return -1;
+    return rt::open(*v->ventana, QString::fromLatin1(v->clase));
+}
+
+QString f_comando_calculadora() {
+    QString comando;
+    rt::registryGet(gs_registro_estacion, QStringLiteral("Calculadora"), comando);
+    if (comando.trimmed().isEmpty())
+        comando = QStringLiteral("gnome-calculator");
+    return comando;
+}

@@ -1,0 +1,496 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "companion/core/globals.h"
+#include "companion/core/n_menu_por_seleccion.h"
+#include "menu/f_derechos_en_menu.h"
+#include "menu/m_definicion.h"
+#include "menu/m_file.h"
+#include "menu/m_help.h"
+#include "menu/m_operacion.h"
+#include "menu/m_procesos.h"
+#include "menu/m_resultados.h"
+#include "menu/m_torvenalpc_frame.h"
+#include "menu/m_torvenalpc_sheet.h"
+#include "menu/rutinas_de_datos.h"
+#include "menu/ventanas_del_menu.h"
+#include "runtime/db/transaction.h"
+#include "runtime/sys/registry.h"
+#include "runtime/test/drivers.h"
+#include "runtime/ui/class_registry.h"
+#include "runtime/ui/message.h"
+#include "shell/w_torvenalpc_basesheet.h"
+#include "shell/w_torvenalpc_frame.h"
+#include "tests/shell/shell_support.h"
+
+namespace {
+
+// A window of a class that comes with a later part of the program: it only says it opened,
+// with the string parameter it found.
+class w_de_prueba : public rt::Window {
+public:
+    explicit w_de_prueba(const QString& clase) {
+        setClassName(clase);
+        on(QStringLiteral("open"), [this](const rt::Args&) {
+            parametro = rt::message().stringParm;
+            return rt::Value();
+        });
+    }
+    QString parametro;
+};
+
+class w_hoja_de_prueba : public w_torvenalpc_basesheet {
+public:
+    explicit w_hoja_de_prueba(const QString& clase) { setClassName(clase); }
+};
+
+void registrarSiFalta(const QString& clase, bool hoja = false) {
+    if (rt::ClassRegistry::contains(clase))
+        return;
+    if (hoja)
+        rt::ClassRegistry::registerClass(clase, [clase] { return new w_hoja_de_prueba(clase); });
+    else
+        rt::ClassRegistry::registerClass(clase, [clase] { return new w_de_prueba(clase); });
+}
+
+rt::Window* abierta(const QString& clase) {
+    for (rt::Window* w : rt::openWindows()) {
+        if (w->className() == clase)
+            return w;
+    }
+    return nullptr;
+}
+
+class MenuEnMarco : public ShellTest {
+protected:
+    void arrancar(const QString& usuario = QStringLiteral("admin")) {
+        makeDatabase();
+        empresa = demoCompany();
+        loginAs(usuario);
+        chooseCompany(empresa);
+        start();
+        ASSERT_NE(frame(), nullptr);
+        menu = frame()->menuFrame();
+    }
+    void nivel(const QString& usuario, const QString& valor) {
+        rt::Transaction& t = db->transaction();
+        t.execute("update or insert into usuarios (id_usuario, nombre) values (?, ?) "
+                  "matching (id_usuario)",
+                  {usuario, usuario});
+        if (valor.isNull())
+            t.execute("delete from derechos_usuarios where idf_usuario = ?", {usuario});
+        else
+            t.execute("update or insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) "
+                      "values (?, ?, ?) matching (idf_empresa, idf_usuario)",
+                      {empresa, usuario, valor});
+        ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+        ASSERT_TRUE(t.commit());
+    }
+    long contar(const QString& sql) {
+        rt::Value n;
+        db->transaction().selectInto(sql, {}, {&n});
+        db->transaction().commit();
+        return long(n.toInt());
+    }
+    QString empresa;
+    m_torvenalpc_frame* menu = nullptr;
+};
+
+// --- rights ------------------------------------------------------------------------------
+
+struct Derecho {
+    const char* nombre;
+    const char* usuario;
+    const char* nivel; // nullptr: no level in the company
+    bool seis;         // the six groups every restricted user loses
+    bool exportar;     // export and emptying
+    bool catalogos;
+};
+
+class Derechos : public MenuEnMarco, public ::testing::WithParamInterface<Derecho> {};
+
+// The enabled state of each group's items, read on one menu.
+void revisar(m_torvenalpc_frame* m, const Derecho& c, const char* cual) {
+    SCOPED_TRACE(cual);
+    const bool seis = !c.seis, exp = !c.exportar, cat = !c.catalogos;
+    EXPECT_EQ(m->m_definicion->m_asignaciondederechos->enabled(), seis);
+    EXPECT_EQ(m->m_definicion->m_usuarios->enabled(), seis);
+    EXPECT_EQ(m->m_file->m_eliminarunatotalmenteunaempresa->enabled(), seis);
+    EXPECT_EQ(m->m_help->m_sql->enabled(), seis);
+    EXPECT_EQ(m->m_resultados->m_monitoreodeladministrador->enabled(), seis);
+    EXPECT_EQ(m->m_file->m_backupexterno->enabled(), seis);
+    EXPECT_EQ(m->m_definicion->m_nomenclatura->enabled(), seis && cat);
+    EXPECT_EQ(m->m_procesos->m_cambiardetalles->enabled(), seis);
+    EXPECT_EQ(m->m_file->m_exportarlosdatosdeunaempresa->enabled(), exp);
+    EXPECT_EQ(m->m_file->m_vaciadototaldelosdatos->enabled(), exp);
+    EXPECT_EQ(m->m_definicion->m_monedas->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_cuentascontablesdeadministraciontributaria->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_crearyredefinirempresas->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_sucursalesenfuturasversiones->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_periodoscontables->enabled(), cat);
+    // Never touched by the rights.
+    EXPECT_TRUE(m->m_operacion->m_formularios->enabled());
+    EXPECT_TRUE(m->m_definicion->m_configuracion_af->enabled());
+    EXPECT_TRUE(m->m_file->m_importarlosdatosdeunaempresa->enabled());
+    EXPECT_TRUE(m->m_definicion->m_cuentasparaconciliacioncuadratica->enabled());
+}
+
+TEST_P(Derechos, GruposApagadosEnMarcoYHoja) {
+    const Derecho& c = GetParam();
+    makeDatabase();
+    empresa = demoCompany();
+    const QString usuario = QString::fromLatin1(c.usuario);
+    if (usuario != "admin" || c.nivel)
+        nivel(usuario, c.nivel ? QString::fromLatin1(c.nivel) : QString());
+    loginAs(usuario);
+    chooseCompany(empresa);
+    start();
+    ASSERT_NE(frame(), nullptr);
+    revisar(frame()->menuFrame(), c, "menú del marco");
+
+    registrarSiFalta("w_hoja_derechos", true);
+    ASSERT_EQ(frame()->wf_abrir_ventana("w_hoja_derechos"), 1);
+    rt::test::processPosted();
+    auto* hoja = dynamic_cast<m_torvenalpc_frame*>(frame()->activeSheet()->menu());
+    ASSERT_NE(hoja, nullptr);
+    EXPECT_EQ(hoja->className(), "m_torvenalpc_sheet");
+    revisar(hoja, c, "menú de la hoja");
+    // Applying the rights again changes nothing.
+    f_derechos_en_menu(hoja, gs_id_empresa, gs_usuario);
+    revisar(hoja, c, "otra vez");
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, Derechos,
+                         ::testing::Values(Derecho{"AdminNivel5", "admin", "5", false, false,
+                                                   false},
+                                           Derecho{"Nivel9", "ana", "9", false, false, false},
+                                           Derecho{"Nivel3", "ana", "3", true, true, false},
+                                           Derecho{"Nivel4", "ana", "4", true, true, false},
+                                           Derecho{"Nivel5", "ana", "5", true, true, true},
+                                           Derecho{"Nivel1", "ana", "1", true, false, false},
+                                           Derecho{"SinNivel", "ana", nullptr, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// A company change re-applies the rights to the sheets already open, and the tagged items of
+// the frame follow the new level while the untagged ones keep their restriction.
+TEST_F(MenuEnMarco, CambioDeEmpresaRestringeHojasAbiertas) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", "9");
+    loginAs("ana");
+    chooseCompany(empresa);
+    start();
+    ASSERT_NE(frame(), nullptr);
+    registrarSiFalta("w_hoja_derechos", true);
+    ASSERT_EQ(frame()->wf_abrir_ventana("w_hoja_derechos"), 1);
+    rt::test::processPosted();
+    auto* hoja = dynamic_cast<m_torvenalpc_frame*>(frame()->activeSheet()->menu());
+    ASSERT_NE(hoja, nullptr);
+    EXPECT_TRUE(hoja->m_definicion->m_monedas->enabled());
+
+    nivel("ana", "5");
+    chooseCompany(empresa);
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_FALSE(hoja->m_definicion->m_monedas->enabled());
+    EXPECT_FALSE(hoja->m_definicion->m_usuarios->enabled());
+    EXPECT_FALSE(frame()->menuFrame()->m_definicion->m_monedas->enabled());
+
+    nivel("ana", "9");
+    chooseCompany(empresa);
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    m_torvenalpc_frame* m = frame()->menuFrame();
+    EXPECT_TRUE(m->m_definicion->m_sucursalesenfuturasversiones->enabled());
+    EXPECT_TRUE(m->m_definicion->m_nomenclatura->enabled());
+    EXPECT_FALSE(m->m_definicion->m_monedas->enabled());
+    EXPECT_FALSE(m->m_definicion->m_usuarios->enabled());
+}
+
+// Fault pinned: the selection menu must not run what a disabled parent keeps out of reach.
+TEST_F(MenuEnMarco, MenuPorSeleccionNoOfreceLoDeUnPadreApagado) {
+    arrancar();
+    auto listado = [this] {
+        n_menu_por_seleccion s;
+        s.of_asignar_menu(menu);
+        auto popup = s.of_construir_menu();
+        QStringList t;
+        for (rt::MenuItem* g : popup->items())
+            for (rt::MenuItem* i : g->items())
+                t << i->text();
+        return t;
+    };
+    EXPECT_TRUE(listado().contains("Sacar backup externo"));
+    menu->mf_habilitar_administracion(false);
+    const QStringList t = listado();
+    EXPECT_FALSE(t.contains("Sacar backup externo"));
+    EXPECT_FALSE(t.contains("Listados y estadísticas de 'Comercial Demostración'"));
+    EXPECT_FALSE(t.contains("Comandos SQL")); // SMVISIBLE=N
+}
+
+// --- what the items reach ------------------------------------------------------------------
+
+struct Destino {
+    const char* nombre;
+    const char* ruta; // top menu / item
+    const char* clase;
+    bool hoja; // through the frame's wf_abrir_ventana
+};
+
+class Destinos : public MenuEnMarco, public ::testing::WithParamInterface<Destino> {};
+
+TEST_P(Destinos, AbreSuVentanaPorNombreDeClase) {
+    const Destino& c = GetParam();
+    const QString clase = QString::fromLatin1(c.clase);
+    registrarSiFalta(clase, c.hoja);
+    arrancar();
+    rt::message().stringParm = QStringLiteral("viejo");
+    rt::MenuItem* item = menu->find(QString::fromUtf8(c.ruta).section('/', 1));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->choose());
+    rt::test::processPosted();
+    rt::Window* w = abierta(clase);
+    ASSERT_NE(w, nullptr) << c.clase;
+    EXPECT_EQ(frame()->sheets().contains(w), c.hoja);
+    if (auto* p = dynamic_cast<w_de_prueba*>(w)) {
+        // Only the customers window is handed an empty parameter; the others find it as it was.
+        EXPECT_EQ(p->parametro, clase == "w_clientes_y_proveedores" ? "" : "viejo");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Destinos,
+    ::testing::Values(
+        Destino{"Eliminar", "m_file/m_eliminarunatotalmenteunaempresa", "w_eliminar_empresa",
+                false},
+        Destino{"Clientes", "m_definición/m_clientesyproveedores", "w_clientes_y_proveedores",
+                false},
+        Destino{"Monedas", "m_definición/m_monedas", "w_monedas", false},
+        Destino{"Puc", "m_definición/m_cuentascontablesdeadministracióntributaria",
+                "w_cuentas_puc_sat", false},
+        Destino{"Cuadraticas", "m_definición/m_cuentasparaconciliacióncuadrática",
+                "w_cuentas_cuadraticas", false},
+        Destino{"Empresas", "m_definición/m_crearyredefinirempresas", "w_empresas", false},
+        Destino{"Sucursales", "m_definición/m_sucursalesenfuturasversiones", "w_sucursales", false},
+        Destino{"Cuentas", "m_definición/m_nomenclatura", "w_cuentas_contables", false},
+        Destino{"Bancarias", "m_definición/m_cuentasbancarias", "w_cuentas_bancarias", false},
+        Destino{"Tipos", "m_definición/m_documentosquemanejalaempresa", "w_documentos", false},
+        Destino{"Periodos", "m_definición/m_períodoscontables", "w_periodos_fiscales", false},
+        Destino{"GruposAF", "m_definición/m_departamentosparaactivosfijos",
+                "w_grupos_de_activos_fijos", false},
+        Destino{"ActivosFijos", "m_definición/m_configuracion_af", "w_activos_fijos", false},
+        Destino{"Usuarios", "m_definición/m_usuarios", "w_usuarios", false},
+        Destino{"Derechos", "m_definición/m_asignacióndederechos", "w_asignacion_de_derechos",
+                false},
+        Destino{"Documentos", "m_operación/m_ingresodedocumentos", "w_documentos_contables", true},
+        Destino{"Notas", "m_operación/m_ingresodenotasdecontabilidad",
+                "w_documentos_contables_notas", true},
+        Destino{"Formularios", "m_operación/m_formularios", "w_periodos_mensuales_formularios",
+                true},
+        Destino{"Integracion", "m_operación/m_integracióndesaldosdeunacuenta",
+                "w_integracion_de_saldos", false},
+        Destino{"Conciliaciones", "m_operación/m_conciliaciones", "w_reconciliacion", false},
+        Destino{"Apuntes", "m_operación/m_notas", "w_notas", false},
+        Destino{"CalculadoraFE", "m_operación/m_calculadoradefacturasespeciales",
+                "w_calculadora_facturas_especiales", false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
+    registrarSiFalta("w_a_torvenalpc_toolbars");
+    arrancar();
+    EXPECT_EQ(f_clase_de_variable("gw_backup_externo"), "w_backup_firebird");
+    EXPECT_EQ(f_clase_de_variable("gw_restaurar_backup_externo"), "w_restore_firebird");
+    ASSERT_TRUE(menu->m_file->m_toolbars->choose());
+    rt::Window* w = abierta("w_a_torvenalpc_toolbars");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rt::message().powerObjectParm.object(), frame());
+}
+
+// A class that is not there yet: the item does nothing, and says nothing.
+TEST_F(MenuEnMarco, ClaseNoRegistradaNoHaceNada) {
+    arrancar();
+    if (rt::ClassRegistry::contains("w_notas"))
+        GTEST_SKIP() << "w_notas is registered";
+    const int antes = rt::openWindows().size();
+    EXPECT_TRUE(menu->m_operacion->m_notas->choose());
+    rt::test::processPosted();
+    EXPECT_EQ(rt::openWindows().size(), antes);
+}
+
+TEST_F(MenuEnMarco, CambiarEmpresaSeleccionaDespuesDelClic) {
+    arrancar();
+    chooseCompany(empresa);
+    const int antes = responses.opened().count("w_seleccion_empresa");
+    ASSERT_TRUE(menu->m_operacion->m_cambiardeempresa->choose());
+    EXPECT_EQ(responses.opened().count("w_seleccion_empresa"), antes); // posted, not yet
+    rt::test::processPosted();
+    EXPECT_EQ(responses.opened().count("w_seleccion_empresa"), antes + 1);
+}
+
+TEST_F(MenuEnMarco, SinEmpresaSoloQuedanLosDeSiempre) {
+    arrancar();
+    chooseCompany("(NULL!ID)");
+    dialogs.answer("No se ha seleccionado empresa");
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_FALSE(menu->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(menu->m_file->m_menuporseleccion->enabled());
+    EXPECT_FALSE(menu->m_definicion->m_clientesyproveedores->choose());
+    EXPECT_TRUE(menu->m_operacion->m_cambiardeempresa->enabled());
+    EXPECT_TRUE(menu->m_definicion->m_monedas->enabled());
+}
+
+TEST_F(MenuEnMarco, AbrirSalirYHojaActiva) {
+    arrancar();
+    // ue_open answers -1: the open command always explains itself.
+    dialogs.answer("Menu Error");
+    menu->m_file->m_open->setEnabled(true);
+    EXPECT_TRUE(menu->m_file->m_open->choose());
+    EXPECT_TRUE(dialogs.wasShown("No 'Open' logic defined."));
+    // Close and print with no sheet: nothing, and no box.
+    auto* hoja = new m_torvenalpc_sheet;
+    EXPECT_TRUE(hoja->m_file->m_close->choose());
+    EXPECT_TRUE(hoja->m_file->m_print->choose());
+    EXPECT_FALSE(hoja->m_file->m_exit->choose());
+    delete hoja;
+    dialogs.answer("Por favor confirme", 2);
+    EXPECT_TRUE(menu->m_file->m_exit->choose());
+    EXPECT_NE(frame(), nullptr);
+    EXPECT_TRUE(dialogs.wasShown("Por favor confirme"));
+}
+
+TEST_F(MenuEnMarco, ImpresoraYCalculadora) {
+    arrancar();
+    dialogs.answerPrint(0);
+    EXPECT_TRUE(menu->m_file->m_printersetup->choose());
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    // A calculator that cannot start is ignored.
+    rt::registrySet(gs_registro_estacion, "Calculadora", "/no/existe/calculadora --x");
+    EXPECT_EQ(f_comando_calculadora(), "/no/existe/calculadora --x");
+    EXPECT_TRUE(menu->m_file->m_calculadoradelsistema->choose());
+}
+
+// --- company data --------------------------------------------------------------------------
+
+TEST_F(MenuEnMarco, ImportarPorExtensionDelArchivo) {
+    registrarSiFalta("w_importar_empresa_tvz");
+    registrarSiFalta("w_importar_empresa_tvq");
+    arrancar();
+    struct Caso {
+        QString ruta;
+        const char* clase;
+    };
+    const QString carpeta = dir.filePath("respaldo.tvz");
+    for (const Caso& c : {Caso{carpeta + "/empresa.tvq", "w_importar_empresa_tvq"},
+                          Caso{dir.filePath("EMPRESA.TVQ"), "w_importar_empresa_tvq"},
+                          Caso{dir.filePath("empresa.tvz"), "w_importar_empresa_tvz"}}) {
+        SCOPED_TRACE(qPrintable(c.ruta));
+        dialogs.answerFile("Nombre del archivo", c.ruta);
+        ASSERT_TRUE(menu->m_file->m_importarlosdatosdeunaempresa->choose());
+        auto* w = dynamic_cast<w_de_prueba*>(abierta(c.clase));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parametro, c.ruta);
+        rt::close(w);
+    }
+    dialogs.answerFile("Nombre del archivo", dir.filePath("empresa.txt"));
+    dialogs.answer("Error");
+    menu->m_file->m_importarlosdatosdeunaempresa->choose();
+    EXPECT_TRUE(dialogs.wasShown("No pude identificar el formato del archivo"));
+    dialogs.answerFile("Nombre del archivo", QString(), 0);
+    menu->m_file->m_importarlosdatosdeunaempresa->choose();
+    EXPECT_EQ(abierta("w_importar_empresa_tvz"), nullptr);
+    EXPECT_EQ(abierta("w_importar_empresa_tvq"), nullptr);
+}
+
+TEST_F(MenuEnMarco, ExportarLaEmpresaDemoACsv) {
+    arrancar();
+    const QString destino = dir.filePath("exportado");
+    QDir().mkpath(destino);
+    responses.on("w_seleccion_empresa",
+                 [this](rt::Window* w) { rt::closeWithReturn(w, rt::Value(empresa)); });
+    dialogs.answerFolder("Carpeta donde exportar los datos de la empresa", destino);
+    dialogs.answer("Exportación");
+    ASSERT_TRUE(menu->m_file->m_exportarlosdatosdeunaempresa->choose());
+    EXPECT_EQ(rt::message().stringParm, empresa);
+    const QStringList tablas = f_tablas_de_exportacion();
+    ASSERT_TRUE(tablas.contains("cuentas_contables"));
+    for (const QString& tabla : {QStringLiteral("empresas"), QStringLiteral("cuentas_contables"),
+                                 QStringLiteral("documentos_contables")}) {
+        QFile f(QDir(destino).filePath(empresa + "_" + tabla + ".csv"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
+        const QString llave = tabla == "empresas" ? "id_empresa" : "idf_empresa";
+        const long filas =
+            contar("select count(*) from " + tabla + " where " + llave + " = '" + empresa + "'");
+        EXPECT_GT(filas, 0);
+        EXPECT_EQ(f.readAll().count("\r\n"), filas) << qPrintable(tabla);
+    }
+}
+
+TEST_F(MenuEnMarco, ExportarRechazos) {
+    arrancar();
+    // The user leaves the chooser: nothing more.
+    responses.on("w_seleccion_empresa",
+                 [](rt::Window* w) { rt::closeWithReturn(w, rt::Value("")); });
+    menu->m_file->m_exportarlosdatosdeunaempresa->choose();
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+
+    // A folder the program may not write to.
+    const QString cerrada = dir.filePath("cerrada");
+    QDir().mkpath(cerrada);
+    QFile::setPermissions(cerrada, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(cerrada).isWritable()) {
+        responses.on("w_seleccion_empresa",
+                     [this](rt::Window* w) { rt::closeWithReturn(w, rt::Value(empresa)); });
+        dialogs.answerFolder("Carpeta donde exportar los datos de la empresa", cerrada);
+        dialogs.answer("Error");
+        menu->m_file->m_exportarlosdatosdeunaempresa->choose();
+        EXPECT_TRUE(dialogs.wasShown("No puedo escribir en la carpeta"));
+        EXPECT_TRUE(QDir(cerrada).isEmpty());
+    }
+    QFile::setPermissions(cerrada,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A blank NIT anywhere refuses the export of any company.
+    db->transaction().execute("insert into nits (nit, nombre) values ('   ', 'En blanco')");
+    ASSERT_EQ(db->transaction().sqlCode(), 0) << qPrintable(db->transaction().sqlErrText());
+    ASSERT_TRUE(db->transaction().commit());
+    responses.on("w_seleccion_empresa",
+                 [this](rt::Window* w) { rt::closeWithReturn(w, rt::Value(empresa)); });
+    dialogs.answer("Error").answer("Error");
+    menu->m_file->m_exportarlosdatosdeunaempresa->choose();
+    EXPECT_TRUE(dialogs.wasShown("No puedo exportar los datos de ninguna empresa si hay NITs"));
+    EXPECT_TRUE(dialogs.wasShown("Consulte reporte de errores de NITs"));
+    EXPECT_EQ(f_nits_en_blanco(), 1);
+}
+
+TEST_F(MenuEnMarco, VaciarPideDerechoYConfirmacion) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", "3");
+    loginAs("ana");
+    chooseCompany(empresa);
+    start();
+    ASSERT_NE(frame(), nullptr);
+    const QString titulo = "Vaciado de la base de datos";
+    // Level 3 loses the item; the routine refuses by itself too.
+    EXPECT_FALSE(frame()->menuFrame()->m_file->m_vaciadototaldelosdatos->choose());
+    dialogs.answer(titulo);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 0);
+    EXPECT_TRUE(dialogs.wasShown("No tiene derecho a vaciar la base de datos"));
+    EXPECT_GT(contar("select count(*) from empresas"), 0);
+
+    gs_usuario = "admin";
+    dialogs.answer(titulo, 2);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 0);
+    dialogs.answer(titulo, 1).answer(titulo, 2);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 0);
+    EXPECT_GT(contar("select count(*) from empresas"), 0);
+
+    dialogs.answer(titulo, 1).answer(titulo, 1).answer(titulo);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 1);
+    EXPECT_EQ(contar("select count(*) from empresas"), 0);
+    EXPECT_EQ(contar("select count(*) from documentos_contables"), 0);
+    EXPECT_GT(contar("select count(*) from usuarios"), 0);
+}
+
+} // namespace
