@@ -15,6 +15,7 @@
 #include "runtime/ui/dialog_service.h"
 #include "runtime/ui/mdi_frame.h"
 #include "shell/a_torvenalpc.h"
+#include "shell/f_terminar_por_senal.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
             QStringLiteral("No se pudo crear la base de datos de demostración:\n%1").arg(error),
             rt::Icon::StopSign);
     }
+    // From here on SIGTERM and SIGINT close the program through its frame.
+    f_atender_senales_de_terminacion();
     f_crear_perfil_predeterminado(f_archivo_de_perfiles(), base);
 
     a_torvenalpc aplicacion;

@@ -3,8 +3,10 @@
 #include "companion/core/globals.h"
 #include "companion/core/n_auxiliar.h"
 #include "connection/n_administrador_de_conexiones.h"
+#include "runtime/db/transaction.h"
 #include "runtime/sys/environment.h"
 #include "runtime/ui/mdi_frame.h"
+#include "shell/f_terminar_por_senal.h"
 #include "shell/w_torvenalpc_frame.h"
 
 a_torvenalpc::a_torvenalpc() {
@@ -54,6 +56,12 @@ void a_torvenalpc::close_() {
     if (closed_ || !gnv_conexion)
         return;
     closed_ = true;
+    // Ended by a signal: only what a script committed is saved; the disconnect would commit
+    // whatever was left pending.
+    if (f_terminando_por_senal()) {
+        if (rt::Transaction* t = gnv_conexion->of_transaccion(); t && t->isConnected())
+            t->rollback();
+    }
     gnv_conexion->of_desconectar();
     if (gnv_conexion2)
         gnv_conexion2->of_desconectar();

@@ -20,6 +20,7 @@
 #include "runtime/sys/registry.h"
 #include "runtime/ui/dialog_service.h"
 #include "shell/a_torvenalpc.h"
+#include "shell/f_terminar_por_senal.h"
 #include "shell/n_torvenalpc_sheetmanager.h"
 
 namespace {
@@ -242,6 +243,8 @@ void w_torvenalpc_frame::wf_arranque() {
         rt::close(gw_preparando.data());
 
     gs_usuario = f_iniciar_sesion();
+    // The login's attach may have loaded the embedded engine and its signal handlers.
+    f_reinstalar_senales_de_terminacion();
     // A null name is nobody too: no one may work without having logged in.
     if (gs_usuario.isEmpty()) {
         ib_sin_confirmar_salida = true;
@@ -288,18 +291,7 @@ void w_torvenalpc_frame::wf_arranque() {
 // --- company ------------------------------------------------------------------------------
 
 int w_torvenalpc_frame::wf_numero_de_empresas() {
-    rt::Transaction* t = transaccion();
-    if (!t) {
-        f_mensaje(QStringLiteral("SQL Error"), QStringLiteral("No conectado"));
-        return 0;
-    }
-    rt::Value n = rt::Value::null(rt::Value::Type::Int32);
-    t->selectInto(QStringLiteral("select count(*) from empresas"), {}, {&n});
-    if (t->sqlCode() != 0) {
-        f_mensaje(QStringLiteral("SQL Error"), t->sqlErrText());
-        return 0;
-    }
-    return n.isNull() ? 0 : n.toInt();
+    return f_numero_de_empresas();
 }
 
 int w_torvenalpc_frame::wf_cargar_empresa(const QString& id_empresa) {

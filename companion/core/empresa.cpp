@@ -37,8 +37,25 @@ int f_niveles_de_formato(const QString& formato) {
     return niveles;
 }
 
-int f_niveles_de_cuenta_empresa(const QString&, const QString&) {
-    return 1;
+int f_niveles_de_cuenta_empresa(const QString&, const QString& patron) {
+    gs_patron_niveles_cuenta = patron.trimmed();
+    return gs_patron_niveles_cuenta.isEmpty() ? -1 : 1;
+}
+
+int f_nivel_de_codigo(const QString& codigo) {
+    // Split at the separators: part k (1-based) holds level k's positions, each written as
+    // the level number (two digits from level 10 on); an empty part is a skipped level.
+    const QStringList partes = gs_patron_niveles_cuenta.split(QLatin1Char('-'));
+    int largo = 0;
+    for (int k = 0; k < partes.size(); ++k) {
+        const int digitos = int(QString::number(k + 1).size());
+        largo += int(partes[k].size()) / digitos;
+        if (!partes[k].isEmpty() && largo == codigo.size())
+            return k + 1;
+        if (largo > codigo.size())
+            return 0;
+    }
+    return 0;
 }
 
 int f_empresa_seleccionada(const QString& id_empresa, const QString&) {
@@ -127,4 +144,19 @@ QString f_nivel_de_derecho(const QString& id_empresa, const QString& usuario) {
     if (t->sqlCode() != 0 || nivel.isNull())
         return QString();
     return nivel.toString().trimmed();
+}
+
+int f_numero_de_empresas() {
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t) {
+        f_mensaje(QStringLiteral("SQL Error"), QStringLiteral("No conectado"));
+        return 0;
+    }
+    rt::Value n = rt::Value::null(rt::Value::Type::Int32);
+    t->selectInto(QStringLiteral("select count(*) from empresas"), {}, {&n});
+    if (t->sqlCode() != 0) {
+        f_mensaje(QStringLiteral("SQL Error"), t->sqlErrText());
+        return 0;
+    }
+    return n.isNull() ? 0 : n.toInt();
 }

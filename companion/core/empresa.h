@@ -6,10 +6,17 @@
 
 // Levels of an account format: its groups of "#" ("#.#.##.##.###" has five).
 int f_niveles_de_formato(const QString& formato);
-// Keeps the company's level pattern ("1-22-333"); nothing of it is stored yet.
+// Keeps the working company's account-level pattern ("1-22-333": each digit position of the
+// format written as the number of its level, "-" for a separator) in gs_patron_niveles_cuenta;
+// -1 (and the pattern cleared) for an empty pattern.
 int f_niveles_de_cuenta_empresa(const QString& id_empresa, const QString& patron);
+// The level of an account code (without separators) under the kept pattern: the level whose
+// last position the code's length reaches, 0 when it ends inside a level or past the last.
+int f_nivel_de_codigo(const QString& codigo);
 // Fills the company globals no selection step writes: mask, legal name, country.
 int f_empresa_seleccionada(const QString& id_empresa, const QString& nombre);
+// Companies in the books; 0 after showing the database's text when the count fails.
+int f_numero_de_empresas();
 
 // Integrity checks of a company; 0 (or false) when nothing is wrong. A query that fails is
 // shown with the database's text and counts as nothing found.

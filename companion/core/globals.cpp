@@ -23,6 +23,7 @@ QString gs_empresa_dato_1;
 QString gs_empresa_dato_2;
 QString gs_empresa_dato_3;
 int gi_niveles_cuenta = 0;
+QString gs_patron_niveles_cuenta;
 QString gs_mascara_cuenta;
 QString gs_razon_social;
 QString gs_pais_empresa;
@@ -125,6 +126,7 @@ void f_limpiar_globales_de_empresa() {
     gs_empresa_dato_2.clear();
     gs_empresa_dato_3.clear();
     gi_niveles_cuenta = 0;
+    gs_patron_niveles_cuenta.clear();
     gs_mascara_cuenta.clear();
     gs_razon_social.clear();
     gs_pais_empresa.clear();

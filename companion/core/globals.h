@@ -39,6 +39,7 @@ extern QString gs_empresa_dato_1;
 extern QString gs_empresa_dato_2;
 extern QString gs_empresa_dato_3;
 extern int gi_niveles_cuenta;
+extern QString gs_patron_niveles_cuenta; // "1-22-333", kept by f_niveles_de_cuenta_empresa
 extern QString gs_mascara_cuenta;
 extern QString gs_razon_social;
 extern QString gs_pais_empresa;

@@ -12,6 +12,7 @@
 #include "controls/vo_botones_para_ws.h"
 #include "controls/vo_botones_reportes.h"
 #include "menu/m_torvenalpc_frame.h"
+#include "menu/m_torvenalpc_reporte.h"
 #include "menu/m_torvenalpc_sheet.h"
 #include "shell/m_menu_documentos_contables.h"
 #include "shell/m_torvenalpc_ws.h"
@@ -29,6 +30,7 @@
 #include "shell/w_preparando.h"
 #include "shell/w_torvenalpc_basesheet.h"
 #include "shell/w_torvenalpc_frame.h"
+#include "shell/w_torvenalpc_frame_backup.h"
 #include "shell/w_torvenalpc_sheet1.h"
 #include "shell/w_torvenalpc_sheet2.h"
 #include "shell/w_torvenalpc_sheet3.h"
@@ -52,6 +54,7 @@ void register_classes() {
     rt::registerClass<w_restore_firebird>("w_restore_firebird");
     // shell and the frame menu
     rt::registerClass<w_torvenalpc_frame>("w_torvenalpc_frame");
+    rt::registerClass<w_torvenalpc_frame_backup>("w_torvenalpc_frame_backup");
     rt::registerClass<w_torvenalpc_basesheet>("w_torvenalpc_basesheet");
     rt::registerClass<w_torvenalpc_sheet1>("w_torvenalpc_sheet1");
     rt::registerClass<w_torvenalpc_sheet2>("w_torvenalpc_sheet2");
@@ -64,6 +67,7 @@ void register_classes() {
     rt::registerClass<m_torvenalpc_ws>("m_torvenalpc_ws");
     rt::registerClass<m_torvenalpc_frame>("m_torvenalpc_frame");
     rt::registerClass<m_torvenalpc_sheet>("m_torvenalpc_sheet");
+    rt::registerClass<m_torvenalpc_reporte>("m_torvenalpc_reporte");
     rt::registerClass<u_temporal>("u_temporal");
     rt::registerClass<uo_mastersearch>("uo_mastersearch");
     rt::registerStructure<str_parametros_mb>("str_parametros_mb");

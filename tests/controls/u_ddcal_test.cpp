@@ -81,8 +81,9 @@ TEST_P(Cuadricula, FortyTwoCellsSundayFirst) {
         EXPECT_EQ(dw->store().objectProperty(QStringLiteral("cell%1").arg(n), "visible", 1),
                   expected.isEmpty() ? "0" : "1")
             << "cell " << n;
-        if (!expected.isEmpty() && n % 7 == 1)
+        if (!expected.isEmpty() && n % 7 == 1) {
             EXPECT_EQ(dw->describe(QStringLiteral("cell%1.color").arg(n)), "16711680") << n;
+        }
     }
     EXPECT_EQ(dw->describe("st_month.text"), c.title);
     EXPECT_EQ(dw->describe("st_dia1.color"), "16711680");

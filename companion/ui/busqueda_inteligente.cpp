@@ -1,0 +1,42 @@
+#include "companion/ui/busqueda_inteligente.h"
+
+#include "companion/core/globals.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/message.h"
+#include "shell/w_torvenalpc_frame.h"
+
+long f_buscar_inteligente(rt::DataWindow* dw, const QString& texto) {
+    if (!dw)
+        return -1;
+    if (dw->dataObject() != QLatin1String("d_busqueda_inteligente"))
+        dw->setDataObject(QStringLiteral("d_busqueda_inteligente"));
+    dw->reset();
+    const QString buscado = texto.trimmed();
+    if (buscado.isEmpty())
+        return 0;
+    // Account codes are stored without the separators of the format.
+    QString codigo;
+    for (const QChar c : buscado) {
+        if (c.isLetterOrNumber())
+            codigo += c;
+    }
+    if (codigo.isEmpty())
+        codigo = buscado;
+    if (dw->setTransObject(f_transaccion_principal()) != 1)
+        return -1;
+    return dw->retrieve({rt::Value(gs_id_empresa), rt::Value(buscado), rt::Value(codigo)});
+}
+
+int f_abrir_resultado_de_busqueda(rt::DataWindow* dw, long fila) {
+    if (!dw || fila < 1 || fila > dw->rowCount())
+        return 0;
+    if (dw->getItem(fila, QStringLiteral("tipo")).toString() != QLatin1String("Documento"))
+        return 0;
+    w_torvenalpc_frame* frame = f_frame();
+    if (!frame)
+        return 0;
+    // The entry sheet reads the document id from the message object when it opens.
+    rt::message().stringParm = dw->getItem(fila, QStringLiteral("llave")).toString();
+    frame->wf_abrir_ventana(QStringLiteral("w_documentos_contables"));
+    return 1;
+}

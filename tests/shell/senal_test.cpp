@@ -1,0 +1,70 @@
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+struct Senal {
+    const char* name;
+    int signal;
+};
+
+class TerminarPorSenal : public ::testing::TestWithParam<Senal> {};
+
+// Fault pinned: the running program ignored SIGTERM and SIGINT (the embedded engine's own
+// handlers only shut the engine down), so closing it from the terminal hung.
+TEST_P(TerminarPorSenal, ElProgramaCierraPorSuFrame) {
+#ifndef TV_TORVENPC_BIN
+    GTEST_SKIP() << "the program is not built with these tests";
+#else
+    const QString programa = QStringLiteral(TV_TORVENPC_BIN);
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "build torvenpc first";
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", casa.path());
+    env.insert("XDG_CONFIG_HOME", casa.filePath(".config"));
+    env.insert("XDG_DATA_HOME", casa.filePath(".local/share"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("TV_FIREBIRD_ROOT");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, {});
+    ASSERT_TRUE(p.waitForStarted());
+    // The profile is written once the program listens; the login then waits for a person.
+    const QString perfiles = casa.filePath(".config/torvenpc/perfiles.ini");
+    for (int i = 0; i < 600 && !QFileInfo::exists(perfiles); ++i)
+        p.waitForFinished(100);
+    ASSERT_TRUE(QFileInfo::exists(perfiles)) << p.readAll().constData();
+    p.waitForFinished(1500);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAll().constData();
+
+    ::kill(pid_t(p.processId()), GetParam().signal);
+    const bool termino = p.waitForFinished(20000);
+    if (!termino)
+        p.kill();
+    ASSERT_TRUE(termino) << "still running after the signal";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    // The frame closed the normal way: its close wrote the toolbar settings.
+    QFile registro(casa.filePath(".config/torvenpc/registro.ini"));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QByteArray ini = registro.readAll();
+    EXPECT_TRUE(ini.contains("Posicion=1")) << ini.constData();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminarPorSenal,
+                         ::testing::Values(Senal{"Sigterm", SIGTERM}, Senal{"Sigint", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
