@@ -2,18 +2,10 @@
 
 #include <QVBoxLayout>
 
+#include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/keys.h"
 #include "shell/structdef_parametros_mas_menos.h"
-
-namespace {
-QString numeroDe(const QString& nombre, const QString& prefijo) {
-    for (int i = 1; i <= 4; ++i)
-        if (nombre == prefijo + QString::number(i))
-            return QString::number(i);
-    return QString();
-}
-} // namespace
 
 w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
     setClassName(QStringLiteral("w_mas_o_menos"));
@@ -26,18 +18,7 @@ w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
 
     dw_1->on(QStringLiteral("key"),
              [this](const rt::Args& a) { return dw_1_key(a.empty() ? 0 : a[0].toInt()); });
-    dw_1->on(QStringLiteral("buttonclicked"), [this](const rt::Args& a) {
-        const QString n = numeroDe(a.size() > 2 ? a[2].toString() : QString(), "b_");
-        if (!n.isEmpty())
-            wf_elegir_opcion(n);
-        return rt::Value();
-    });
-    dw_1->on(QStringLiteral("clicked"), [this](const rt::Args& a) {
-        const QString n = numeroDe(a.size() > 3 ? a[3].toString() : QString(), "t_");
-        if (!n.isEmpty())
-            wf_elegir_opcion(n);
-        return rt::Value();
-    });
+    f_conectar_opciones_numeradas(dw_1, [this](const QString& n) { wf_elegir_opcion(n); });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         structdef_parametros_mas_menos parm;

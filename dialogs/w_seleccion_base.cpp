@@ -1,10 +1,10 @@
 #include "dialogs/w_seleccion_base.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "companion/core/globals.h"
+#include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/keys.h"
 
@@ -18,20 +18,10 @@ w_seleccion_base::w_seleccion_base(const QString& className, const QString& titl
     dw_1 = new rt::DataWindow(surface);
     dw_1->setDataObject(dataObject);
     layout->addWidget(dw_1->widget());
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    cb_aceptar = new QPushButton(QStringLiteral("&Aceptar"), surface);
-    cb_cancelar = new QPushButton(QStringLiteral("&Cancelar"), surface);
-    cb_aceptar->setDefault(true);
-    botones->addWidget(cb_aceptar);
-    botones->addWidget(cb_cancelar);
-    layout->addLayout(botones);
+    f_botones_aceptar_cancelar(
+        this, layout, cb_aceptar, cb_cancelar, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
     surface->resize(760, 480);
 
-    QObject::connect(cb_aceptar, &QPushButton::clicked, this,
-                     [this] { rt::runScript([this] { wf_aceptar(); }); });
-    QObject::connect(cb_cancelar, &QPushButton::clicked, this,
-                     [this] { rt::runScript([this] { wf_cancelar(); }); });
     // A double click or Enter on a row takes it; Esc leaves without a choice.
     dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
         if (a.size() > 2 && a[2].toInt() > 0)

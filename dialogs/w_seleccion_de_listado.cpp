@@ -2,18 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
 #include "shell/structdef_parametros_listado.h"
-
-namespace {
-// The number of the choice object `nombre` among b_1..b_4 (or t_1..t_4); "" for any other.
-QString numeroDe(const QString& nombre, const QString& prefijo) {
-    for (int i = 1; i <= 4; ++i)
-        if (nombre == prefijo + QString::number(i))
-            return QString::number(i);
-    return QString();
-}
-} // namespace
 
 w_seleccion_de_listado::w_seleccion_de_listado() : rt::Window(rt::WindowType::Response) {
     setClassName(QStringLiteral("w_seleccion_de_listado"));
@@ -27,18 +18,7 @@ w_seleccion_de_listado::w_seleccion_de_listado() : rt::Window(rt::WindowType::Re
     layout->addWidget(dw_opciones->widget(), 1);
     surface->resize(640, 420);
 
-    dw_titulo->on(QStringLiteral("buttonclicked"), [this](const rt::Args& a) {
-        const QString n = numeroDe(a.size() > 2 ? a[2].toString() : QString(), "b_");
-        if (!n.isEmpty())
-            wf_elegir_opcion(n);
-        return rt::Value();
-    });
-    dw_titulo->on(QStringLiteral("clicked"), [this](const rt::Args& a) {
-        const QString n = numeroDe(a.size() > 3 ? a[3].toString() : QString(), "t_");
-        if (!n.isEmpty())
-            wf_elegir_opcion(n);
-        return rt::Value();
-    });
+    f_conectar_opciones_numeradas(dw_titulo, [this](const QString& n) { wf_elegir_opcion(n); });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         structdef_parametros_listado parm;

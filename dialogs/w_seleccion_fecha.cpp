@@ -1,11 +1,11 @@
 #include "dialogs/w_seleccion_fecha.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "controls/u_ddcal.h"
+#include "dialogs/dialogos_comunes.h"
 #include "runtime/core/datetime.h"
 
 w_seleccion_fecha::w_seleccion_fecha() : rt::Window(rt::WindowType::Response) {
@@ -19,20 +19,10 @@ w_seleccion_fecha::w_seleccion_fecha() : rt::Window(rt::WindowType::Response) {
     uo_fecha->setParent(this);
     layout->addWidget(uo_fecha->widget());
     layout->addStretch();
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    cb_aceptar = new QPushButton(QStringLiteral("&Aceptar"), surface);
-    cb_cancelar = new QPushButton(QStringLiteral("&Cancelar"), surface);
-    cb_aceptar->setDefault(true);
-    botones->addWidget(cb_aceptar);
-    botones->addWidget(cb_cancelar);
-    layout->addLayout(botones);
+    f_botones_aceptar_cancelar(
+        this, layout, cb_aceptar, cb_cancelar, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
     surface->resize(360, 320);
 
-    QObject::connect(cb_aceptar, &QPushButton::clicked, this,
-                     [this] { rt::runScript([this] { wf_aceptar(); }); });
-    QObject::connect(cb_cancelar, &QPushButton::clicked, this,
-                     [this] { rt::runScript([this] { wf_cancelar(); }); });
     // The calendar asks its holder to take the date (a double click or Enter on a day).
     on(QStringLiteral("ue_seleccionar"), [this](const rt::Args&) {
         wf_aceptar();

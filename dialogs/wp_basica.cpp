@@ -283,46 +283,24 @@ rt::Value wp_basica::dw_1_key(int tecla) {
         dw_1->setItem(fila, QStringLiteral("archivo"), rt::Value(ruta));
         return rt::Value(0);
     }
-    if (columna == QLatin1String("documento_contable")) {
-        rt::openWithParm(iw_documento, rt::Value(gs_id_empresa),
-                         QStringLiteral("w_seleccion_documento_contable"), this);
+    // A list picker: its answer goes into the field and Tab moves on.
+    const auto elegir = [&](rt::WindowPtr& ventana, const rt::Value& parm, const char* clase) {
+        rt::openWithParm(ventana, parm, QString::fromLatin1(clase), this);
         const QString r = respuesta();
-        if (r.isEmpty())
-            return rt::Value(0);
-        dw_1->setItem(1, columna, rt::Value(r));
-        enviarTab();
+        if (!r.isEmpty()) {
+            dw_1->setItem(1, columna, rt::Value(r));
+            enviarTab();
+        }
         return rt::Value(0);
-    }
-    if (columna == QLatin1String("periodo_inicio") || columna == QLatin1String("periodo_final")) {
-        rt::openWithParm(iw_periodo, rt::Value(QStringLiteral("")),
-                         QStringLiteral("w_seleccion_periodo_mensual"), this);
-        const QString r = respuesta();
-        if (r.isEmpty())
-            return rt::Value(0);
-        dw_1->setItem(1, columna, rt::Value(r));
-        enviarTab();
-        return rt::Value(0);
-    }
-    if (columna == QLatin1String("cuenta_inicial") || columna == QLatin1String("cuenta_final")) {
-        rt::openWithParm(iw_cuenta, rt::Value(QStringLiteral("A")),
-                         QStringLiteral("w_seleccion_cuenta"), this);
-        const QString r = respuesta();
-        if (r.isEmpty())
-            return rt::Value(0);
-        dw_1->setItem(1, columna, rt::Value(r));
-        enviarTab();
-        return rt::Value(0);
-    }
-    if (columna == QLatin1String("nit")) {
-        rt::openWithParm(iw_nit, rt::Value(QStringLiteral("")), QStringLiteral("w_seleccion_nit"),
-                         this);
-        const QString r = respuesta();
-        if (r.isEmpty())
-            return rt::Value(0);
-        dw_1->setItem(1, columna, rt::Value(r));
-        enviarTab();
-        return rt::Value(0);
-    }
+    };
+    if (columna == QLatin1String("documento_contable"))
+        return elegir(iw_documento, rt::Value(gs_id_empresa), "w_seleccion_documento_contable");
+    if (columna == QLatin1String("periodo_inicio") || columna == QLatin1String("periodo_final"))
+        return elegir(iw_periodo, rt::Value(QStringLiteral("")), "w_seleccion_periodo_mensual");
+    if (columna == QLatin1String("cuenta_inicial") || columna == QLatin1String("cuenta_final"))
+        return elegir(iw_cuenta, rt::Value(QStringLiteral("A")), "w_seleccion_cuenta");
+    if (columna == QLatin1String("nit"))
+        return elegir(iw_nit, rt::Value(QStringLiteral("")), "w_seleccion_nit");
     if (columna == QLatin1String("fecha_inicio") || columna == QLatin1String("fecha_final")) {
         // What the field shows; a text that is no date hands the picker no date at all.
         const auto actual = rt::parseDate(dw_1->getText().trimmed());

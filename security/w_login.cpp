@@ -15,6 +15,7 @@
 #include "runtime/ui/control.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/pictures.h"
+#include "security/ventanas_de_acceso.h"
 #include "shell/funciones_globales.h"
 
 namespace {
@@ -81,12 +82,7 @@ w_login::w_login() : rt::Window(rt::WindowType::Response) {
     dw_1->setRow(1);
     dw_1->setColumn(QStringLiteral("password"));
 
-    // Closed other than through its buttons, the window answers "" too.
-    on(QStringLiteral("close"), [this](const rt::Args&) {
-        if (!ib_respondido)
-            rt::message().stringParm = QStringLiteral("");
-        return rt::Value();
-    });
+    f_responder_vacio_al_cerrar(this, &ib_respondido);
     on(QStringLiteral("open"), [this](const rt::Args&) {
         postEvent(QStringLiteral("ue_postopen"));
         dw_1->setFocus();
@@ -100,18 +96,7 @@ w_login::w_login() : rt::Window(rt::WindowType::Response) {
                           rt::Value(QStringLiteral("Sin password. Solo [ENTER]")));
         return rt::Value();
     });
-    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        const QString columna = dw_1->getColumnName();
-        if (a.empty() || a[0].toInt() != rt::vk::Enter)
-            return rt::Value(0);
-        if (columna == QLatin1String("usuario")) {
-            rt::send(dw_1, rt::msg::KeyDown, rt::vk::Tab, 0);
-            return rt::Value(1);
-        }
-        pb_aceptar->setFocus();
-        post([this] { wf_aceptar(); });
-        return rt::Value(1);
-    });
+    f_enter_en_formulario_de_acceso(this, dw_1, pb_aceptar, [this] { wf_aceptar(); });
     dw_1->on(QStringLiteral("buttonclicked"), [this](const rt::Args& a) {
         wf_boton_del_formulario(a.size() > 2 ? a[2].toString() : dw_1->eventObject().name);
         return rt::Value();

@@ -10,6 +10,7 @@
 #include "runtime/ui/control.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/pictures.h"
+#include "security/ventanas_de_acceso.h"
 
 namespace {
 void appendProfile(rt::DataWindow* dw, const QString& archivo, const QString& clave) {
@@ -47,28 +48,12 @@ w_seleccion_de_perfil::w_seleccion_de_perfil() : rt::Window(rt::WindowType::Resp
     QObject::connect(pb_cancelar, &QPushButton::clicked, this,
                      [this] { rt::runScript([this] { responder(QStringLiteral("")); }); });
 
-    // Closed other than through its buttons, the window answers "" too.
-    on(QStringLiteral("close"), [this](const rt::Args&) {
-        if (!ib_respondido)
-            rt::message().stringParm = QStringLiteral("");
-        return rt::Value();
-    });
+    f_responder_vacio_al_cerrar(this, &ib_respondido);
     on(QStringLiteral("open"), [this](const rt::Args&) {
         wf_listar_perfiles(rt::message().stringParm);
         return rt::Value();
     });
-    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        const QString columna = dw_1->getColumnName();
-        if (a.empty() || a[0].toInt() != rt::vk::Enter)
-            return rt::Value(0);
-        if (columna == QLatin1String("usuario")) {
-            rt::send(dw_1, rt::msg::KeyDown, rt::vk::Tab, 0);
-            return rt::Value(1);
-        }
-        pb_aceptar->setFocus();
-        post([this] { wf_aceptar(); });
-        return rt::Value(1);
-    });
+    f_enter_en_formulario_de_acceso(this, dw_1, pb_aceptar, [this] { wf_aceptar(); });
     dw_1->on(QStringLiteral("rowfocuschanged"), [this](const rt::Args& a) {
         dw_1->selectRow(0, false);
         if (!a.empty())

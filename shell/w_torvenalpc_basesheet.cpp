@@ -8,7 +8,7 @@
 #include "menu/m_torvenalpc_sheet.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/sys/help.h"
-#include "shell/w_torvenalpc_frame.h"
+#include "shell/w_torvenalpc_frame_base.h"
 
 w_torvenalpc_basesheet::w_torvenalpc_basesheet(const QString& menuName) : menuName_(menuName) {
     setClassName(QStringLiteral("w_torvenalpc_basesheet"));
@@ -28,7 +28,7 @@ w_torvenalpc_basesheet::w_torvenalpc_basesheet(const QString& menuName) : menuNa
         return rt::Value();
     });
     on(QStringLiteral("close"), [this](const rt::Args&) {
-        if (w_torvenalpc_frame* f = f_frame())
+        if (w_torvenalpc_frame_base* f = f_frame_de_hojas())
             f->wf_quitar_hoja(this);
         return rt::Value();
     });
@@ -45,7 +45,8 @@ w_torvenalpc_basesheet::w_torvenalpc_basesheet(const QString& menuName) : menuNa
 w_torvenalpc_basesheet::~w_torvenalpc_basesheet() = default;
 
 void w_torvenalpc_basesheet::wf_post_open() {
-    w_torvenalpc_frame* f = f_frame();
+    // Either frame numbers its sheets.
+    w_torvenalpc_frame_base* f = f_frame_de_hojas();
     if (!f)
         return;
     rt::MenuItem* menuActual = menu();

@@ -1,7 +1,5 @@
 #include "shell/w_torvenalpc_frame.h"
 
-#include <QPainter>
-#include <QPrinter>
 #include <QWidget>
 
 #include "companion/core/empresa.h"
@@ -14,23 +12,16 @@
 #include "connection/n_administrador_de_conexiones.h"
 #include "menu/f_derechos_en_menu.h"
 #include "menu/m_torvenalpc_frame.h"
-#include "runtime/core/convert.h"
-#include "runtime/core/datetime.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
 #include "runtime/ui/dialog_service.h"
 #include "shell/a_torvenalpc.h"
-#include "shell/f_terminar_por_senal.h"
 #include "shell/n_torvenalpc_sheetmanager.h"
 
 namespace {
 
 rt::Transaction* transaccion() {
     return gnv_conexion ? gnv_conexion->of_transaccion() : nullptr;
-}
-
-QString texto(const rt::Value& v) {
-    return v.isNull() ? QString() : v.toString();
 }
 
 // A control of a panel window, reached by its name.
@@ -55,7 +46,7 @@ w_torvenalpc_frame::w_torvenalpc_frame() {
         return rt::Value();
     });
     on(QStringLiteral("closequery"),
-       [this](const rt::Args&) { return rt::Value(closequery_() ? 0 : 1); });
+       [this](const rt::Args&) { return rt::Value(wf_confirmar_salida() ? 0 : 1); });
     on(QStringLiteral("close"), [this](const rt::Args&) {
         close_();
         return rt::Value();
@@ -68,7 +59,7 @@ w_torvenalpc_frame::w_torvenalpc_frame() {
     };
     evento("ue_seleccionar_empresa", &w_torvenalpc_frame::ue_seleccionar_empresa);
     evento("ue_refrescar_empresa", &w_torvenalpc_frame::ue_refrescar_empresa);
-    evento("ue_check_version", &w_torvenalpc_frame::ue_check_version);
+    evento("ue_check_version", &w_torvenalpc_frame::wf_revisar_version);
     evento("ue_ventana_mensajes_abrir", &w_torvenalpc_frame::ue_ventana_mensajes_abrir);
     evento("ue_ventana_mensajes_toggle", &w_torvenalpc_frame::ue_ventana_mensajes_toggle);
     evento("ue_ventana_mensajes_cerrar", &w_torvenalpc_frame::ue_ventana_mensajes_cerrar);
@@ -86,12 +77,7 @@ w_torvenalpc_frame::w_torvenalpc_frame() {
 }
 
 w_torvenalpc_frame::~w_torvenalpc_frame() {
-    delete inv_sheetmanager;
     delete inv_menu_por_seleccion;
-}
-
-m_torvenalpc_frame* w_torvenalpc_frame::menuFrame() const {
-    return dynamic_cast<m_torvenalpc_frame*>(menu());
 }
 
 QString w_torvenalpc_frame::registryKey() const {
@@ -149,13 +135,6 @@ void w_torvenalpc_frame::open_() {
     });
 }
 
-bool w_torvenalpc_frame::closequery_() {
-    if (ib_sin_confirmar_salida)
-        return true;
-    return f_mensaje(QStringLiteral("Por favor confirme"),
-                     QStringLiteral("¿Está seguro que desea abandonar el programa?"), 3, 4, 2) != 2;
-}
-
 void w_torvenalpc_frame::close_() {
     const QString llave = registryKey();
     rt::Registry::set(llave, QStringLiteral("Posicion"), codeFromAlignment(toolbarAlignment()));
@@ -164,56 +143,6 @@ void w_torvenalpc_frame::close_() {
 }
 
 // --- sheets -------------------------------------------------------------------------------
-
-int w_torvenalpc_frame::wf_abrir_ventana(const QString& clase) {
-    return inv_sheetmanager ? inv_sheetmanager->of_abrir_hoja(clase) : -1;
-}
-
-int w_torvenalpc_frame::wf_cerrar_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (!hoja || !hoja->isOpen())
-        return -1;
-    return rt::close(hoja);
-}
-
-int w_torvenalpc_frame::wf_imprimir_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (hoja && hoja->isOpen())
-        hoja->triggerEvent(QStringLiteral("ue_imprimir"));
-    return 1;
-}
-
-int w_torvenalpc_frame::wf_imprimir_imagen_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (!hoja || !hoja->isOpen())
-        return 1;
-    setMicroHelp(QStringLiteral("Printing active sheet..."));
-    QPrinter printer;
-    printer.setDocName(QString());
-    if (rt::dialogs().printDialog(&printer) == 1) {
-        const QPixmap imagen = hoja->topWidget()->grab();
-        QPainter p(&printer);
-        p.drawPixmap(1, 1, imagen);
-    }
-    setMicroHelp(QString());
-    return 1;
-}
-
-long w_torvenalpc_frame::wf_cantidad_de_hojas() {
-    return inv_sheetmanager ? inv_sheetmanager->of_cantidad_de_hojas() : 0;
-}
-
-int w_torvenalpc_frame::wf_quitar_hoja(rt::Window* hoja) {
-    return inv_sheetmanager ? int(inv_sheetmanager->of_quitar_hoja(hoja)) : 0;
-}
-
-long w_torvenalpc_frame::wf_registrar_hoja(rt::Window* hoja) {
-    return inv_sheetmanager ? inv_sheetmanager->of_numero_de_hoja(hoja) : 0;
-}
-
-int w_torvenalpc_frame::wf_actualizar_hoja(rt::MenuItem* menu) {
-    return inv_sheetmanager ? inv_sheetmanager->of_actualizar_menu(menu) : 1;
-}
 
 int w_torvenalpc_frame::wf_abrir_con_parametro(rt::WindowPtr& ventana, const QString& clase,
                                                const QString& parametro) {
@@ -228,13 +157,8 @@ int w_torvenalpc_frame::wf_aplicar_derechos(const QString& id_empresa, const QSt
 // --- start-up -----------------------------------------------------------------------------
 
 void w_torvenalpc_frame::wf_arranque() {
-    inv_sheetmanager->of_registrar_clases({QStringLiteral("w_documentos_contables")},
-                                          {QStringLiteral("Documentos contables")});
-    if (f_preparar_inicio() == -1) {
-        ib_sin_confirmar_salida = true;
-        rt::close(this);
+    if (!wf_preparar_inicio())
         return;
-    }
 
     rt::openWithParm(gw_preparando, rt::Value(QStringLiteral("Revisando la base de datos")),
                      QStringLiteral("w_preparando"));
@@ -242,15 +166,8 @@ void w_torvenalpc_frame::wf_arranque() {
     if (gw_preparando)
         rt::close(gw_preparando.data());
 
-    gs_usuario = f_iniciar_sesion();
-    // The login's attach may have loaded the embedded engine and its signal handlers.
-    f_reinstalar_senales_de_terminacion();
-    // A null name is nobody too: no one may work without having logged in.
-    if (gs_usuario.isEmpty()) {
-        ib_sin_confirmar_salida = true;
-        rt::close(this);
+    if (!wf_iniciar_sesion())
         return;
-    }
 
     if (ib_paso_adicional) {
         f_paso_adicional_de_inicio();
@@ -265,19 +182,7 @@ void w_torvenalpc_frame::wf_arranque() {
     if (!self)
         return;
 
-    const bool miles = rt::toLong(QStringLiteral("20,450")) == rt::toLong(QStringLiteral("20450"));
-    const bool fechas =
-        rt::dateFromText(QStringLiteral("15/12/2012")) == rt::makeDate(2012, 12, 15);
-    if (!miles || !fechas) {
-        f_mensaje(
-            QStringLiteral("La configuración regional de esta computadora no es compatible con el "
-                           "programa. "),
-            QStringLiteral("En 'Configuración Regional' del Panel de Control asegúrese de escoger "
-                           "un país:\r\n\r\n"
-                           "1) las fechas se representen como dd/mm/yyyy \r\n"
-                           "2) se use coma (,) para separar los miles y \r\n"
-                           "3) se use punto (.) para separar los decimales de los enteros\r\n"));
-    }
+    wf_revisar_configuracion_regional();
 
     triggerEvent(QStringLiteral("ue_ventana_mastersearch_abrir"));
     triggerEvent(QStringLiteral("ue_ventana_mensajes_abrir"));
@@ -290,33 +195,9 @@ void w_torvenalpc_frame::wf_arranque() {
 
 // --- company ------------------------------------------------------------------------------
 
-int w_torvenalpc_frame::wf_numero_de_empresas() {
-    return f_numero_de_empresas();
-}
-
 int w_torvenalpc_frame::wf_cargar_empresa(const QString& id_empresa) {
-    rt::Transaction* t = transaccion();
-    if (!t)
+    if (wf_leer_empresa(transaccion(), id_empresa, true) != 1)
         return -1;
-    // Touches no row, so there is nothing to commit.
-    t->execute(QStringLiteral("update empresas set nombre = nombre where 1 = 0"));
-    rt::Value dato1, nombre, dato2, nit, formato, dato3, moneda;
-    t->selectInto(QStringLiteral("select razon_social, nombre, nombre_largo, nit, formato_cuenta, "
-                                 "pais, idf_moneda from empresas where id_empresa = ?"),
-                  {id_empresa}, {&dato1, &nombre, &dato2, &nit, &formato, &dato3, &moneda});
-    if (t->sqlCode() != 0)
-        return -1;
-    // Without an account format no window can show an account.
-    if (formato.isNull() || texto(formato).trimmed().isEmpty())
-        return -1;
-    gs_empresa_dato_1 = dato1.isNull() ? QString(QLatin1String("")) : texto(dato1);
-    gs_nombre_empresa = texto(nombre);
-    gs_empresa_dato_2 = texto(dato2);
-    gs_nit_empresa = texto(nit);
-    gs_formato_cuenta = texto(formato);
-    gs_empresa_dato_3 = texto(dato3);
-    gs_moneda_empresa = texto(moneda);
-    gi_niveles_cuenta = f_niveles_de_formato(gs_formato_cuenta);
     if (m_torvenalpc_frame* m = menuFrame())
         m->mf_titulo_empresa_actual(gs_nombre_empresa.isNull() ? QStringLiteral("(Sin empresa)")
                                                                : gs_nombre_empresa);
@@ -332,16 +213,7 @@ void w_torvenalpc_frame::ue_seleccionar_empresa() {
     m_torvenalpc_frame* menu = menuFrame();
     setToolbarVisible(true);
 
-    QString respuesta = QStringLiteral("");
-    if (n > 0) {
-        rt::openWithParm(gw_seleccion_empresa, rt::Value(QStringLiteral("")),
-                         QStringLiteral("w_seleccion_empresa"));
-        respuesta = rt::message().stringParm;
-    }
-    if (respuesta == QLatin1String("(NULL!ID)"))
-        respuesta.clear();
-    else if (respuesta.isEmpty() && !gs_id_empresa.isEmpty())
-        respuesta = gs_id_empresa;
+    const QString respuesta = wf_empresa_escogida(n);
 
     QString patron;
     bool sinEmpresa = respuesta.isEmpty();
@@ -460,22 +332,6 @@ void w_torvenalpc_frame::ue_seleccionar_empresa() {
 }
 
 // --- version and panels -------------------------------------------------------------------
-
-void w_torvenalpc_frame::ue_check_version() {
-    const QString ultima = f_ultima_version();
-    if (ultima.isNull() || gs_version.isNull())
-        return;
-    if (!(ultima > gs_version))
-        return;
-    const int respuesta =
-        f_mensaje(QStringLiteral("Alerta"),
-                  QStringLiteral("Usted está corriendo la versión ") + gs_version +
-                      QStringLiteral(" y la última versión es la ") + ultima +
-                      QStringLiteral(".  ¿Desea descargar la nueva versión?"),
-                  3, 4, 2);
-    if (respuesta == 1)
-        f_descargar_version(gs_direccion_descarga);
-}
 
 void w_torvenalpc_frame::escribirNitEnMensajes() {
     if (gw_mensajes && gw_mensajes->isOpen())

@@ -1,9 +1,7 @@
 #include "shell/w_torvenalpc_frame_backup.h"
 
 #include <QMdiArea>
-#include <QPainter>
 #include <QPointer>
-#include <QPrinter>
 #include <QWidget>
 
 #include "companion/core/empresa.h"
@@ -13,22 +11,10 @@
 #include "companion/core/preferencias.h"
 #include "companion/core/web.h"
 #include "menu/m_torvenalpc_frame.h"
-#include "runtime/core/convert.h"
-#include "runtime/core/datetime.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
-#include "runtime/ui/dialog_service.h"
 #include "runtime/ui/units.h"
-#include "shell/f_terminar_por_senal.h"
 #include "shell/n_torvenalpc_sheetmanager.h"
-
-namespace {
-
-QString texto(const rt::Value& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
-} // namespace
 
 w_torvenalpc_frame_backup::w_torvenalpc_frame_backup() {
     setClassName(QStringLiteral("w_torvenalpc_frame_backup"));
@@ -42,14 +28,8 @@ w_torvenalpc_frame_backup::w_torvenalpc_frame_backup() {
         open_();
         return rt::Value();
     });
-    on(QStringLiteral("closequery"), [this](const rt::Args&) {
-        if (ib_sin_confirmar_salida)
-            return rt::Value(0);
-        const int r =
-            f_mensaje(QStringLiteral("Por favor confirme"),
-                      QStringLiteral("¿Está seguro que desea abandonar el programa?"), 3, 4, 2);
-        return rt::Value(r == 2 ? 1 : 0);
-    });
+    on(QStringLiteral("closequery"),
+       [this](const rt::Args&) { return rt::Value(wf_confirmar_salida() ? 0 : 1); });
     on(QStringLiteral("resize"), [this](const rt::Args&) {
         wf_acomodar_lista();
         return rt::Value();
@@ -62,7 +42,7 @@ w_torvenalpc_frame_backup::w_torvenalpc_frame_backup() {
     };
     evento("ue_seleccionar_empresa", [this] { ue_seleccionar_empresa(); });
     evento("ue_refrescar_empresa", [this] { wf_cargar_empresa(gs_id_empresa); });
-    evento("ue_check_version", [this] { ue_check_version(); });
+    evento("ue_check_version", [this] { wf_revisar_version(); });
     evento("ue_terminar", [this] { rt::close(this); });
     evento("ue_hacer_busqueda", [] {
         // The older search opens the results window bare: the text is not handed over.
@@ -101,13 +81,7 @@ w_torvenalpc_frame_backup::w_torvenalpc_frame_backup() {
     });
 }
 
-w_torvenalpc_frame_backup::~w_torvenalpc_frame_backup() {
-    delete inv_sheetmanager;
-}
-
-m_torvenalpc_frame* w_torvenalpc_frame_backup::menuFrame() const {
-    return dynamic_cast<m_torvenalpc_frame*>(menu());
-}
+w_torvenalpc_frame_backup::~w_torvenalpc_frame_backup() = default;
 
 void w_torvenalpc_frame_backup::open_() {
     gw_frame = this;
@@ -159,76 +133,14 @@ void w_torvenalpc_frame_backup::dw_m_doubleclicked(long fila) {
         f_abrir_pagina_web(direccion);
 }
 
-// --- sheets, as in the current frame -------------------------------------------------------
-
-int w_torvenalpc_frame_backup::wf_abrir_ventana(const QString& clase) {
-    return inv_sheetmanager ? inv_sheetmanager->of_abrir_hoja(clase) : -1;
-}
-
-int w_torvenalpc_frame_backup::wf_cerrar_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (!hoja || !hoja->isOpen())
-        return -1;
-    return rt::close(hoja);
-}
-
-int w_torvenalpc_frame_backup::wf_imprimir_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (hoja && hoja->isOpen())
-        hoja->triggerEvent(QStringLiteral("ue_imprimir"));
-    return 1;
-}
-
-int w_torvenalpc_frame_backup::wf_imprimir_imagen_hoja_activa() {
-    rt::Window* hoja = activeSheet();
-    if (!hoja || !hoja->isOpen())
-        return 1;
-    setMicroHelp(QStringLiteral("Printing active sheet..."));
-    QPrinter printer;
-    if (rt::dialogs().printDialog(&printer) == 1) {
-        const QPixmap imagen = hoja->topWidget()->grab();
-        QPainter p(&printer);
-        p.drawPixmap(1, 1, imagen);
-    }
-    setMicroHelp(QString());
-    return 1;
-}
-
-long w_torvenalpc_frame_backup::wf_cantidad_de_hojas() {
-    return inv_sheetmanager ? inv_sheetmanager->of_cantidad_de_hojas() : 0;
-}
-
-int w_torvenalpc_frame_backup::wf_quitar_hoja(rt::Window* hoja) {
-    return inv_sheetmanager ? int(inv_sheetmanager->of_quitar_hoja(hoja)) : 0;
-}
-
-long w_torvenalpc_frame_backup::wf_registrar_hoja(rt::Window* hoja) {
-    return inv_sheetmanager ? inv_sheetmanager->of_numero_de_hoja(hoja) : 0;
-}
-
-int w_torvenalpc_frame_backup::wf_actualizar_hoja(rt::MenuItem* menu) {
-    return inv_sheetmanager ? inv_sheetmanager->of_actualizar_menu(menu) : 1;
-}
-
 // --- the older start-up ---------------------------------------------------------------------
 
 void w_torvenalpc_frame_backup::wf_arranque() {
-    inv_sheetmanager->of_registrar_clases({QStringLiteral("w_documentos_contables")},
-                                          {QStringLiteral("Documentos contables")});
-    if (f_preparar_inicio() == -1) {
-        ib_sin_confirmar_salida = true;
-        rt::close(this);
+    if (!wf_preparar_inicio())
         return;
-    }
     f_revisar_base_de_datos();
-    gs_usuario = f_iniciar_sesion();
-    f_reinstalar_senales_de_terminacion();
-    // A null name is nobody too, as in the current frame.
-    if (gs_usuario.isEmpty()) {
-        ib_sin_confirmar_salida = true;
-        rt::close(this);
+    if (!wf_iniciar_sesion())
         return;
-    }
     if (gs_usuario != QLatin1String("admin")) {
         if (m_torvenalpc_frame* m = menuFrame()) {
             m->mf_habilitar_usuarios(false);
@@ -240,79 +152,21 @@ void w_torvenalpc_frame_backup::wf_arranque() {
     triggerEvent(QStringLiteral("ue_seleccionar_empresa"));
     if (!self)
         return;
-    const bool miles = rt::toLong(QStringLiteral("20,450")) == rt::toLong(QStringLiteral("20450"));
-    const bool fechas =
-        rt::dateFromText(QStringLiteral("15/12/2012")) == rt::makeDate(2012, 12, 15);
-    if (!miles || !fechas) {
-        f_mensaje(
-            QStringLiteral("La configuración regional de esta computadora no es compatible con el "
-                           "programa. "),
-            QStringLiteral("En 'Configuración Regional' del Panel de Control asegúrese de escoger "
-                           "un país:\r\n\r\n"
-                           "1) las fechas se representen como dd/mm/yyyy \r\n"
-                           "2) se use coma (,) para separar los miles y \r\n"
-                           "3) se use punto (.) para separar los decimales de los enteros\r\n"));
-    }
+    wf_revisar_configuracion_regional();
     postEvent(QStringLiteral("ue_check_version"));
-}
-
-void w_torvenalpc_frame_backup::ue_check_version() {
-    const QString ultima = f_ultima_version();
-    if (ultima.isNull() || gs_version.isNull() || !(ultima > gs_version))
-        return;
-    const int respuesta =
-        f_mensaje(QStringLiteral("Alerta"),
-                  QStringLiteral("Usted está corriendo la versión ") + gs_version +
-                      QStringLiteral(" y la última versión es la ") + ultima +
-                      QStringLiteral(".  ¿Desea descargar la nueva versión?"),
-                  3, 4, 2);
-    if (respuesta == 1)
-        f_descargar_version(gs_direccion_descarga);
 }
 
 // --- the older company selection ----------------------------------------------------------
 
-int w_torvenalpc_frame_backup::wf_numero_de_empresas() {
-    return f_numero_de_empresas();
-}
-
+// The older books have no currency: it is neither read nor cleared.
 int w_torvenalpc_frame_backup::wf_cargar_empresa(const QString& id_empresa) {
-    rt::Transaction* t = f_transaccion_principal();
-    if (!t)
-        return -1;
-    // Touches no row, so there is nothing to commit.
-    t->execute(QStringLiteral("update empresas set nombre = nombre where 1 = 0"));
-    rt::Value dato1, nombre, dato2, nit, formato, dato3;
-    t->selectInto(QStringLiteral("select razon_social, nombre, nombre_largo, nit, formato_cuenta, "
-                                 "pais from empresas where id_empresa = ?"),
-                  {id_empresa}, {&dato1, &nombre, &dato2, &nit, &formato, &dato3});
-    if (t->sqlCode() != 0)
-        return -1;
-    if (formato.isNull() || texto(formato).trimmed().isEmpty())
-        return -1;
-    gs_empresa_dato_1 = dato1.isNull() ? QString(QLatin1String("")) : texto(dato1);
-    gs_nombre_empresa = texto(nombre);
-    gs_empresa_dato_2 = texto(dato2);
-    gs_nit_empresa = texto(nit);
-    gs_formato_cuenta = texto(formato);
-    gs_empresa_dato_3 = texto(dato3);
-    gi_niveles_cuenta = f_niveles_de_formato(gs_formato_cuenta);
-    return 1;
+    return wf_leer_empresa(f_transaccion_principal(), id_empresa, false);
 }
 
 void w_torvenalpc_frame_backup::ue_seleccionar_empresa() {
     const int n = wf_numero_de_empresas();
     m_torvenalpc_frame* menu = menuFrame();
-    QString respuesta = QStringLiteral("");
-    if (n > 0) {
-        rt::openWithParm(gw_seleccion_empresa, rt::Value(QStringLiteral("")),
-                         QStringLiteral("w_seleccion_empresa"));
-        respuesta = rt::message().stringParm;
-    }
-    if (respuesta == QLatin1String("(NULL!ID)"))
-        respuesta.clear();
-    else if (respuesta.isEmpty() && !gs_id_empresa.isEmpty())
-        respuesta = gs_id_empresa;
+    const QString respuesta = wf_empresa_escogida(n);
 
     bool sinEmpresa = respuesta.isEmpty();
     if (!sinEmpresa) {

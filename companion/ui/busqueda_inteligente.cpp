@@ -3,6 +3,7 @@
 #include "companion/core/globals.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/message.h"
+#include "runtime/ui/window.h"
 #include "shell/w_torvenalpc_frame.h"
 
 long f_buscar_inteligente(rt::DataWindow* dw, const QString& texto) {
@@ -39,4 +40,24 @@ int f_abrir_resultado_de_busqueda(rt::DataWindow* dw, long fila) {
     rt::message().stringParm = dw->getItem(fila, QStringLiteral("llave")).toString();
     frame->wf_abrir_ventana(QStringLiteral("w_documentos_contables"));
     return 1;
+}
+
+QString f_texto_de_resultados(const QString& buscado, long n) {
+    if (n == 0)
+        return QStringLiteral("No se encontró nada con «%1».").arg(buscado);
+    if (n > 0)
+        return QStringLiteral("Resultados con «%1»: %2").arg(buscado).arg(n);
+    return QStringLiteral("No se pudo buscar «%1».").arg(buscado);
+}
+
+void f_conectar_busqueda(rt::Window* ventana, rt::DataWindow* dw,
+                         std::function<long(const QString&)> buscar) {
+    ventana->on(QStringLiteral("of_buscar"), [buscar](const rt::Args& a) {
+        return rt::Value(qlonglong(buscar(a.empty() ? QString() : a[0].toString())));
+    });
+    dw->on(QStringLiteral("doubleclicked"), [dw](const rt::Args& a) {
+        if (a.size() > 2)
+            f_abrir_resultado_de_busqueda(dw, a[2].toLongLong());
+        return rt::Value();
+    });
 }

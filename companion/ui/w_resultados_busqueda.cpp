@@ -23,14 +23,7 @@ w_resultados_busqueda::w_resultados_busqueda() : rt::Window(rt::WindowType::Popu
         of_buscar(rt::message().stringParm);
         return rt::Value();
     });
-    on(QStringLiteral("of_buscar"), [this](const rt::Args& a) {
-        return rt::Value(qlonglong(of_buscar(a.empty() ? QString() : a[0].toString())));
-    });
-    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
-        if (a.size() > 2)
-            f_abrir_resultado_de_busqueda(dw_1, a[2].toLongLong());
-        return rt::Value();
-    });
+    f_conectar_busqueda(this, dw_1, [this](const QString& texto) { return of_buscar(texto); });
 }
 
 long w_resultados_busqueda::of_buscar(const QString& texto) {
@@ -38,11 +31,7 @@ long w_resultados_busqueda::of_buscar(const QString& texto) {
     const long n = f_buscar_inteligente(dw_1, is_busqueda);
     if (is_busqueda.isEmpty())
         st_busqueda->setText(QStringLiteral("Escriba en la consulta inteligente lo que busca."));
-    else if (n == 0)
-        st_busqueda->setText(QStringLiteral("No se encontró nada con «%1».").arg(is_busqueda));
-    else if (n > 0)
-        st_busqueda->setText(QStringLiteral("Resultados con «%1»: %2").arg(is_busqueda).arg(n));
     else
-        st_busqueda->setText(QStringLiteral("No se pudo buscar «%1».").arg(is_busqueda));
+        st_busqueda->setText(f_texto_de_resultados(is_busqueda, n));
     return n;
 }

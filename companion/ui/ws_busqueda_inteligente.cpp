@@ -40,14 +40,7 @@ ws_busqueda_inteligente::ws_busqueda_inteligente() {
         of_buscar(texto);
         return rt::Value();
     });
-    on(QStringLiteral("of_buscar"), [this](const rt::Args& a) {
-        return rt::Value(qlonglong(of_buscar(a.empty() ? QString() : a[0].toString())));
-    });
-    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
-        if (a.size() > 2)
-            f_abrir_resultado_de_busqueda(dw_1, a[2].toLongLong());
-        return rt::Value();
-    });
+    f_conectar_busqueda(this, dw_1, [this](const QString& texto) { return of_buscar(texto); });
 }
 
 long ws_busqueda_inteligente::of_buscar(const QString& texto) {
@@ -55,11 +48,7 @@ long ws_busqueda_inteligente::of_buscar(const QString& texto) {
     const long n = f_buscar_inteligente(dw_1, buscado);
     if (buscado.isEmpty())
         st_resultado->clear();
-    else if (n == 0)
-        st_resultado->setText(QStringLiteral("No se encontró nada con «%1».").arg(buscado));
-    else if (n > 0)
-        st_resultado->setText(QStringLiteral("Resultados con «%1»: %2").arg(buscado).arg(n));
     else
-        st_resultado->setText(QStringLiteral("No se pudo buscar «%1».").arg(buscado));
+        st_resultado->setText(f_texto_de_resultados(buscado, n));
     return n;
 }

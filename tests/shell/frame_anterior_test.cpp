@@ -10,6 +10,7 @@
 #include "runtime/ui/class_registry.h"
 #include "shell/w_torvenalpc_frame.h"
 #include "shell/w_torvenalpc_frame_backup.h"
+#include "shell/w_torvenalpc_sheet1.h"
 #include "tests/shell/shell_support.h"
 
 namespace {
@@ -72,6 +73,38 @@ TEST_F(FrameAnterior, NullIdDejaSinEmpresaYSinId) {
     EXPECT_EQ(gs_formato_visual_cuenta, "");
     EXPECT_EQ(gs_nit_empresa, "5829417-1"); // the other company globals stay
     EXPECT_EQ(anterior()->title(), gs_titulo + " (" + gs_version + " )   [admin ] ");
+}
+
+class w_consulta_anterior : public w_torvenalpc_sheet1 {
+public:
+    w_consulta_anterior() {
+        setClassName("w_consulta_anterior");
+        setTag("Consulta");
+    }
+};
+
+// Fault pinned: the older frame's sheets got no number and never left its list of sheets.
+TEST_F(FrameAnterior, HojasNumeradasYDadasDeBaja) {
+    rt::registerClass<w_consulta_anterior>("w_consulta_anterior");
+    loginAs("admin");
+    chooseCompany(id);
+    start();
+    ASSERT_NE(anterior(), nullptr);
+    const auto abrir = [&] {
+        EXPECT_EQ(anterior()->wf_abrir_ventana("w_consulta_anterior"), 1);
+        rt::test::processPosted();
+        return anterior()->activeSheet();
+    };
+    rt::Window* a = abrir();
+    rt::Window* b = abrir();
+    EXPECT_EQ(a->title(), "Consulta:1");
+    EXPECT_EQ(b->title(), "Consulta:2");
+    EXPECT_EQ(anterior()->wf_cantidad_de_hojas(), 2);
+    rt::close(a);
+    rt::test::processPosted();
+    EXPECT_EQ(anterior()->wf_cantidad_de_hojas(), 1);
+    EXPECT_EQ(abrir()->title(), "Consulta:2");
+    EXPECT_EQ(anterior()->wf_cantidad_de_hojas(), 2);
 }
 
 TEST(FrameAnteriorLista, LugarDeLaListaAlCambiarDeTamano) {
