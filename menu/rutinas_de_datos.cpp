@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <xlsxwriter.h>
+
+#include "companion/core/datos_de_empresa.h"
 #include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/ui/dialog_service.h"
 
 namespace {
@@ -22,18 +26,6 @@ bool nombreSeguro(const QString& nombre) {
             return false;
     }
     return true;
-}
-
-QString campoCsv(const rt::Value& v) {
-    if (v.isNull())
-        return QString();
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
-        s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
-        s.replace(QLatin1String("\""), QLatin1String("\"\""));
-        s = QLatin1Char('"') + s + QLatin1Char('"');
-    }
-    return s;
 }
 
 // Every table of the database but those of the installation, which no company owns.
@@ -79,30 +71,75 @@ long f_nits_en_blanco() {
 }
 
 QStringList f_tablas_de_exportacion() {
-    QStringList tablas{QStringLiteral("empresas")};
+    QStringList tablas;
     rt::Transaction* t = f_transaccion_principal();
     if (!t)
         return tablas;
-    rt::Cursor c(*t,
-                 QStringLiteral("select trim(f.rdb$relation_name) from rdb$relation_fields f "
-                                "join rdb$relations r on r.rdb$relation_name = f.rdb$relation_name "
-                                "where f.rdb$field_name = 'IDF_EMPRESA' and r.rdb$view_blr is null "
-                                "and coalesce(r.rdb$system_flag, 0) = 0 order by 1"));
-    if (c.open() != 0)
-        return tablas;
-    rt::Value nombre;
-    int code;
-    while ((code = c.fetch({&nombre})) == 0) {
-        const QString n = nombre.toString().trimmed().toLower();
-        if (nombreSeguro(n))
-            tablas << n;
-    }
-    c.close();
+    for (const TablaDeEmpresa& tabla : f_tablas_de_empresa(*t, nullptr))
+        tablas << tabla.nombre;
     return tablas;
 }
 
+namespace {
+
+// One workbook per table: the first sheet holds the company's rows, numbers as numbers.
+bool libroDeTabla(rt::Transaction& t, const TablaDeEmpresa& tabla, const QString& id_empresa,
+                  bool encabezados, const QString& ruta, QString* error) {
+    QString sql = QStringLiteral("select ") + tabla.columnas.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from ") + tabla.nombre + QStringLiteral(" where ") +
+                  tabla.condicion;
+    if (!tabla.llave.isEmpty())
+        sql += QStringLiteral(" order by ") + tabla.llave.join(QStringLiteral(", "));
+    rt::Cursor c(t, sql);
+    if (c.open({rt::Value(id_empresa)}) != 0) {
+        *error = t.sqlErrText();
+        return false;
+    }
+    lxw_workbook* libro = workbook_new(QFile::encodeName(ruta).constData());
+    if (!libro) {
+        c.close();
+        *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
+        return false;
+    }
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+    lxw_row_t fila = 0;
+    if (encabezados) {
+        for (int i = 0; i < tabla.columnas.size(); ++i)
+            worksheet_write_string(hoja, fila, lxw_col_t(i), tabla.columnas[i].toUtf8().constData(),
+                                   nullptr);
+        ++fila;
+    }
+    std::vector<rt::Value> valores;
+    int code;
+    while ((code = c.fetch(valores)) == 0) {
+        for (size_t i = 0; i < valores.size(); ++i) {
+            const rt::Value& v = valores[i];
+            if (v.isNull())
+                continue;
+            if (v.isNumber())
+                worksheet_write_number(hoja, fila, lxw_col_t(i), v.toDouble(), nullptr);
+            else
+                worksheet_write_string(hoja, fila, lxw_col_t(i), v.toString().toUtf8().constData(),
+                                       nullptr);
+        }
+        ++fila;
+    }
+    c.close();
+    const bool escrito = workbook_close(libro) == LXW_NO_ERROR;
+    if (code != 100) {
+        *error = t.sqlErrText();
+        return false;
+    }
+    if (!escrito) {
+        *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int f_exportar_empresa(const QString& id_empresa, bool encabezados, int tipo_archivo) {
-    Q_UNUSED(tipo_archivo); // CSV is the one kind the menu asks for
     rt::Transaction* t = f_transaccion_principal();
     if (!t) {
         f_mensaje(QStringLiteral("Error"), QStringLiteral("No conectado"));
@@ -118,55 +155,68 @@ int f_exportar_empresa(const QString& id_empresa, bool encabezados, int tipo_arc
                   QStringLiteral("No puedo escribir en la carpeta ") + carpeta);
         return -1;
     }
+    QString error;
+    const QList<TablaDeEmpresa> tablas = f_tablas_de_empresa(*t, &error);
+    if (tablas.isEmpty()) {
+        f_mensaje(QStringLiteral("Error"), error);
+        return -1;
+    }
 
+    if (tipo_archivo == int(rt::SaveAsType::XLSX)) {
+        // The workbooks are made in a scratch folder and only the ZIP is left in the user's.
+        QTemporaryDir trabajo;
+        QStringList nombres;
+        QList<QByteArray> datos;
+        for (const TablaDeEmpresa& tabla : tablas) {
+            const QString ruta = trabajo.filePath(tabla.nombre + QStringLiteral(".xlsx"));
+            QFile libro(ruta);
+            if (!trabajo.isValid() ||
+                !libroDeTabla(*t, tabla, id_empresa, encabezados, ruta, &error) ||
+                !libro.open(QIODevice::ReadOnly)) {
+                f_mensaje(QStringLiteral("Error"),
+                          error.isEmpty() ? QStringLiteral("No puedo escribir el archivo ") + ruta
+                                          : error);
+                return -1;
+            }
+            nombres << tabla.nombre + QStringLiteral(".xlsx");
+            datos << libro.readAll();
+        }
+        const QString zip = QDir(carpeta).filePath(id_empresa + QStringLiteral(".zip"));
+        if (!f_escribir_zip(zip, nombres, datos, &error)) {
+            f_mensaje(QStringLiteral("Error"), error);
+            return -1;
+        }
+        f_mensaje(QStringLiteral("Exportación"),
+                  QStringLiteral("Se exportaron %1 tablas en ").arg(nombres.size()) + zip);
+        return 1;
+    }
+
+    // CSV: one file per table for the user's own use, and the company file that imports back.
     int archivos = 0;
-    for (const QString& tabla : f_tablas_de_exportacion()) {
-        const QString llave = tabla == QLatin1String("empresas") ? QStringLiteral("id_empresa")
-                                                                 : QStringLiteral("idf_empresa");
-        rt::Cursor c(*t, QStringLiteral("select * from ") + tabla + QStringLiteral(" where ") +
-                             llave + QStringLiteral(" = ?"));
-        if (c.open({id_empresa}) != 0) {
-            errorDeBase(*t);
+    for (const TablaDeEmpresa& tabla : tablas) {
+        QByteArray csv;
+        if (!f_csv_de_tabla(*t, tabla, id_empresa, encabezados, csv, nullptr, &error)) {
+            f_mensaje(QStringLiteral("Error"), error);
             return -1;
         }
-        QSaveFile archivo(
-            QDir(carpeta).filePath(id_empresa + QLatin1Char('_') + tabla + QStringLiteral(".csv")));
-        if (!archivo.open(QIODevice::WriteOnly)) {
-            c.close();
-            f_mensaje(QStringLiteral("Error"),
-                      QStringLiteral("No puedo escribir el archivo ") + archivo.fileName());
-            return -1;
-        }
-        if (encabezados) {
-            QStringList nombres;
-            for (const auto& col : c.columns())
-                nombres << col.name.toLower();
-            archivo.write((nombres.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
-        }
-        std::vector<rt::Value> fila;
-        int code;
-        while ((code = c.fetch(fila)) == 0) {
-            QStringList campos;
-            for (const rt::Value& v : fila)
-                campos << campoCsv(v);
-            archivo.write((campos.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8());
-        }
-        c.close();
-        if (code != 100) {
-            // An export with a table cut short is no export: the file is not kept.
-            archivo.cancelWriting();
-            errorDeBase(*t);
-            return -1;
-        }
-        if (!archivo.commit()) {
+        QSaveFile archivo(QDir(carpeta).filePath(id_empresa + QLatin1Char('_') + tabla.nombre +
+                                                 QStringLiteral(".csv")));
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(csv) != csv.size() ||
+            !archivo.commit()) {
             f_mensaje(QStringLiteral("Error"),
                       QStringLiteral("No puedo escribir el archivo ") + archivo.fileName());
             return -1;
         }
         ++archivos;
     }
+    const QString tvz = QDir(carpeta).filePath(id_empresa + QStringLiteral(".tvz"));
+    if (!f_escribir_archivo_de_empresa(*t, id_empresa, tvz, 'z', &error)) {
+        f_mensaje(QStringLiteral("Error"), error);
+        return -1;
+    }
     f_mensaje(QStringLiteral("Exportación"),
-              QStringLiteral("Se exportaron %1 archivos en ").arg(archivos) + carpeta);
+              QStringLiteral("Se exportaron %1 archivos en ").arg(archivos) + carpeta +
+                  QStringLiteral(" y la empresa completa en ") + tvz);
     return 1;
 }
 

@@ -7,10 +7,10 @@
 // NITs made only of blanks anywhere in the database (they make every export ambiguous).
 long f_nits_en_blanco();
 
-// Exports the company's rows, one CSV file per table, into a folder the user chooses (the
-// file of a table holds the company's rows of it; with headings, a first line of column
-// names). Each file is written whole or not at all. 1 done, 0 the user left the folder
-// dialog, -1 failure (shown to the user).
+// Exports the company's rows into a folder the user chooses. CSV: one file per table (with
+// headings, a first line of column names) and the company file <id>.tvz that imports back.
+// XLSX: one workbook per table packed in <id>.zip. Each file is written whole or not at all.
+// 1 done, 0 the user left the folder dialog, -1 failure (shown to the user).
 int f_exportar_empresa(const QString& id_empresa, bool encabezados, int tipo_archivo);
 // Tables the export writes, in the order it writes them.
 QStringList f_tablas_de_exportacion();

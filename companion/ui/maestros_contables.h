@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+class DataWindow;
+class Transaction;
+} // namespace rt
+
+// Small pieces the company, chart-of-accounts and bank-account windows share.
+namespace maestros {
+
+// A new text key from gen_llaves, as every key of the books is made; null on failure (the
+// database's text was shown).
+QString nueva_llave(rt::Transaction* t);
+// The NIT as stored: trimmed, upper case, no spaces.
+QString nit_normalizado(const QString& nit);
+// "1234567-8": digits, a dash and the mod-11 check digit ("K" for 10).
+bool nit_valido(const QString& nit);
+// An account format: groups of "#" split by single "." or "-", starting and ending with "#".
+bool formato_valido(const QString& formato);
+// The level of a code (digits only) under the format: the group whose end its length
+// reaches, 0 when it ends inside a group or goes past the last.
+int nivel_en_formato(const QString& codigo, const QString& formato);
+// Code length of each level of the format ("#.#.##" gives 1, 2, 4).
+QList<int> largos_de_niveles(const QString& formato);
+// Rows of the primary buffer that were inserted or changed.
+bool fila_cambiada(rt::DataWindow* dw, long fila);
+// One number from the database; -1 after showing the database's text.
+long long contar(rt::Transaction* t, const QString& sql, const QList<QString>& params);
+
+} // namespace maestros

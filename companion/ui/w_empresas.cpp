@@ -1,0 +1,203 @@
+#include "companion/ui/w_empresas.h"
+
+#include "companion/core/empresa.h"
+#include "companion/core/f_mensaje.h"
+#include "companion/core/globals.h"
+#include "companion/ui/maestros_contables.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+
+namespace {
+QString texto(rt::DataWindow* dw, long fila, const char* columna) {
+    return dw->store().getItemString(fila, QString::fromLatin1(columna)).toString().trimmed();
+}
+} // namespace
+
+w_empresas::w_empresas() {
+    setClassName(QStringLiteral("w_empresas"));
+    setTitle(QStringLiteral("Empresas"));
+    dw_1->setDataObject(QStringLiteral("d_w_empresas"));
+    dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
+
+    extend(QStringLiteral("open"), [this](const rt::Args&) {
+        wf_configurar_dw(dw_1, QStringLiteral("nombre"));
+        wf_configurar_columnas(QStringLiteral("nombre"), QStringLiteral("nit"));
+        wf_configurar_mensajes(QStringLiteral("la empresa"), QStringLiteral("nombre"));
+        wf_configurar_id(QStringLiteral("id_empresa"));
+        return rt::Value();
+    });
+
+    dw_1->extend(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
+        const long fila = a.empty() ? dw_1->getRow() : long(a[0].toLongLong());
+        const QString columna = dw_1->getColumnName();
+        const QString dato = a.size() > 2 ? a[2].toString() : dw_1->getText();
+        if (columna == QLatin1String("nit")) {
+            const QString nit = maestros::nit_normalizado(dato);
+            if (!maestros::nit_valido(nit)) {
+                is_mensaje_de_error =
+                    QStringLiteral("El NIT «%1» no es válido: escríbalo con su dígito "
+                                   "verificador, por ejemplo 1234567-8")
+                        .arg(dato.trimmed());
+                return rt::Value(1);
+            }
+            dw_1->setText(nit);
+            dw_1->setItem(fila, QStringLiteral("nit"), rt::Value(nit));
+            return rt::Value(2);
+        }
+        if (columna == QLatin1String("formato_cuenta") &&
+            !maestros::formato_valido(dato.trimmed())) {
+            is_mensaje_de_error = QStringLiteral("El formato de cuenta «%1» no es válido: use "
+                                                 "grupos de # separados por punto o guion, "
+                                                 "por ejemplo #.#.##.##.###")
+                                      .arg(dato.trimmed());
+            return rt::Value(1);
+        }
+        return rt::Value(0);
+    });
+
+    dw_1->on(QStringLiteral("ue_borrar_fila"), [this](const rt::Args&) {
+        const long fila = dw_1->getRow();
+        if (fila <= 0 || fila > dw_1->rowCount())
+            return rt::Value(0);
+        const QString id = texto(dw_1, fila, "id_empresa");
+        if (!id.isEmpty()) {
+            if (id == gs_id_empresa) {
+                f_mensaje(QStringLiteral("Alerta del sistema"),
+                          QStringLiteral("No puede eliminar la empresa con la que está "
+                                         "trabajando"));
+                return rt::Value(0);
+            }
+            rt::Transaction* t = transaccion();
+            const long long datos = maestros::contar(
+                t,
+                QStringLiteral("select (select count(*) from cuentas_contables where "
+                               "idf_empresa = ?) + (select count(*) from documentos_contables "
+                               "where idf_empresa = ?) from rdb$database"),
+                {id, id});
+            if (datos != 0) {
+                if (datos > 0)
+                    f_mensaje(QStringLiteral("Alerta del sistema"),
+                              QStringLiteral("La empresa tiene cuentas contables o documentos; "
+                                             "no se puede eliminar desde esta ventana"));
+                return rt::Value(0);
+            }
+        }
+        return rt::Value(wf_borrar_fila());
+    });
+}
+
+QString w_empresas::wf_revisar_filas() {
+    rt::Transaction* t = transaccion();
+    for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
+        if (!maestros::fila_cambiada(dw_1, fila))
+            continue;
+        const QString lugar = QStringLiteral(" (fila %1)").arg(fila);
+        if (texto(dw_1, fila, "nombre").isEmpty())
+            return QStringLiteral("Escriba el nombre de la empresa") + lugar;
+        const QString nit = maestros::nit_normalizado(texto(dw_1, fila, "nit"));
+        if (nit.isEmpty())
+            return QStringLiteral("Escriba el NIT de la empresa") + lugar;
+        if (!maestros::nit_valido(nit))
+            return QStringLiteral("El NIT «%1» no es válido: escríbalo con su dígito "
+                                  "verificador")
+                       .arg(nit) +
+                   lugar;
+        dw_1->setItem(fila, QStringLiteral("nit"), rt::Value(nit));
+        const QString formato = texto(dw_1, fila, "formato_cuenta");
+        if (!maestros::formato_valido(formato))
+            return QStringLiteral("El formato de cuenta «%1» no es válido").arg(formato) + lugar;
+        const QString pais = texto(dw_1, fila, "pais").toUpper();
+        if (!pais.isEmpty() && (pais.size() != 2 || !pais[0].isLetter() || !pais[1].isLetter()))
+            return QStringLiteral("El país se escribe con su código de dos letras, por "
+                                  "ejemplo GT") +
+                   lugar;
+        const QString moneda = texto(dw_1, fila, "idf_moneda").toUpper();
+        if (!moneda.isEmpty()) {
+            const long long n = maestros::contar(
+                t, QStringLiteral("select count(*) from monedas where id_moneda = ?"), {moneda});
+            if (n < 0)
+                return QStringLiteral("No se pudo revisar la moneda") + lugar;
+            if (n == 0)
+                return QStringLiteral("La moneda «%1» no existe").arg(moneda) + lugar;
+        }
+        // The levels of the accounts already there follow from the format: a new one must
+        // still give each of them a level.
+        const QString id = texto(dw_1, fila, "id_empresa");
+        if (!id.isEmpty()) {
+            const QList<int> largos = maestros::largos_de_niveles(formato);
+            QString lista;
+            for (int largo : largos)
+                lista +=
+                    (lista.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(largo);
+            const long long fuera = maestros::contar(
+                t,
+                QStringLiteral("select count(*) from cuentas_contables where idf_empresa = ? "
+                               "and position(',' || char_length(cuenta) || ',' in cast(? as "
+                               "varchar(200))) = 0"),
+                {id, QStringLiteral(",") + lista + QStringLiteral(",")});
+            if (fuera != 0)
+                return QStringLiteral("El formato «%1» no corresponde a las cuentas que la "
+                                      "empresa ya tiene")
+                           .arg(formato) +
+                       lugar;
+        }
+    }
+    return QString();
+}
+
+int w_empresas::wf_salvar() {
+    if (dw_1->acceptText() == -1)
+        return -1;
+    rt::Transaction* t = transaccion();
+    if (!t)
+        return -1;
+    const QString refusal = wf_revisar_filas();
+    if (!refusal.isEmpty()) {
+        t->rollback();
+        f_mensaje(QStringLiteral("Error al guardar"), refusal, 1, 0, 1);
+        return -1;
+    }
+    QStringList nuevas;
+    for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
+        if (dw_1->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
+            continue;
+        QString id = texto(dw_1, fila, "id_empresa");
+        if (id.isEmpty()) {
+            id = maestros::nueva_llave(t);
+            if (id.isEmpty())
+                return -1;
+            dw_1->setItem(fila, QStringLiteral("id_empresa"), rt::Value(id));
+        }
+        nuevas.append(id);
+    }
+    if (dw_1->update(false, false) != 1) {
+        t->rollback();
+        return -1;
+    }
+    // The creator can work with the new company at once, with the level held in the current
+    // one (the table's default when none); the administrator needs no row.
+    if (gs_usuario != QLatin1String("admin") && !gs_usuario.isEmpty()) {
+        const QString nivel = f_nivel_de_derecho(gs_id_empresa, gs_usuario);
+        for (const QString& id : nuevas) {
+            if (nivel.isEmpty())
+                t->execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, "
+                                          "idf_usuario) values (?, ?)"),
+                           {id, gs_usuario});
+            else
+                t->execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, "
+                                          "idf_usuario, nivel) values (?, ?, ?)"),
+                           {id, gs_usuario, nivel});
+            if (t->sqlCode() != 0) {
+                const QString error = t->sqlErrText();
+                t->rollback();
+                f_mensaje(QStringLiteral("Error al guardar"),
+                          QStringLiteral("No se guardaron los cambios:\r\n") + error, 1, 0, 1);
+                return -1;
+            }
+        }
+    }
+    if (wf_confirmar(t) != 1)
+        return -1;
+    dw_1->resetUpdate();
+    return 1;
+}
