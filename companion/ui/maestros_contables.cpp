@@ -2,7 +2,9 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/f_nueva_llave.h"
+#include "companion/core/globals.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
 
 namespace maestros {
@@ -14,32 +16,6 @@ QString nueva_llave(rt::Transaction* t) {
                   QStringLiteral("No se pudo obtener una llave nueva:\r\n") + t->sqlErrText(), 1, 0,
                   1);
     return llave;
-}
-
-QString nit_normalizado(const QString& nit) {
-    QString s = nit.trimmed().toUpper();
-    s.remove(QLatin1Char(' '));
-    return s;
-}
-
-bool nit_valido(const QString& nit) {
-    const QString s = nit_normalizado(nit);
-    const qsizetype guion = s.lastIndexOf(QLatin1Char('-'));
-    if (guion < 1 || guion != s.size() - 2)
-        return false;
-    const QString cuerpo = s.left(guion);
-    const QChar digito = s.back();
-    int suma = 0;
-    int peso = 2;
-    for (qsizetype i = cuerpo.size() - 1; i >= 0; --i, ++peso) {
-        if (!cuerpo[i].isDigit() || cuerpo[i].unicode() > '9')
-            return false;
-        suma += (cuerpo[i].unicode() - '0') * peso;
-    }
-    const int verificador = (11 - suma % 11) % 11;
-    const QChar esperado =
-        verificador == 10 ? QLatin1Char('K') : QChar(char16_t('0' + verificador));
-    return digito == esperado;
 }
 
 bool formato_valido(const QString& formato) {
@@ -84,6 +60,52 @@ int nivel_en_formato(const QString& codigo, const QString& formato) {
 bool fila_cambiada(rt::DataWindow* dw, long fila) {
     const rt::ItemStatus s = dw->getItemStatus(fila, 0);
     return s == rt::ItemStatus::NewModified || s == rt::ItemStatus::DataModified;
+}
+
+QString cuenta_de_detalle(rt::Transaction* t, const QString& codigo) {
+    QString limpio;
+    for (const QChar c : codigo)
+        if (c.isLetterOrNumber())
+            limpio += c;
+    rt::Value id;
+    const int rc = t->selectInto(
+        QStringLiteral("select id_cuenta_contable from cuentas_contables "
+                       "where idf_empresa = ? and cuenta = ? and uso_de_la_cuenta = 'D'"),
+        {rt::Value(gs_id_empresa), rt::Value(limpio)}, {&id});
+    if (rc == 100)
+        return QStringLiteral("");
+    if (rc != 0)
+        return QString();
+    return id.toString();
+}
+
+bool preparar_filas_de_empresa(rt::Transaction* t, rt::DataWindow* dw, const QString& columna_id,
+                               const std::function<QString()>& revisar_filas) {
+    if (!t)
+        return false;
+    if (gs_id_empresa.isEmpty()) {
+        f_mensaje(QStringLiteral("Error al guardar"),
+                  QStringLiteral("No se ha seleccionado empresa"), 1, 0, 1);
+        return false;
+    }
+    const QString refusal = revisar_filas();
+    if (!refusal.isEmpty()) {
+        t->rollback();
+        f_mensaje(QStringLiteral("Error al guardar"), refusal, 1, 0, 1);
+        return false;
+    }
+    for (long fila = 1; fila <= dw->rowCount(); ++fila) {
+        if (dw->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
+            continue;
+        if (dw->store().getItemString(fila, columna_id).toString().trimmed().isEmpty()) {
+            const QString id = nueva_llave(t);
+            if (id.isEmpty())
+                return false;
+            dw->setItem(fila, columna_id, rt::Value(id));
+        }
+        dw->setItem(fila, QStringLiteral("idf_empresa"), rt::Value(gs_id_empresa));
+    }
+    return true;
 }
 
 long long contar(rt::Transaction* t, const QString& sql, const QList<QString>& params) {

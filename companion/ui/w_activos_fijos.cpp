@@ -3,6 +3,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
+#include "companion/ui/maestros_contables.h"
 #include "runtime/core/decimal.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -14,30 +15,6 @@ const QString kTitulo = QStringLiteral("Activos fijos");
 QString textoDe(rt::DataWindow* dw, long fila, const QString& columna) {
     const rt::Value v = dw->store().getItemString(fila, columna);
     return v.isNull() ? QString() : v.toString().trimmed();
-}
-
-bool filaCambiada(rt::DataWindow* dw, long fila) {
-    const rt::ItemStatus s = dw->getItemStatus(fila, 0);
-    return s == rt::ItemStatus::NewModified || s == rt::ItemStatus::DataModified;
-}
-
-// The key of a detail account of the working company by its code (mask separators ignored);
-// "" when there is none, null text when the look-up failed.
-QString cuentaDeDetalle(rt::Transaction* t, const QString& codigo) {
-    QString limpio;
-    for (const QChar c : codigo)
-        if (c.isLetterOrNumber())
-            limpio += c;
-    rt::Value id;
-    const int rc = t->selectInto(
-        QStringLiteral("select id_cuenta_contable from cuentas_contables "
-                       "where idf_empresa = ? and cuenta = ? and uso_de_la_cuenta = 'D'"),
-        {rt::Value(gs_id_empresa), rt::Value(limpio)}, {&id});
-    if (rc == 100)
-        return QStringLiteral("");
-    if (rc != 0)
-        return QString();
-    return id.toString();
 }
 
 const char* const kMontos[] = {"valor_de_adquisicion", "valor_residual", "depreciacion_inicial"};
@@ -161,7 +138,7 @@ QString w_activos_fijos::wf_revisar_fila(long fila, QList<QPair<QString, rt::Val
         if (cuenta.isEmpty())
             return QStringLiteral("Escriba la cuenta %1 del activo %2")
                 .arg(QString::fromUtf8(c[2]), codigo);
-        const QString id = cuentaDeDetalle(t, cuenta);
+        const QString id = maestros::cuenta_de_detalle(t, cuenta);
         if (id.isNull())
             return QStringLiteral("No se pudo buscar la cuenta %1:\r\n%2")
                 .arg(cuenta, t->sqlErrText());
@@ -192,7 +169,7 @@ int w_activos_fijos::wf_salvar() {
     // First everything is checked, then written: a refusal leaves the list as it was typed.
     QList<QPair<long, QList<QPair<QString, rt::Value>>>> pendientes;
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
-        if (!filaCambiada(dw_1, fila))
+        if (!maestros::fila_cambiada(dw_1, fila))
             continue;
         QList<QPair<QString, rt::Value>> cambios;
         const QString problema = wf_revisar_fila(fila, cambios);

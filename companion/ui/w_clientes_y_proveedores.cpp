@@ -1,6 +1,7 @@
 #include "companion/ui/w_clientes_y_proveedores.h"
 
 #include "companion/core/f_mensaje.h"
+#include "companion/core/nit.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 
@@ -19,8 +20,7 @@ bool filaCambiada(rt::DataWindow* dw, long fila) {
 } // namespace
 
 QString w_clientes_y_proveedores::wf_normalizar_nit(const QString& texto) {
-    QString nit = texto.trimmed().toUpper();
-    nit.remove(QLatin1Char(' '));
+    const QString nit = f_nit_limpio(texto);
     if (nit == QLatin1String("CF") || nit == QLatin1String("C/F"))
         return QStringLiteral("CF");
     // The check digit may come with or without its dash.
@@ -40,16 +40,8 @@ QString w_clientes_y_proveedores::wf_normalizar_nit(const QString& texto) {
     }
     if (cuerpo.isEmpty() || cuerpo.size() > 18)
         return QString();
-    int suma = 0;
-    int peso = int(cuerpo.size()) + 1;
-    for (const QChar c : cuerpo) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QString();
-        suma += c.digitValue() * peso--;
-    }
-    const int control = (11 - suma % 11) % 11;
-    const QChar esperado = control == 10 ? QLatin1Char('K') : QChar(u'0' + control);
-    if (digito != esperado)
+    const QChar esperado = f_nit_digito(cuerpo);
+    if (esperado.isNull() || digito != esperado)
         return QString();
     return cuerpo + QLatin1Char('-') + digito;
 }

@@ -172,30 +172,9 @@ QString w_cuentas_contables::wf_revisar_filas() {
 int w_cuentas_contables::wf_salvar() {
     if (dw_1->acceptText() == -1)
         return -1;
-    rt::Transaction* t = transaccion();
-    if (!t)
+    if (!maestros::preparar_filas_de_empresa(transaccion(), dw_1,
+                                             QStringLiteral("id_cuenta_contable"),
+                                             [this] { return wf_revisar_filas(); }))
         return -1;
-    if (gs_id_empresa.isEmpty()) {
-        f_mensaje(QStringLiteral("Error al guardar"),
-                  QStringLiteral("No se ha seleccionado empresa"), 1, 0, 1);
-        return -1;
-    }
-    const QString refusal = wf_revisar_filas();
-    if (!refusal.isEmpty()) {
-        t->rollback();
-        f_mensaje(QStringLiteral("Error al guardar"), refusal, 1, 0, 1);
-        return -1;
-    }
-    for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
-        if (dw_1->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
-            continue;
-        if (texto(dw_1, fila, "id_cuenta_contable").isEmpty()) {
-            const QString id = maestros::nueva_llave(t);
-            if (id.isEmpty())
-                return -1;
-            dw_1->setItem(fila, QStringLiteral("id_cuenta_contable"), rt::Value(id));
-        }
-        dw_1->setItem(fila, QStringLiteral("idf_empresa"), rt::Value(gs_id_empresa));
-    }
     return wf_salvar_dw(dw_1);
 }

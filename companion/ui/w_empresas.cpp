@@ -3,6 +3,7 @@
 #include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/nit.h"
 #include "companion/ui/maestros_contables.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
@@ -32,8 +33,8 @@ w_empresas::w_empresas() {
         const QString columna = dw_1->getColumnName();
         const QString dato = a.size() > 2 ? a[2].toString() : dw_1->getText();
         if (columna == QLatin1String("nit")) {
-            const QString nit = maestros::nit_normalizado(dato);
-            if (!maestros::nit_valido(nit)) {
+            const QString nit = f_nit_limpio(dato);
+            if (!f_nit_valido(nit)) {
                 is_mensaje_de_error =
                     QStringLiteral("El NIT «%1» no es válido: escríbalo con su dígito "
                                    "verificador, por ejemplo 1234567-8")
@@ -94,10 +95,10 @@ QString w_empresas::wf_revisar_filas() {
         const QString lugar = QStringLiteral(" (fila %1)").arg(fila);
         if (texto(dw_1, fila, "nombre").isEmpty())
             return QStringLiteral("Escriba el nombre de la empresa") + lugar;
-        const QString nit = maestros::nit_normalizado(texto(dw_1, fila, "nit"));
+        const QString nit = f_nit_limpio(texto(dw_1, fila, "nit"));
         if (nit.isEmpty())
             return QStringLiteral("Escriba el NIT de la empresa") + lugar;
-        if (!maestros::nit_valido(nit))
+        if (!f_nit_valido(nit))
             return QStringLiteral("El NIT «%1» no es válido: escríbalo con su dígito "
                                   "verificador")
                        .arg(nit) +

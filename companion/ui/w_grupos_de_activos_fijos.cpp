@@ -3,6 +3,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
+#include "companion/ui/maestros_contables.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 
@@ -12,30 +13,6 @@ const QString kTitulo = QStringLiteral("Grupos de activos fijos");
 QString textoDe(rt::DataWindow* dw, long fila, const QString& columna) {
     const rt::Value v = dw->store().getItemString(fila, columna);
     return v.isNull() ? QString() : v.toString().trimmed();
-}
-
-bool filaCambiada(rt::DataWindow* dw, long fila) {
-    const rt::ItemStatus s = dw->getItemStatus(fila, 0);
-    return s == rt::ItemStatus::NewModified || s == rt::ItemStatus::DataModified;
-}
-
-// The key of a detail account of the working company by its code (mask separators ignored);
-// "" when there is none, null text when the look-up failed.
-QString cuentaDeDetalle(rt::Transaction* t, const QString& codigo) {
-    QString limpio;
-    for (const QChar c : codigo)
-        if (c.isLetterOrNumber())
-            limpio += c;
-    rt::Value id;
-    const int rc = t->selectInto(
-        QStringLiteral("select id_cuenta_contable from cuentas_contables "
-                       "where idf_empresa = ? and cuenta = ? and uso_de_la_cuenta = 'D'"),
-        {rt::Value(gs_id_empresa), rt::Value(limpio)}, {&id});
-    if (rc == 100)
-        return QStringLiteral("");
-    if (rc != 0)
-        return QString();
-    return id.toString();
 }
 } // namespace
 
@@ -98,7 +75,7 @@ int w_grupos_de_activos_fijos::wf_salvar() {
     QString problema;
     long fila = 1;
     for (; fila <= dw_1->rowCount() && problema.isEmpty(); ++fila) {
-        if (!filaCambiada(dw_1, fila))
+        if (!maestros::fila_cambiada(dw_1, fila))
             continue;
         const QString nombre = textoDe(dw_1, fila, QStringLiteral("nombre"));
         if (nombre.isEmpty()) {
@@ -115,7 +92,7 @@ int w_grupos_de_activos_fijos::wf_salvar() {
             const QString codigo = textoDe(dw_1, fila, QString::fromLatin1(c[0]));
             rt::Value valor = rt::Value::null(rt::Value::Type::String);
             if (!codigo.isEmpty()) {
-                const QString id = cuentaDeDetalle(t, codigo);
+                const QString id = maestros::cuenta_de_detalle(t, codigo);
                 if (id.isNull()) {
                     problema = QStringLiteral("No se pudo buscar la cuenta %1:\r\n%2")
                                    .arg(codigo, t->sqlErrText());

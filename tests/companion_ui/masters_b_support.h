@@ -1,14 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
-#include <QTemporaryDir>
 
-#include "connection/n_administrador_de_conexiones.h"
-#include "runtime/core/value.h"
-#include "runtime/test/temp_database.h"
-#include "runtime/test/ui_test.h"
+#include "tests/companion_ui/masters_support.h"
 
 namespace rt {
 class DataWindow;
@@ -19,7 +13,7 @@ namespace masters_b_test {
 
 // A maintenance window over its own database with the demo books, the demo company working
 // and the administrator logged in.
-class MasterTest : public rt::test::UiTest {
+class MasterTest : public masters_support::DemoBooksTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -33,12 +27,6 @@ protected:
     static long rowOf(rt::DataWindow* dw, const QString& column, const QString& text);
     static QString text(rt::DataWindow* dw, long row, const QString& column);
 
-    rt::Transaction& tr();
-    rt::Value scalar(const QString& sql, const QList<rt::Value>& params = {});
-
-    QTemporaryDir dir;
-    std::unique_ptr<rt::test::TempDatabase> db;
-    std::unique_ptr<n_administrador_de_conexiones> conexion;
     w_mantenimiento* w = nullptr;
 };
 

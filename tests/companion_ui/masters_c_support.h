@@ -1,30 +1,13 @@
 #pragma once
 
-#include <memory>
-
-#include <QString>
-#include <QTemporaryDir>
-
-#include "connection/n_administrador_de_conexiones.h"
-#include "runtime/core/value.h"
-#include "runtime/test/temp_database.h"
-#include "runtime/test/ui_test.h"
+#include "tests/companion_ui/masters_support.h"
 
 namespace masters_c {
 
-// The demo books in a database of their own, the demo company selected and "admin" working.
-class MastersCTest : public rt::test::UiTest {
+// The demo company selected as the menu does, with its account format and "admin" working.
+class MastersCTest : public masters_support::DemoBooksTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    rt::Transaction& tr();
-    rt::Value scalar(const QString& sql, const QList<rt::Value>& params = {});
-
-    QTemporaryDir dir;
-    std::unique_ptr<rt::test::TempDatabase> db;
-    std::unique_ptr<n_administrador_de_conexiones> conexion;
-    QString demo;
 };
 
 } // namespace masters_c

@@ -1,0 +1,67 @@
+#include "tests/companion_ui/masters_support.h"
+
+#include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
+#include "libs/companion_ui/register_classes.h"
+#include "libs/tvqwin01/register_classes.h"
+#include "runtime/db/transaction.h"
+#include "runtime/sys/registry.h"
+
+namespace masters_support {
+
+void DemoBooksTest::SetUp() {
+    static const bool registered = [] {
+        companion_ui::register_classes();
+        tvqwin01::register_classes();
+        return true;
+    }();
+    (void)registered;
+    ASSERT_TRUE(dir.isValid());
+    rt::Registry::setStorePath(dir.filePath("registro.ini"));
+    gs_usuario = QStringLiteral("admin");
+    db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
+    ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
+    QString error;
+    ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error)) << qPrintable(error);
+    db->transaction().commit();
+    conexion = std::make_unique<n_administrador_de_conexiones>();
+    conexion->itr_transaccion = &db->transaction();
+    conexion->ib_conectado = true;
+    gnv_conexion = conexion.get();
+    ConexionPrincipal c;
+    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
+    c.conectar = [](const QString&) { return 1; };
+    c.ultimo_mensaje = [] { return QString(); };
+    f_asignar_conexion_principal(c);
+    demo = scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
+    ASSERT_FALSE(demo.isEmpty());
+    gs_id_empresa = demo;
+}
+
+void DemoBooksTest::TearDown() {
+    rt::test::UiTest::TearDown();
+    f_asignar_conexion_principal(ConexionPrincipal{});
+    gnv_conexion = nullptr;
+    conexion.reset();
+    db.reset();
+    rt::Registry::setStorePath(QString());
+    gs_archivo_perfiles.clear();
+    gs_usuario.clear();
+    gs_id_empresa.clear();
+    gs_formato_cuenta.clear();
+    gs_mascara_cuenta.clear();
+}
+
+rt::Transaction& DemoBooksTest::tr() {
+    return db->transaction();
+}
+
+rt::Value DemoBooksTest::scalar(const QString& sql, const QList<rt::Value>& params) {
+    rt::Value v;
+    if (tr().selectInto(sql, params, {&v}) != 0)
+        v = rt::Value();
+    tr().commit();
+    return v;
+}
+
+} // namespace masters_support
