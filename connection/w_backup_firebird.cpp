@@ -58,12 +58,10 @@ objects:
 w_backup_firebird::w_backup_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 560, 330) {
     setClassName(QStringLiteral("w_backup_firebird"));
     setTitle(QStringLiteral("Backup de la base de datos"));
-    cb_2 = wf_boton(QStringLiteral("cb_2"), QStringLiteral("&Cancelar"));
-    cb_1 = wf_boton(QStringLiteral("cb_1"), QStringLiteral("&Sacar backup"));
-    QObject::connect(cb_1, &QPushButton::clicked,
-                     [this] { rt::runScript([this] { cb_1_clicked(); }); });
-    QObject::connect(cb_2, &QPushButton::clicked,
-                     [this] { rt::runScript([this] { cb_2_clicked(); }); });
+    cb_2 =
+        wf_boton(QStringLiteral("cb_2"), QStringLiteral("&Cancelar"), [this] { cb_2_clicked(); });
+    cb_1 = wf_boton(QStringLiteral("cb_1"), QStringLiteral("&Sacar backup"),
+                    [this] { cb_1_clicked(); });
     on(QStringLiteral("open"), [this](const rt::Args&) {
         open_();
         return rt::Value();

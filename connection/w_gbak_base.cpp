@@ -9,6 +9,7 @@
 #include "companion/core/globals.h"
 #include "connection/n_administrador_de_conexiones.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/ui/object.h"
 #include "runtime/sys/key_state.h"
 #include "runtime/sys/profile_file.h"
 #include "runtime/sys/registry.h"
@@ -39,9 +40,11 @@ w_gbak_base::w_gbak_base(const QString& definicion, int ancho, int alto)
     resize(ancho, alto);
 }
 
-QPushButton* w_gbak_base::wf_boton(const QString& nombre, const QString& texto) {
+QPushButton* w_gbak_base::wf_boton(const QString& nombre, const QString& texto,
+                                   std::function<void()> clicked) {
     auto* b = new QPushButton(texto, botones_);
     b->setObjectName(nombre);
+    QObject::connect(b, &QPushButton::clicked, [clicked] { rt::runScript(clicked); });
     static_cast<QHBoxLayout*>(botones_->layout())->addWidget(b);
     return b;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -30,7 +32,9 @@ public:
 protected:
     // `definicion` is the form's data object (YAML); the buttons go under it.
     w_gbak_base(const QString& definicion, int ancho, int alto);
-    QPushButton* wf_boton(const QString& nombre, const QString& texto);
+    // A button of the bottom row whose click runs `clicked` as a script.
+    QPushButton* wf_boton(const QString& nombre, const QString& texto,
+                          std::function<void()> clicked);
     // The form's buttons: b_directorio and b_programa here, the rest by the window.
     virtual void wf_boton_del_formulario(const QString& nombre);
     // After b_directorio set the folder (the backup also renews its file name).

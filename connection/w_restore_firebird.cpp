@@ -59,12 +59,10 @@ objects:
 w_restore_firebird::w_restore_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 560, 240) {
     setClassName(QStringLiteral("w_restore_firebird"));
     setTitle(QStringLiteral("Restaurar un backup (crear archivo de base de datos)"));
-    cb_cancelar = wf_boton(QStringLiteral("cb_cancelar"), QStringLiteral("&Cancelar"));
-    cb_crear_base = wf_boton(QStringLiteral("cb_crear_base"), QStringLiteral("C&rear base"));
-    QObject::connect(cb_crear_base, &QPushButton::clicked,
-                     [this] { rt::runScript([this] { cb_crear_base_clicked(); }); });
-    QObject::connect(cb_cancelar, &QPushButton::clicked,
-                     [this] { rt::runScript([this] { cb_cancelar_clicked(); }); });
+    cb_cancelar = wf_boton(QStringLiteral("cb_cancelar"), QStringLiteral("&Cancelar"),
+                           [this] { cb_cancelar_clicked(); });
+    cb_crear_base = wf_boton(QStringLiteral("cb_crear_base"), QStringLiteral("C&rear base"),
+                             [this] { cb_crear_base_clicked(); });
     on(QStringLiteral("open"), [this](const rt::Args&) {
         open_();
         return rt::Value();
