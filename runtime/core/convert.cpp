@@ -13,9 +13,9 @@ namespace {
 // The integer a lenient conversion gives, truncated toward zero; nullopt for non-numbers and
 // numbers beyond 64 bits.
 std::optional<long long> lenientInteger(const QString& s) {
-    if (const auto d = parseDecimal(s))
+    if (const auto d = parseDecimal(s, Thousands::Loose))
         return d->toLongLong();
-    if (const auto f = parseDouble(s)) {
+    if (const auto f = parseDouble(s, Thousands::Loose)) {
         const double t = std::trunc(*f);
         if (t >= -9223372036854775808.0 && t < 9223372036854775808.0)
             return static_cast<long long>(t);
@@ -33,12 +33,14 @@ template <typename T> T lenientOfWidth(const QString& s) {
 
 } // namespace
 
-std::optional<Decimal> parseDecimal(const QString& s) {
-    return Decimal::parse(s);
+std::optional<Decimal> parseDecimal(const QString& s, Thousands rule) {
+    return Decimal::parse(s, rule);
 }
 
-std::optional<double> parseDouble(const QString& text) {
+std::optional<double> parseDouble(const QString& text, Thousands rule) {
     const QString s = text.trimmed();
+    if (rule == Thousands::Grouped && !hasThousandsGroups(s))
+        return std::nullopt;
     QString plain;
     plain.reserve(s.size());
     int i = 0;
@@ -100,19 +102,19 @@ uint32_t toULong(const QString& s) {
 }
 
 Decimal toDec(const QString& s) {
-    if (const auto d = parseDecimal(s))
+    if (const auto d = parseDecimal(s, Thousands::Loose))
         return *d;
-    if (const auto f = parseDouble(s))
+    if (const auto f = parseDouble(s, Thousands::Loose))
         return Decimal::fromDouble(*f);
     return Decimal();
 }
 
 double toDouble(const QString& s) {
-    return parseDouble(s).value_or(0.0);
+    return parseDouble(s, Thousands::Loose).value_or(0.0);
 }
 
 bool isNumber(const QString& s) {
-    return parseDouble(s).has_value();
+    return parseDouble(s, Thousands::Loose).has_value();
 }
 
 namespace {
@@ -200,7 +202,7 @@ QString formatNumber(const Decimal& d, const QString& mask) {
 
 QString formatNumber(double d, const QString& mask) {
     // Beyond 10^38 there is no decimal to show it through.
-    if (mask.isEmpty() || !std::isfinite(d) || std::fabs(d) >= 1e38)
+    if (mask.isEmpty() || !Decimal::canHold(d))
         return numberToString(d);
     return Decimal::fromDouble(d).format(mask);
 }

@@ -30,10 +30,11 @@ Value toLong64Value(const Value& v);
 Value toDecValue(const Value& v);
 Value toDoubleValue(const Value& v);
 
-// Strict number grammar shared by the functions above: optional sign, digits with ","
-// thousands between digits, optional "." fraction, for doubles an optional exponent.
-std::optional<Decimal> parseDecimal(const QString& s);
-std::optional<double> parseDouble(const QString& s);
+// Number grammar shared by the functions above and by every value filled from text: optional
+// sign, digits with "," thousands as `rule` says (the functions above take them Loose), optional
+// "." fraction, for doubles an optional exponent. A double beyond its range is not a number.
+std::optional<Decimal> parseDecimal(const QString& s, Thousands rule = Thousands::Grouped);
+std::optional<double> parseDouble(const QString& s, Thousands rule = Thousands::Grouped);
 
 // String(number): "." point, no separators; a double in its shortest round-trip form.
 QString numberToString(double d);

@@ -1,5 +1,6 @@
 #include "runtime/core/decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -186,7 +187,75 @@ QString formatLiteralMask(const QString& digits, const QString& body) {
     return head + out;
 }
 
+int fractionPositions(const NumberMask& m) {
+    return int(std::count_if(m.fracPart.begin(), m.fracPart.end(), isPlaceholder));
+}
+
+bool hasPercent(const NumberMask& m) {
+    return m.prefix.contains(u'%') || m.suffix.contains(u'%');
+}
+
+// `v` rounds to zero at the precision `section` shows.
+bool shownAsZero(const Decimal& v, const QString& section) {
+    const NumberMask m = splitMask(section);
+    if (m.body.isEmpty())
+        return v.isZero();
+    const Decimal scaled = hasPercent(m) ? v.mul(Decimal(100)).value_or(v) : v;
+    return scaled.round(m.literal ? 0 : fractionPositions(m)).isZero();
+}
+
+// The decimal of the shortest digits that read back as `x` (at most 17: "9.007199254740992e+15"),
+// when it has a scale of at most 18 and fits 128 bits.
+std::optional<Decimal> shortestDigits(double x) {
+    char buf[40];
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
+    __int128 digits = 0;
+    int count = 0;
+    const char* c = buf;
+    for (; c < end && *c != 'e'; ++c)
+        if (*c >= '0' && *c <= '9') {
+            digits = digits * 10 + (*c - '0');
+            ++count;
+        }
+    if (x < 0)
+        digits = -digits;
+    const int scale = count - 1 - (c < end ? std::atoi(c + 1) : 0);
+    if (scale >= 0 && scale <= Decimal::kMaxScale)
+        return Decimal::fromMantissa(digits, scale);
+    if (scale < 0)
+        if (const auto m = timesPow10(digits, -scale))
+            return Decimal::fromMantissa(*m, 0);
+    return std::nullopt;
+}
+
 } // namespace
+
+bool hasThousandsGroups(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i].isSpace())
+        ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    int group = 0; // digits since the start or the last ","
+    bool comma = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u',') {
+            // The first group has one to three digits, every later one exactly three.
+            if (group == 0 || group > 3 || (comma && group != 3))
+                return false;
+            comma = true;
+            group = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            ++group;
+        } else {
+            break; // the point, an exponent or the end of the number
+        }
+    }
+    return !comma || group == 3;
+}
 
 Decimal::Decimal(long long v) : m_(v), scale_(0) {}
 
@@ -203,6 +272,10 @@ Decimal Decimal::fromMantissa(__int128 mantissa, int scale) {
         d.scale_ = scale;
     }
     return d;
+}
+
+bool Decimal::canHold(double d) {
+    return std::isfinite(d) && std::fabs(d) < 1e38;
 }
 
 Decimal Decimal::fromDouble(double v) {
@@ -235,8 +308,10 @@ Decimal Decimal::fromDouble(double v) {
     return fromMantissa(mant, -shift).normalized();
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text) {
+std::optional<Decimal> Decimal::parse(const QString& text, Thousands rule) {
     const QString s = text.trimmed();
+    if (rule == Thousands::Grouped && !hasThousandsGroups(s))
+        return std::nullopt;
     int i = 0;
     const int n = s.size();
     bool negative = false;
@@ -395,6 +470,16 @@ Decimal Decimal::round(int digits) const {
     return fromMantissa(timesPow10(r, -digits).value_or(0), 0);
 }
 
+std::optional<Decimal> Decimal::roundChecked(int digits) const {
+    if (digits >= 0)
+        return round(digits);
+    const __int128 r = divPow10Round(m_, scale_ - digits);
+    const auto m = timesPow10(r, -digits);
+    if (!m)
+        return std::nullopt;
+    return fromMantissa(*m, 0);
+}
+
 Decimal Decimal::truncate(int digits) const {
     if (digits >= scale_)
         return *this;
@@ -442,6 +527,41 @@ int Decimal::compare(const Decimal& o) const {
     return *a < *b ? -1 : (*a > *b ? 1 : 0);
 }
 
+int Decimal::compare(double x) const {
+    const int sx = x > 0 ? 1 : (x < 0 ? -1 : 0);
+    if (sign() != sx)
+        return sign() < sx ? -1 : 1;
+    if (sx == 0)
+        return 0;
+    if (std::isinf(x))
+        return -sx;
+    if (const auto shown = shortestDigits(x))
+        return compare(*shown);
+    // Beyond the decimals' range or finer than their scale: the double's exact binary value.
+    // |x| = M * 2^e exactly, M an integer below 2^53; |this| = |m_| / 10^scale_. Compare
+    // |m_| with M * 5^scale_ * 2^(scale_ + e), which needs at most 95 bits before the shift.
+    int e2 = 0;
+    const double fraction = std::frexp(std::fabs(x), &e2);
+    const u128 p = u128(std::ldexp(fraction, 53)) * u128(pow10(scale_) >> scale_);
+    const int shift = scale_ + e2 - 53;
+    const u128 mag = magnitude(m_);
+    int c = 0;
+    if (shift >= 0) {
+        if (shift >= 128 || (shift > 0 && (p >> (128 - shift)) != 0))
+            c = -1; // |x| scaled is beyond 128 bits
+        else {
+            const u128 r = p << shift;
+            c = mag < r ? -1 : (mag > r ? 1 : 0);
+        }
+    } else {
+        const int q = -shift;
+        const u128 whole = q >= 128 ? 0 : p >> q;
+        const bool rest = q >= 128 ? p != 0 : (p & ((u128(1) << q) - 1)) != 0;
+        c = mag < whole ? -1 : (mag > whole ? 1 : (rest ? -1 : 0));
+    }
+    return sx > 0 ? c : -c;
+}
+
 double Decimal::toDouble() const {
     // Both operands exact in a double: one division is correctly rounded.
     constexpr __int128 kExact = __int128(1) << 53;
@@ -486,13 +606,23 @@ QString Decimal::format(const QString& mask) const {
         value = abs();
         showMinus = false;
     }
-    if (isZero() && sections.size() > 2 && !sections[2].isEmpty())
-        section = sections[2];
+    // The section follows the value as shown: -0.001 through "0.00;(0.00)" is a zero, not
+    // "(0.00)", and takes the zero section where there is one.
+    if (isZero() || shownAsZero(value, section)) {
+        if (sections.size() > 2 && !sections[2].isEmpty()) {
+            section = sections[2];
+            value = Decimal();
+        } else {
+            section = sections[0];
+            value = abs();
+        }
+        showMinus = true;
+    }
 
     NumberMask m = splitMask(section);
     if (m.body.isEmpty())
         return m.prefix; // a section of literals only
-    if (m.prefix.contains(u'%') || m.suffix.contains(u'%'))
+    if (hasPercent(m))
         value = value.mul(Decimal(100)).value_or(value);
 
     if (m.literal) {
@@ -506,8 +636,7 @@ QString Decimal::format(const QString& mask) const {
         return m.prefix + out + m.suffix;
     }
 
-    const int fracPositions =
-        int(std::count_if(m.fracPart.begin(), m.fracPart.end(), isPlaceholder));
+    const int fracPositions = fractionPositions(m);
     const Decimal rounded = value.round(fracPositions);
     const u128 mag = magnitude(rounded.m_);
     const u128 unit = u128(pow10(rounded.scale_));

@@ -5,8 +5,19 @@
 #include <string>
 
 #include <QString>
+#include <QStringView>
 
 namespace rt {
+
+// Where "," may stand in a number text. A value typed, set from text or imported takes it only
+// between groups of exactly three digits left of the point ("1,500.50"), so a decimal comma
+// ("2,50") is refused rather than read as a hundred times the amount; the lenient conversions of
+// the scripts take it between any digits ("20,450" and "2,50" alike).
+enum class Thousands { Grouped, Loose };
+
+// The integer part of `text` (sign, digits and "," up to the point or an exponent) has its ","
+// only between groups of three digits: "1,500.50" and "1500.50" yes, "2,50", "1,0000" no.
+bool hasThousandsGroups(QStringView text);
 
 // Exact decimal number: a signed 128-bit mantissa and a scale of 0..18 digits after the point.
 // Money is never carried through double; arithmetic that would not fit is an error: the
@@ -22,10 +33,12 @@ public:
     // Exact decimal of a double rounded to 15 significant digits (0.1 -> 0.1, 1.005 -> 1.005),
     // trailing zeros dropped; NaN, infinities and magnitudes beyond 10^38 give 0.
     static Decimal fromDouble(double d);
-    // Parses "123", "-1,234.56", " 0.125 " ("." point, "," thousands between digits; no
+    // fromDouble keeps the double's value: finite and below 10^38 in magnitude.
+    static bool canHold(double d);
+    // Parses "123", "-1,234.56", " 0.125 " ("." point, "," thousands as `rule` says; no
     // exponent). nullopt when not a number or beyond 128 bits; more than 18 fraction digits
     // are rounded half away from zero.
-    static std::optional<Decimal> parse(const QString& text);
+    static std::optional<Decimal> parse(const QString& text, Thousands rule = Thousands::Grouped);
 
     __int128 mantissa() const { return m_; }
     int scale() const { return scale_; }
@@ -43,6 +56,8 @@ public:
     Decimal abs() const;
     // Half away from zero: round(2.345, 2) = 2.35, round(-2.345, 2) = -2.35.
     Decimal round(int digits) const;
+    // The same, nullopt when the rounded value no longer fits (round(1.7e38, -37)).
+    std::optional<Decimal> roundChecked(int digits) const;
     Decimal truncate(int digits) const;
     // Same value with `scale` digits (pads with zeros, or rounds when shortening).
     std::optional<Decimal> rescaled(int scale) const;
@@ -56,6 +71,11 @@ public:
     bool operator<=(const Decimal& o) const { return compare(o) <= 0; }
     bool operator>(const Decimal& o) const { return compare(o) > 0; }
     bool operator>=(const Decimal& o) const { return compare(o) >= 0; }
+    // Order against a double taken as the decimal it stands for, its shortest round-trip digits
+    // (what String() shows): 9007199254740993 is above the double 9007199254740992 and 0.1
+    // equals the double 0.1; never through a rounding of either side to 15 digits or to double.
+    // Infinities order beyond every decimal; `x` is not NaN.
+    int compare(double x) const;
 
     double toDouble() const;
     // Integer part (truncated toward zero); nullopt when it does not fit.

@@ -229,19 +229,15 @@ std::optional<int> compareValues(const Value& a, const Value& b, Eval& ev) {
     const Num ka = numKind(a);
     const Num kb = numKind(b);
     if (ka != Num::None && kb != Num::None) {
-        const Num k = std::max(ka, kb);
-        if (k == Num::Int)
+        if (ka == Num::Int && kb == Num::Int)
             return cmp3(a.toLongLong(), b.toLongLong());
-        if (k == Num::Dbl)
-            return cmp3(a.toDouble(), b.toDouble());
-        return a.toDecimal().compare(b.toDecimal());
+        return compareNumbers(a, b);
     }
     const Value::Type ta = a.type();
     const Value::Type tb = b.type();
-    if (ta == Value::Type::String && tb == Value::Type::String) {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    // Stored CHAR values come padded with blanks: compared as the database compares them.
+    if (ta == Value::Type::String && tb == Value::Type::String)
+        return compareBlankPadded(a.toString(), b.toString());
     if (ta == Value::Type::Boolean && tb == Value::Type::Boolean)
         return cmp3(int(a.toBool()), int(b.toBool()));
     if (isDateKind(ta) && isDateKind(tb)) {
@@ -386,18 +382,23 @@ Value roundLike(const Value& x, const Value& digits, bool round, Eval& ev) {
         [[fallthrough]];
     case Num::Dec: {
         const Decimal v = x.toDecimal();
-        const Decimal r = round ? v.round(d) : v.truncate(d);
+        const auto r = round ? v.roundChecked(d) : std::optional<Decimal>(v.truncate(d));
+        if (!r)
+            return ev.fail(QStringLiteral("El resultado numérico no cabe"));
         if (numKind(x) == Num::Int)
-            if (auto ll = r.toLongLong())
+            if (auto ll = r->toLongLong())
                 return Value(*ll);
-        return Value(r);
+        return Value(*r);
     }
     case Num::Dbl: {
         const double v = x.toDouble();
-        if (!std::isfinite(v))
-            return x;
+        if (!Decimal::canHold(v))
+            return x; // whole far beyond the places rounded (or not a number)
         const Decimal dv = Decimal::fromDouble(v);
-        return Value((round ? dv.round(d) : dv.truncate(d)).toDouble());
+        const auto r = round ? dv.roundChecked(d) : std::optional<Decimal>(dv.truncate(d));
+        if (!r)
+            return ev.fail(QStringLiteral("El resultado numérico no cabe"));
+        return Value(r->toDouble());
     }
     default:
         return ev.fail(QStringLiteral("Se esperaba un número y se obtuvo %1").arg(typeName(x)));
@@ -509,7 +510,9 @@ std::optional<bool> textEquals(const Node& n, Eval& ev) {
     std::string_view cell;
     if (!lit->utf8Ok || !ev.ctx.itemText(item->id, ev.row, &cell))
         return std::nullopt;
-    if (cell == std::string_view(lit->utf8.constData(), size_t(lit->utf8.size())))
+    // Trailing blanks do not count, as in compareValues.
+    if (withoutTrailingBlanks(cell) ==
+        withoutTrailingBlanks(std::string_view(lit->utf8.constData(), size_t(lit->utf8.size()))))
         return true;
     if (!utf16Length(cell))
         return std::nullopt;

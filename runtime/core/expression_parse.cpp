@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "runtime/core/datetime.h"
@@ -464,6 +465,11 @@ private:
             tok_.value = Value(*d);
         } else {
             tok_.value = Value(text.toDouble());
+        }
+        // Beyond the range of a double the literal would read as infinity.
+        if (tok_.value.type() == Value::Type::Double && !std::isfinite(tok_.value.toDouble())) {
+            fail(i_, QStringLiteral("el número «%1» es demasiado grande").arg(text));
+            tok_.kind = Tok::Bad;
         }
         i_ = j;
     }

@@ -1,5 +1,9 @@
 #include "runtime/core/strings.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include <QCollator>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -159,6 +163,66 @@ bool match(const QString& text, const QString& pattern) {
     if (!re.isValid())
         return false;
     return re.match(text).hasMatch();
+}
+
+int compareBlankPadded(QStringView a, QStringView b) {
+    const qsizetype n = std::max(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = i < a.size() ? a[i].unicode() : u' ';
+        const char16_t y = i < b.size() ? b[i].unicode() : u' ';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+namespace {
+
+const QCollator& displayCollator() {
+    // One per thread: building one loads the locale's rules.
+    thread_local const QCollator collator(QLocale(QLocale::Spanish, QLocale::Spain));
+    return collator;
+}
+
+int sign(int c) {
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+int compareForDisplay(const QString& a, const QString& b) {
+    if (const int c = displayCollator().compare(a, b))
+        return sign(c);
+    return sign(a.compare(b));
+}
+
+std::vector<uint32_t> displayPlaces(const QStringList& texts) {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(texts.size()));
+    for (const QString& t : texts)
+        keys.push_back(displayCollator().sortKey(t));
+    auto order3 = [&](uint32_t a, uint32_t b) {
+        if (const int c = keys[a].compare(keys[b]))
+            return sign(c);
+        return sign(texts[a].compare(texts[b]));
+    };
+    std::vector<uint32_t> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return order3(a, b) < 0; });
+    std::vector<uint32_t> places(order.size());
+    uint32_t place = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || order3(order[i - 1], order[i]) != 0)
+            ++place;
+        places[order[i]] = place;
+    }
+    return places;
 }
 
 } // namespace rt

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 namespace rt {
 
@@ -27,5 +33,19 @@ QString space(int count);
 // every other character, "(" ")" "{" "}" "|" included, stands for itself. A malformed
 // pattern matches nothing.
 bool match(const QString& text, const QString& pattern);
+
+// Texts compared as SQL compares CHAR values: the shorter side counts as padded with blanks, so
+// trailing blanks do not count ("ab  " equals "ab"). Code point order otherwise.
+int compareBlankPadded(QStringView a, QStringView b);
+// Stored UTF-8 text without its trailing blanks: equal after this is equal as SQL says.
+std::string_view withoutTrailingBlanks(std::string_view s);
+
+// Order of texts for display (sorts, group and crosstab order): as a Spanish reader expects,
+// accents beside their letter and "ñ" after "n" ("Ávila" before "Zúñiga"). Texts the collation
+// holds alike are ordered by code point, so 0 only for equal texts: keys stay exact.
+int compareForDisplay(const QString& a, const QString& b);
+// Places (1-based) of `texts` in that order, equal texts sharing one: a sort of many rows
+// collates each distinct text once instead of at every comparison.
+std::vector<uint32_t> displayPlaces(const QStringList& texts);
 
 } // namespace rt

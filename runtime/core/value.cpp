@@ -1,5 +1,6 @@
 #include "runtime/core/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -245,6 +246,18 @@ Value Value::null(Type t) {
     return r;
 }
 
+Value Value::fromDateTime(const QDateTime& dt, int tenths) {
+    Value r(dt);
+    r.tenths_ = uint8_t(std::clamp(tenths, 0, 9));
+    return r;
+}
+
+Value Value::fromTime(const QTime& t, int tenths) {
+    Value r(t);
+    r.tenths_ = uint8_t(std::clamp(tenths, 0, 9));
+    return r;
+}
+
 bool Value::isNumber() const {
     return isIntegerType(type_) || type_ == Type::Decimal || type_ == Type::Double;
 }
@@ -437,7 +450,7 @@ bool Value::operator==(const Value& o) const {
         return false;
     if (type_ == Type::Decimal)
         return std::get<Decimal>(v_) == std::get<Decimal>(o.v_);
-    return v_ == o.v_;
+    return v_ == o.v_ && tenths_ == o.tenths_;
 }
 
 Value add(const Value& a, const Value& b) {
@@ -482,17 +495,29 @@ Value concat(const Value& a, const Value& b) {
     return Value(a.toString() + b.toString());
 }
 
+int compareNumbers(const Value& a, const Value& b) {
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    const bool da = a.type() == Value::Type::Double, db = b.type() == Value::Type::Double;
+    if (da && db)
+        return sign(a.toDouble(), b.toDouble());
+    if (da || db) {
+        const double x = da ? a.toDouble() : b.toDouble();
+        if (std::isnan(x))
+            return 0;
+        const int c = (da ? b : a).toDecimal().compare(x);
+        return da ? -c : c;
+    }
+    if (a.type() == Value::Type::Decimal || b.type() == Value::Type::Decimal)
+        return a.toDecimal().compare(b.toDecimal());
+    return sign(a.toLongLong(), b.toLongLong());
+}
+
 std::optional<int> valueCompare(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull())
         return std::nullopt;
     auto sign = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    if (a.isNumber() && b.isNumber()) {
-        if (a.type() == Value::Type::Double || b.type() == Value::Type::Double)
-            return sign(a.toDouble(), b.toDouble());
-        if (a.type() == Value::Type::Decimal || b.type() == Value::Type::Decimal)
-            return a.toDecimal().compare(b.toDecimal());
-        return sign(a.toLongLong(), b.toLongLong());
-    }
+    if (a.isNumber() && b.isNumber())
+        return compareNumbers(a, b);
     const Value::Type ta = a.type();
     const Value::Type tb = b.type();
     if (ta == Value::Type::String && tb == Value::Type::String) {
@@ -504,10 +529,14 @@ std::optional<int> valueCompare(const Value& a, const Value& b) {
     };
     if (ta == Value::Type::Date && tb == Value::Type::Date)
         return sign(a.toDate(), b.toDate());
-    if (isDateLike(ta) && isDateLike(tb))
-        return sign(a.toDateTime(), b.toDateTime());
-    if (ta == Value::Type::Time && tb == Value::Type::Time)
-        return sign(a.toTime(), b.toTime());
+    if (isDateLike(ta) && isDateLike(tb)) {
+        const int c = sign(a.toDateTime(), b.toDateTime());
+        return c ? c : sign(a.tenthsOfMillisecond(), b.tenthsOfMillisecond());
+    }
+    if (ta == Value::Type::Time && tb == Value::Type::Time) {
+        const int c = sign(a.toTime(), b.toTime());
+        return c ? c : sign(a.tenthsOfMillisecond(), b.tenthsOfMillisecond());
+    }
     if (ta == Value::Type::Boolean && tb == Value::Type::Boolean)
         return sign(int(a.toBool()), int(b.toBool()));
     if (ta == Value::Type::Blob && tb == Value::Type::Blob)
@@ -566,11 +595,17 @@ Value roundNumber(const Value& x, int digits) {
         // Through the 15-digit decimal, so 1.005 (stored as 1.00499...) rounds as written;
         // a double too large to have a fraction is already whole.
         const double d = x.toDouble();
-        if (!std::isfinite(d) || (std::fabs(d) >= 1e17 && digits >= 0))
-            return x;
-        return Value(Decimal::fromDouble(d).round(digits).toDouble());
+        if (!Decimal::canHold(d) || (std::fabs(d) >= 1e17 && digits >= 0))
+            return x; // no fraction, and whole far beyond the places rounded
+        const auto r = Decimal::fromDouble(d).roundChecked(digits);
+        if (!r)
+            overflow();
+        return Value(r->toDouble());
     }
-    return Value(x.toDecimal().round(digits));
+    const auto r = x.toDecimal().roundChecked(digits);
+    if (!r)
+        overflow();
+    return Value(*r);
 }
 
 Value truncateNumber(const Value& x, int digits) {
@@ -580,7 +615,7 @@ Value truncateNumber(const Value& x, int digits) {
                                                            : Value::Type::Decimal);
     if (x.type() == Value::Type::Double) {
         const double d = x.toDouble();
-        if (!std::isfinite(d) || (std::fabs(d) >= 1e17 && digits >= 0))
+        if (!Decimal::canHold(d) || (std::fabs(d) >= 1e17 && digits >= 0))
             return x;
         return Value(Decimal::fromDouble(d).truncate(digits).toDouble());
     }
@@ -663,6 +698,8 @@ Value convertTo(const Value& v, Value::Type target) {
         return integerOfType(*n, target);
     }
     case Value::Type::Decimal: {
+        if (v.type() == Value::Type::Double && !Decimal::canHold(v.toDouble()))
+            return cannot();
         if (v.isNumber() || v.type() == Value::Type::Boolean)
             return Value(v.toDecimal());
         if (v.type() == Value::Type::String) {

@@ -52,6 +52,10 @@ public:
     static Value fromUInt32(uint32_t v);
     static Value fromBlob(const QByteArray& b);
     static Value null(Type t = Type::Null); // a typed null
+    // A datetime or time to the database's 1/10,000 s: `tenths` (0..9) tenths of a millisecond
+    // beyond the milliseconds `dt` holds, so a value read can find its own row again.
+    static Value fromDateTime(const QDateTime& dt, int tenths);
+    static Value fromTime(const QTime& t, int tenths);
 
     Type type() const { return type_; }
     bool isNull() const { return null_; }
@@ -69,6 +73,8 @@ public:
     QDateTime toDateTime() const;
     QTime toTime() const;
     QByteArray toBlob() const;
+    // The tenths of a millisecond of a datetime or time (fromDateTime, fromTime); else 0.
+    int tenthsOfMillisecond() const { return tenths_; }
 
     // Same kind and same value (null equals null of any kind).
     bool operator==(const Value& o) const;
@@ -77,6 +83,7 @@ public:
 private:
     Type type_ = Type::Null;
     bool null_ = true;
+    uint8_t tenths_ = 0;
     std::variant<std::monostate, QString, long long, Decimal, double, bool, QDate, QDateTime, QTime,
                  QByteArray>
         v_;
@@ -99,6 +106,9 @@ Value concat(const Value& a, const Value& b); // text of both; null when either 
 // by value across kinds, dates with datetimes, text case-sensitively; other mixes throw
 // rt::ScriptError.
 std::optional<int> valueCompare(const Value& a, const Value& b);
+// Order of two non-null numbers of any kinds, exact across kinds: a decimal or an integer against
+// a double compares with the double's exact value (never through a rounding to double).
+int compareNumbers(const Value& a, const Value& b);
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
 // false whenever a side is null, also for Ne.
 bool compareHolds(const Value& a, CompareOp op, const Value& b);

@@ -453,7 +453,8 @@ bool Statement::bind(const QList<Value>& params) {
             break;
         }
         case SQL_TYPE_TIME: {
-            const ISC_TIME x = ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10;
+            const ISC_TIME x = ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10 +
+                               ISC_TIME(v.tenthsOfMillisecond());
             std::memcpy(p, &x, 4);
             break;
         }
@@ -461,7 +462,8 @@ bool Statement::bind(const QList<Value>& params) {
             const QDateTime dt = v.toDateTime();
             ISC_TIMESTAMP x;
             x.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kJulianOffset);
-            x.timestamp_time = ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10;
+            x.timestamp_time =
+                ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10 + ISC_TIME(v.tenthsOfMillisecond());
             std::memcpy(p, &x, 8);
             break;
         }
@@ -514,10 +516,15 @@ void Statement::decodeRow(std::vector<Value>& row) {
                     QByteArray(reinterpret_cast<const char*>(p), qsizetype(c.length)));
                 break;
             }
-            // CHAR(n) in UTF8 comes padded to 4n bytes: keep n characters.
+            // CHAR(n) in UTF8 comes padded to 4n bytes: keep n characters (code points; one
+            // outside the basic plane is two UTF-16 units).
             QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(c.length));
-            if (bytesPerChar(c.charset) > 1 && s.size() > c.charLength)
-                s.truncate(c.charLength);
+            if (bytesPerChar(c.charset) > 1 && s.size() > c.charLength) {
+                qsizetype at = 0;
+                for (int k = 0; k < c.charLength && at < s.size(); ++k)
+                    at += s[at].isHighSurrogate() && at + 1 < s.size() ? 2 : 1;
+                s.truncate(at);
+            }
             row[i] = Value(s);
             break;
         }
@@ -570,14 +577,17 @@ void Statement::decodeRow(std::vector<Value>& row) {
         case SQL_TYPE_TIME: {
             ISC_TIME x;
             std::memcpy(&x, p, 4);
-            row[i] = Value(QTime::fromMSecsSinceStartOfDay(int(x / 10)));
+            row[i] = Value::fromTime(QTime::fromMSecsSinceStartOfDay(int(x / 10)), int(x % 10));
             break;
         }
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP x;
             std::memcpy(&x, p, 8);
-            row[i] = Value(QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + kJulianOffset),
-                                     QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / 10))));
+            // The database keeps 1/10,000 s; all of it is read, so the value finds its row again.
+            row[i] = Value::fromDateTime(
+                QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + kJulianOffset),
+                          QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / 10))),
+                int(x.timestamp_time % 10));
             break;
         }
         case SQL_BOOLEAN:

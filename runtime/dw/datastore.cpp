@@ -5,6 +5,7 @@
 
 #include "runtime/core/convert.h"
 #include "runtime/core/expression.h"
+#include "runtime/core/strings.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwcell.h"
 
@@ -102,13 +103,10 @@ quint64 DataStoreContext::dataVersion() const {
 int compareValues(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    if (a.isNumber() && b.isNumber()) {
-        if (a.type() == Value::Type::Double || b.type() == Value::Type::Double) {
-            const double x = a.toDouble(), y = b.toDouble();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        return a.toDecimal().compare(b.toDecimal());
-    }
+    if (a.isNumber() && b.isNumber())
+        return compareNumbers(a, b);
+    if (a.isString() && b.isString())
+        return compareForDisplay(a.toString(), b.toString());
     switch (a.type()) {
     case Value::Type::Date: {
         const QDate x = a.toDate(), y = b.toDate();
@@ -805,12 +803,39 @@ int DataStore::setSort(const QString& criteria) {
     return 1;
 }
 
+namespace {
+
+// Display places of a text column's values over `ids`, by slot id (0 for null): each distinct
+// text is collated once, the sort then compares numbers.
+std::vector<uint32_t> displayRanks(const ColumnStore& c, const std::vector<uint32_t>& ids,
+                                   size_t slotCount) {
+    std::vector<uint32_t> rank(slotCount, 0);
+    std::unordered_map<std::string_view, uint32_t> index;
+    QStringList distinct;
+    for (uint32_t id : ids) {
+        if (c.isNull(id))
+            continue;
+        const auto [it, fresh] = index.try_emplace(c.text(id), uint32_t(distinct.size()) + 1);
+        if (fresh)
+            distinct << QString::fromUtf8(it->first.data(), qsizetype(it->first.size()));
+        rank[id] = it->second;
+    }
+    const std::vector<uint32_t> places = displayPlaces(distinct);
+    for (uint32_t id : ids)
+        if (rank[id])
+            rank[id] = places[rank[id] - 1];
+    return rank;
+}
+
+} // namespace
+
 void DataStore::sortIds(std::vector<uint32_t>& ids, const QString& criteria, bool* ok) {
     struct Key {
         int col = 0; // 1-based, or 0 for an expression
         std::shared_ptr<const Expression> expr;
         bool desc = false;
-        std::vector<Value> values; // by slot id, for expressions
+        std::vector<Value> values;  // by slot id, for expressions
+        std::vector<uint32_t> rank; // by slot id, for text columns: display place, 0 for null
     };
     std::vector<Key> keys;
     *ok = true;
@@ -841,8 +866,11 @@ void DataStore::sortIds(std::vector<uint32_t>& ids, const QString& criteria, boo
     if (ids.empty() || keys.empty())
         return;
     for (Key& k : keys) {
-        if (!k.expr)
+        if (!k.expr) {
+            if (rows_->columns[size_t(k.col - 1)].type().kind == ColumnKind::Char)
+                k.rank = displayRanks(rows_->columns[size_t(k.col - 1)], ids, rows_->slotCount());
             continue;
+        }
         k.values.resize(rows_->slotCount());
         ctx_->setView(&ids);
         for (long r = 1; r <= long(ids.size()); ++r)
@@ -852,8 +880,9 @@ void DataStore::sortIds(std::vector<uint32_t>& ids, const QString& criteria, boo
     const RowStore& rs = *rows_;
     std::stable_sort(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) {
         for (const Key& k : keys) {
-            const int c = k.expr ? compareValues(k.values[a], k.values[b])
-                                 : rs.columns[size_t(k.col - 1)].compare(a, b);
+            const int c = k.expr            ? compareValues(k.values[a], k.values[b])
+                          : !k.rank.empty() ? (k.rank[a] < k.rank[b] ? -1 : k.rank[a] > k.rank[b])
+                                            : rs.columns[size_t(k.col - 1)].compare(a, b);
             if (c)
                 return k.desc ? c > 0 : c < 0;
         }

@@ -177,6 +177,10 @@ public:
 
     // --- saving -----------------------------------------------------------------------------
     int saveAs(const QString& path, SaveAsType type, bool headings = true);
+    // What the last saveAs changed so a value fits the file (a spreadsheet holds numbers to 15
+    // significant digits and texts to 32,767 characters), one line per cell; the same lines
+    // stand in the file (an XLSX gets a sheet "Notas"). Empty when every value went as it is.
+    QStringList saveAsNotes() const { return saveAsNotes_; }
     static QString extensionForFileType(int type); // f_extension_by_file_type
 
     // --- hooks (set by the DataWindow widget or the system) ---------------------------------
@@ -250,6 +254,7 @@ private:
     QString lastError_;
     DbStatus dbStatus_;
     QStringList lastSql_;
+    QStringList saveAsNotes_;
     std::vector<std::vector<long>> groupStarts_; // per level, 1-based first rows
     quint64 groupVersion_ = 0;
     QHash<QString, std::shared_ptr<const Expression>> exprCache_;

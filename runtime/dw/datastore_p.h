@@ -54,7 +54,8 @@ private:
     std::vector<Term> terms_;
 };
 
-// Orders two values of the same kind (nulls first); used by sort on expressions.
+// Orders two values of the same kind (nulls first, text for display: compareForDisplay); used by
+// sort on expressions and the crosstab's lines and columns.
 int compareValues(const Value& a, const Value& b);
 
 // Splits "a A, if(x,1,2) D" at top-level commas.

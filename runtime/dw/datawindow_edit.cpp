@@ -467,7 +467,8 @@ int DataWindow::storeText(long row, int column, const QString& typed, bool fromE
             if (isNumericKind(t.kind)) {
                 if (s.trimmed().isEmpty())
                     return true;
-                auto d = parseDecimal(s.trimmed());
+                // The text as the mask shows it: its literals, "(...)" and "%" read back.
+                auto d = parseNumberWithMask(s.trimmed(), o->mask);
                 if (!d) {
                     err = QStringLiteral("«%1» no es un número válido.").arg(typed);
                     return false;

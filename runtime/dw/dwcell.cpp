@@ -36,6 +36,12 @@ std::optional<Value> integerOf(const ColumnType& t, long long v, QString* error)
 std::optional<Value> numberOf(const ColumnType& t, const Value& v, QString* error) {
     switch (t.kind) {
     case ColumnKind::Decimal: {
+        // A double that is not a number, or beyond any amount, has no decimal (never 0.00).
+        if (v.type() == Value::Type::Double && !Decimal::canHold(v.toDouble())) {
+            fail(error, QStringLiteral("El valor %1 no cabe en una columna %2")
+                            .arg(v.toString(), t.text()));
+            return std::nullopt;
+        }
         Decimal d = v.toDecimal();
         auto r = d.rescaled(t.size);
         if (!r || r->mantissa() > std::numeric_limits<int64_t>::max() ||
@@ -195,8 +201,14 @@ std::optional<Value> initialValue(const ColumnType& t, const QString& text, QStr
 namespace rt {
 
 namespace {
-constexpr long long kMsPerDay = 86400000LL;
+// Datetimes and times are kept in the database's unit, 1/10,000 s.
+constexpr long long kTicksPerMs = 10;
+constexpr long long kTicksPerDay = 86400000LL * kTicksPerMs;
+
+long long ticksOfDay(const QTime& t, const Value& v) {
+    return t.msecsSinceStartOfDay() * kTicksPerMs + v.tenthsOfMillisecond();
 }
+} // namespace
 
 void ColumnStore::resize(size_t n) {
     cells_.resize(n, 0);
@@ -217,12 +229,16 @@ Value ColumnStore::get(uint32_t id) const {
     case ColumnKind::Date:
         return Value(QDate::fromJulianDay(c));
     case ColumnKind::DateTime: {
-        const long long day = c >= 0 ? c / kMsPerDay : (c - kMsPerDay + 1) / kMsPerDay;
-        return Value(QDateTime(QDate::fromJulianDay(day),
-                               QTime::fromMSecsSinceStartOfDay(int(c - day * kMsPerDay))));
+        const long long day = c >= 0 ? c / kTicksPerDay : (c - kTicksPerDay + 1) / kTicksPerDay;
+        const long long ticks = c - day * kTicksPerDay;
+        return Value::fromDateTime(
+            QDateTime(QDate::fromJulianDay(day),
+                      QTime::fromMSecsSinceStartOfDay(int(ticks / kTicksPerMs))),
+            int(ticks % kTicksPerMs));
     }
     case ColumnKind::Time:
-        return Value(QTime::fromMSecsSinceStartOfDay(int(c)));
+        return Value::fromTime(QTime::fromMSecsSinceStartOfDay(int(c / kTicksPerMs)),
+                               int(c % kTicksPerMs));
     case ColumnKind::Long:
     case ColumnKind::Int:
         return Value(int(c));
@@ -256,11 +272,11 @@ void ColumnStore::set(uint32_t id, const Value& v) {
         break;
     case ColumnKind::DateTime: {
         const QDateTime dt = v.toDateTime();
-        cells_[id] = dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+        cells_[id] = dt.date().toJulianDay() * kTicksPerDay + ticksOfDay(dt.time(), v);
         break;
     }
     case ColumnKind::Time:
-        cells_[id] = v.toTime().msecsSinceStartOfDay();
+        cells_[id] = ticksOfDay(v.toTime(), v);
         break;
     case ColumnKind::Long:
     case ColumnKind::Int:

@@ -102,6 +102,13 @@ std::optional<Value> argumentValue(const RetrieveArgument& a, const Value& v, QS
     return dwcell::convert(t, v, error);
 }
 
+// A value read that goes into its column as it is: same kind, and for decimals the same scale.
+bool storesAsRead(const ColumnType& t, const Value& v) {
+    if (v.type() != t.valueType())
+        return false;
+    return t.kind != ColumnKind::Decimal || v.toDecimal().scale() == t.size;
+}
+
 const QString kRowChanged =
     QStringLiteral("La fila cambió entre la lectura y la actualización (otro usuario la modificó o "
                    "la eliminó).");
@@ -192,28 +199,44 @@ long DataStore::retrieve(const QList<Value>& args) {
         }
 
     RowStore& rs = *rows_;
+    const size_t before = rs.primary.size();
     std::vector<Value> row;
     long count = 0;
     int code = 0;
     while ((code = st.fetch(row)) == 0) {
         const uint32_t id = rs.allocate();
-        for (size_t i = 0; i < row.size() && i < map.size(); ++i) {
+        QString misfit;
+        for (size_t i = 0; i < row.size() && i < map.size() && misfit.isEmpty(); ++i) {
             const int c = map[i];
             if (c < 0)
                 continue;
             ColumnStore& col = rs.columns[size_t(c)];
             const Value& v = row[i];
-            if (v.isNull() || v.type() == col.type().valueType() ||
-                (v.isNumber() && col.type().kind != ColumnKind::Char)) {
+            if (v.isNull() || storesAsRead(col.type(), v)) {
                 col.set(id, v);
-            } else {
-                QString err;
-                auto fit = dwcell::convert(col.type(), v, &err);
-                if (fit)
-                    col.set(id, *fit);
-                else
-                    col.setNull(id);
+                continue;
             }
+            // Made to fit as setItem does; a value that does not fit is never wrapped or cut.
+            QString err;
+            if (auto fit = dwcell::convert(col.type(), v, &err))
+                col.set(id, *fit);
+            else
+                misfit = QStringLiteral("La fila %1 no se puede leer: columna «%2». %3.")
+                             .arg(count + 1)
+                             .arg(def_->columns[size_t(c)].name, err);
+        }
+        if (!misfit.isEmpty()) {
+            // Nothing of a read that failed stays: a wrong row must not be saved back.
+            rs.release(id);
+            for (size_t r = before; r < rs.primary.size(); ++r)
+                rs.release(rs.primary[r]);
+            rs.primary.resize(before);
+            st.close();
+            reportDbError(DbStatus{-1, 0, 0, misfit}, bound.sql, DwBuffer::Primary,
+                          long(count) + 1);
+            changed();
+            emitRowsChanged();
+            return -1;
         }
         rs.status[id] = uint8_t(RowStatus::NotModified);
         rs.primary.push_back(id);

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include "runtime/core/strings.h"
 #include "runtime/dw/datastore_p.h"
 
 namespace rt {
@@ -124,6 +125,7 @@ bool FastPredicate::compile(const QString& expr, const DataStore& ds) {
                 return false;
             t.text =
                 untilde(sm.captured(1).isNull() ? sm.captured(3) : sm.captured(1)).toStdString();
+            t.text = std::string(withoutTrailingBlanks(t.text));
         } else if (num.match(lit).hasMatch()) {
             if (t.kind == ColumnKind::Char || t.kind == ColumnKind::Date ||
                 t.kind == ColumnKind::DateTime || t.kind == ColumnKind::Time)
@@ -149,7 +151,8 @@ bool FastPredicate::holds(const RowStore& rs, uint32_t id) const {
         int cmp;
         switch (t.kind) {
         case ColumnKind::Char: {
-            const bool eq = c.text(id) == t.text;
+            // Trailing blanks do not count: a CHAR(4) 'ab' comes padded to 'ab  '.
+            const bool eq = withoutTrailingBlanks(c.text(id)) == t.text;
             if (eq != (t.op == CmpOp::Eq))
                 return false;
             continue;

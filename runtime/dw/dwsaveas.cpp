@@ -49,6 +49,33 @@ QString textField(QString s) {
     return s;
 }
 
+// What a spreadsheet cell holds: numbers as doubles shown to 15 significant digits, texts of up
+// to 32,767 characters.
+constexpr int kSheetDigits = 15;
+constexpr qsizetype kSheetTextLimit = 32767;
+
+int significantDigits(const Decimal& d) {
+    using u128 = unsigned __int128;
+    const __int128 m = d.mantissa();
+    u128 mag = m < 0 ? u128(0) - u128(m) : u128(m);
+    while (mag != 0 && mag % 10 == 0)
+        mag /= 10;
+    int n = 0;
+    for (; mag != 0; mag /= 10)
+        ++n;
+    return n;
+}
+
+// The text cut to the sheet's limit with "…" as its last character; as it is when it fits.
+QString cutToSheetLimit(const QString& s) {
+    if (s.size() <= kSheetTextLimit)
+        return s;
+    qsizetype n = kSheetTextLimit - 1;
+    if (s[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return s.left(n) + QChar(0x2026);
+}
+
 } // namespace
 
 class DwSaver {
@@ -182,6 +209,11 @@ public:
             x.sec = t.second() + t.msec() / 1000.0;
             return x;
         };
+        QStringList& notes = ds_.saveAsNotes_;
+        auto note = [&](long r, int c, const QString& what) {
+            notes
+                << QStringLiteral("Fila %1, columna «%2»: %3").arg(r).arg(ds_.columnName(c), what);
+        };
         for (long r = 1; r <= ds_.rowCount(); ++r, ++row) {
             if (row >= LXW_ROW_MAX) {
                 ds_.lastError_ = QStringLiteral("Demasiadas filas para una hoja XLSX");
@@ -193,16 +225,31 @@ public:
                 const lxw_col_t col = lxw_col_t(c - 1);
                 if (v.isNull())
                     continue;
+                lxw_error written = LXW_NO_ERROR;
                 switch (v.type()) {
                 case Value::Type::Decimal:
-                    worksheet_write_number(ws, row, col, v.toDouble(), decFmt[size_t(c)]);
-                    break;
                 case Value::Type::Int16:
                 case Value::Type::Int32:
                 case Value::Type::Int64:
-                case Value::Type::UInt32:
+                case Value::Type::UInt32: {
+                    // A double keeps 15 significant digits: more go as their exact text.
+                    const Decimal d = v.toDecimal();
+                    if (significantDigits(d) <= kSheetDigits) {
+                        written =
+                            worksheet_write_number(ws, row, col, d.toDouble(), decFmt[size_t(c)]);
+                        break;
+                    }
+                    written = worksheet_write_string(ws, row, col,
+                                                     d.toString().toUtf8().constData(), nullptr);
+                    note(r, c,
+                         QStringLiteral("%1 tiene más de %2 cifras significativas; se escribió "
+                                        "como texto exacto.")
+                             .arg(d.toString())
+                             .arg(kSheetDigits));
+                    break;
+                }
                 case Value::Type::Double:
-                    worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+                    written = worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
                     break;
                 case Value::Type::Date: {
                     lxw_datetime x = dt(v.toDate(), QTime(0, 0));
@@ -222,12 +269,37 @@ public:
                     worksheet_write_datetime(ws, row, col, &x, timeFmt);
                     break;
                 }
-                default:
-                    worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(),
-                                           nullptr);
+                default: {
+                    const QString text = v.toString();
+                    const QString cut = cutToSheetLimit(text);
+                    if (cut.size() != text.size())
+                        note(r, c,
+                             QStringLiteral("el texto de %1 caracteres pasa el límite de %2 de "
+                                            "una celda; se cortó y termina en «…».")
+                                 .arg(text.size())
+                                 .arg(kSheetTextLimit));
+                    written =
+                        worksheet_write_string(ws, row, col, cut.toUtf8().constData(), nullptr);
                     break;
                 }
+                }
+                if (written != LXW_NO_ERROR) {
+                    ds_.lastError_ =
+                        QStringLiteral("Fila %1, columna «%2»: %3")
+                            .arg(r)
+                            .arg(ds_.columnName(c), QString::fromUtf8(lxw_strerror(written)));
+                    workbook_close(wb);
+                    return -1;
+                }
             }
+        }
+        if (!notes.isEmpty()) {
+            // The file itself says what was changed to fit it.
+            lxw_worksheet* ns = workbook_add_worksheet(wb, "Notas");
+            worksheet_write_string(ns, 0, 0, "Notas", bold);
+            for (qsizetype i = 0; i < notes.size(); ++i)
+                worksheet_write_string(ns, lxw_row_t(i + 1), 0, notes[i].toUtf8().constData(),
+                                       nullptr);
         }
         const lxw_error err = workbook_close(wb);
         if (err != LXW_NO_ERROR) {
@@ -242,6 +314,7 @@ private:
 };
 
 int DataStore::saveAs(const QString& path, SaveAsType type, bool headings) {
+    saveAsNotes_.clear();
     if (!def_ || path.isEmpty())
         return -1;
     DwSaver s(*this);

@@ -49,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"NoCabeEnInteger", "40000", 40000, 0, 40000, "40000", true},
         LenientCase{"NoCabeEnLong", "3000000000", 0, 0, 3000000000LL, "3000000000", true},
         LenientCase{"Exponente", "1.5e3", 1500, 1500, 1500, "1500", true},
-        LenientCase{"MilesYDecimales", "-1,234.56", -1234, -1234, -1234, "-1234.56", true}),
+        LenientCase{"MilesYDecimales", "-1,234.56", -1234, -1234, -1234, "-1234.56", true},
+        // The lenient functions keep taking "," between any digits; typed values do not.
+        LenientCase{"ComaNoDeMiles", "2,50", 250, 250, 250, "250", true},
+        LenientCase{"GrupoLargo", "1,0000", 10000, 10000, 10000, "10000", true}),
     CaseName());
 
 TEST(ConvValue, NullGivesTypedNull) {

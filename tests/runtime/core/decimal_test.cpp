@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,48 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BlancoInterno", "- 5", nullptr}),
     CaseName());
 
+struct CommaCase {
+    std::string name;
+    const char* text;
+    const char* typed; // as a typed or imported value reads it; nullptr: refused
+    const char* loose; // as the lenient conversions read it
+};
+void PrintTo(const CommaCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecimalComma : public testing::TestWithParam<CommaCase> {};
+
+// A decimal comma typed by a user must never become a hundred times the amount.
+TEST_P(DecimalComma, OnlyBetweenGroupsOfThreeInTypedValues) {
+    const auto& c = GetParam();
+    const QString text = QString::fromLatin1(c.text);
+    const auto typed = Decimal::parse(text);
+    if (c.typed) {
+        EXPECT_TRUE(textIs(typed, c.typed));
+    } else {
+        EXPECT_FALSE(typed.has_value()) << typed->toString().toStdString();
+    }
+    EXPECT_TRUE(textIs(Decimal::parse(text, rt::Thousands::Loose), c.loose));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comas, DecimalComma,
+    testing::Values(CommaCase{"Miles", "1,500.50", "1500.50", "1500.50"},
+                    CommaCase{"Millones", "1,000,000.25", "1000000.25", "1000000.25"},
+                    CommaCase{"MilesNegativo", "-12,345", "-12345", "-12345"},
+                    CommaCase{"ComaDecimal", "2,50", nullptr, "250"},
+                    CommaCase{"ComaDecimalCorta", "1,5", nullptr, "15"},
+                    CommaCase{"ComaDecimalMiles", "1500,50", nullptr, "150050"},
+                    CommaCase{"GrupoCorto", "12,34.5", nullptr, "1234.5"},
+                    CommaCase{"GrupoLargo", "1,0000", nullptr, "10000"},
+                    CommaCase{"PrimerGrupoLargo", "1234,567", nullptr, "1234567"},
+                    CommaCase{"ComaInicial", ",100", nullptr, "overflow"},
+                    CommaCase{"ComaFinal", "100,", nullptr, "overflow"},
+                    CommaCase{"DosComas", "1,,000", nullptr, "overflow"},
+                    CommaCase{"PuntoDeMilesEuropeo", "1.000,50", nullptr, "overflow"}),
+    CaseName());
+
 struct FormatCase {
     std::string name;
     const char* value;
@@ -90,35 +133,40 @@ TEST_P(DecimalFormat, ShowsThroughMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mascaras, DecimalFormat,
-    testing::Values(FormatCase{"Dinero", "1234567.891", "###,###,##0.00", "1,234,567.89"},
-                    FormatCase{"DineroCero", "0", "###,###,##0.00", "0.00"},
-                    FormatCase{"DineroNegativo", "-1234.5", "###,###,##0.00", "-1,234.50"},
-                    FormatCase{"NegativoQueRedondeaACero", "-0.004", "###,###,##0.00", "0.00"},
-                    FormatCase{"MasAnchoQueLaMascara", "9999999999999999.99", "###,###,##0.00",
-                               "9,999,999,999,999,999.99"},
-                    FormatCase{"MitadPositiva", "2.345", "0.00", "2.35"},
-                    FormatCase{"MitadNegativa", "-2.345", "0.00", "-2.35"},
-                    FormatCase{"MilesSinDecimales", "1234.5", "#,##0", "1,235"},
-                    FormatCase{"MilesPequeno", "12", "#,##0", "12"},
-                    FormatCase{"DosCifras", "7", "00", "07"},
-                    FormatCase{"DosCifrasExcedidas", "123", "00", "123"},
-                    FormatCase{"CuatroCifras", "42", "0000", "0042"},
-                    FormatCase{"Almohadillas", "123456", "############0", "123456"},
-                    FormatCase{"AlmohadillasCero", "0", "############0", "0"},
-                    FormatCase{"AlmohadillasDecimales", "1.5", "############0.00", "1.50"},
-                    FormatCase{"DecimalOpcional", "1.50", "0.0#", "1.5"},
-                    FormatCase{"DecimalOpcionalUsado", "1.567", "0.0#", "1.57"},
-                    FormatCase{"SeccionNegativa", "-1234.5", "#,##0.00;(#,##0.00)", "(1,234.50)"},
-                    FormatCase{"SeccionNegativaConPositivo", "1234.5", "#,##0.00;(#,##0.00)",
-                               "1,234.50"},
-                    FormatCase{"SeccionCero", "0", "#,##0.00;-#,##0.00;Cero", "Cero"},
-                    FormatCase{"Porcentaje", "0.125", "0.0%", "12.5%"},
-                    FormatCase{"Prefijo", "5", "Q #,##0.00", "Q 5.00"},
-                    FormatCase{"CuentaCompleta", "123456", "#-##-###", "1-23-456"},
-                    FormatCase{"CuentaCorta", "12345", "#-##-###", "12-345"},
-                    FormatCase{"CuentaLarga", "1234567", "#-##-###", "12-34-567"},
-                    FormatCase{"CuentaCeros", "45", "000-000", "000-045"},
-                    FormatCase{"SinMascara", "1.50", "", "1.50"}),
+    testing::Values(
+        FormatCase{"Dinero", "1234567.891", "###,###,##0.00", "1,234,567.89"},
+        FormatCase{"DineroCero", "0", "###,###,##0.00", "0.00"},
+        FormatCase{"DineroNegativo", "-1234.5", "###,###,##0.00", "-1,234.50"},
+        FormatCase{"NegativoQueRedondeaACero", "-0.004", "###,###,##0.00", "0.00"},
+        FormatCase{"MasAnchoQueLaMascara", "9999999999999999.99", "###,###,##0.00",
+                   "9,999,999,999,999,999.99"},
+        FormatCase{"MitadPositiva", "2.345", "0.00", "2.35"},
+        FormatCase{"MitadNegativa", "-2.345", "0.00", "-2.35"},
+        FormatCase{"MilesSinDecimales", "1234.5", "#,##0", "1,235"},
+        FormatCase{"MilesPequeno", "12", "#,##0", "12"}, FormatCase{"DosCifras", "7", "00", "07"},
+        FormatCase{"DosCifrasExcedidas", "123", "00", "123"},
+        FormatCase{"CuatroCifras", "42", "0000", "0042"},
+        FormatCase{"Almohadillas", "123456", "############0", "123456"},
+        FormatCase{"AlmohadillasCero", "0", "############0", "0"},
+        FormatCase{"AlmohadillasDecimales", "1.5", "############0.00", "1.50"},
+        FormatCase{"DecimalOpcional", "1.50", "0.0#", "1.5"},
+        FormatCase{"DecimalOpcionalUsado", "1.567", "0.0#", "1.57"},
+        FormatCase{"SeccionNegativa", "-1234.5", "#,##0.00;(#,##0.00)", "(1,234.50)"},
+        FormatCase{"SeccionNegativaConPositivo", "1234.5", "#,##0.00;(#,##0.00)", "1,234.50"},
+        FormatCase{"SeccionCero", "0", "#,##0.00;-#,##0.00;Cero", "Cero"},
+        FormatCase{"Porcentaje", "0.125", "0.0%", "12.5%"},
+        FormatCase{"Prefijo", "5", "Q #,##0.00", "Q 5.00"},
+        FormatCase{"CuentaCompleta", "123456", "#-##-###", "1-23-456"},
+        FormatCase{"CuentaCorta", "12345", "#-##-###", "12-345"},
+        FormatCase{"CuentaLarga", "1234567", "#-##-###", "12-34-567"},
+        FormatCase{"CuentaCeros", "45", "000-000", "000-045"},
+        FormatCase{"SinMascara", "1.50", "", "1.50"},
+        // The section follows the value as shown, not as stored.
+        FormatCase{"NegativoQueRedondeaACeroEnParentesis", "-0.001", "0.00;(0.00)", "0.00"},
+        FormatCase{"NegativoACeroConSeccionCero", "-0.004", "#,##0.00;(#,##0.00);Cero", "Cero"},
+        FormatCase{"PositivoACeroConSeccionCero", "0.001", "#,##0.00;(#,##0.00);Cero", "Cero"},
+        FormatCase{"PorcentajeACero", "0.00001", "0.0%;(0.0%);-", "-"},
+        FormatCase{"NegativoQueNoRedondeaACero", "-0.005", "0.00;(0.00);Cero", "(0.01)"}),
     CaseName());
 
 struct RoundCase {
@@ -221,6 +269,47 @@ INSTANTIATE_TEST_SUITE_P(
         ArithCase{"DivisionEntreCero", '/', "1", "0", "overflow"},
         ArithCase{"CocienteDesborda", '/', MAXM, "0.1", "overflow", 0},
         ArithCase{"DivisorEnorme", '/', "1", MAXM, "0.00", 2}),
+    CaseName());
+
+TEST(DecimalRoundChecked, OverflowIsRefusedNotZero) {
+    EXPECT_TRUE(textIs(dec(MAXM).roundChecked(-1), "overflow"));
+    EXPECT_TRUE(textIs(dec(MINM).roundChecked(-18), "overflow"));
+    EXPECT_TRUE(textIs(dec("1250").roundChecked(-2), "1300"));
+    EXPECT_TRUE(textIs(dec("2.345").roundChecked(2), "2.35"));
+}
+
+struct DoubleCompareCase {
+    std::string name;
+    const char* decimal;
+    double x;
+    int expected;
+};
+void PrintTo(const DoubleCompareCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecimalAgainstDouble : public testing::TestWithParam<DoubleCompareCase> {};
+
+TEST_P(DecimalAgainstDouble, ComparesWithTheDecimalTheDoubleStandsFor) {
+    const auto& c = GetParam();
+    EXPECT_EQ(dec(c.decimal).compare(c.x), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exacto, DecimalAgainstDouble,
+    testing::Values(
+        DoubleCompareCase{"PasadoDosALa53", "9007199254740993", 9007199254740992.0, 1},
+        DoubleCompareCase{"PasadoDosALa53Negativo", "-9007199254740993", -9007199254740992.0, -1},
+        DoubleCompareCase{"IgualGrande", "9007199254740992", 9007199254740992.0, 0},
+        DoubleCompareCase{"DieciseisCifras", "90071992547409.93", 90071992547409.94, -1},
+        DoubleCompareCase{"UnDecimoComoSeMuestra", "0.1", 0.1, 0},
+        DoubleCompareCase{"SumaBinaria", "0.3", 0.1 + 0.2, -1},
+        DoubleCompareCase{"Signos", "-0.01", 0.0, -1},
+        DoubleCompareCase{"MasAllaDeLosDecimales", MAXM, 1e300, -1},
+        DoubleCompareCase{"MasFinoQueLaEscala", "0", 1e-30, -1},
+        DoubleCompareCase{"DiminutoContraCero", "0.000000000000000001", 1e-30, 1},
+        DoubleCompareCase{"Infinito", MAXM, std::numeric_limits<double>::infinity(), -1},
+        DoubleCompareCase{"MenosInfinito", MINM, -std::numeric_limits<double>::infinity(), 1}),
     CaseName());
 
 TEST(DecimalCompare, ByValueAcrossScales) {

@@ -142,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"concatenation", "'a' + \"b\" + nombre", 2, "abAna"},
                       Case{"string_eq_is_exact", "'abc' = 'ABC'", 1, "false"},
                       Case{"string_order", "'abc' < 'abd'", 1, "true"},
+                      // CHAR values come padded: trailing blanks do not count, as in SQL.
+                      Case{"string_trailing_blanks_equal", "'ab  ' = 'ab'", 1, "true"},
+                      Case{"string_trailing_blanks_order", "'ab' < 'ab  '", 1, "false"},
+                      Case{"string_leading_blanks_count", "' ab' = 'ab'", 1, "false"},
+                      Case{"decimal_against_double_exact", "9007199254740993 > 9007199254740992e0",
+                           1, "true"},
+                      Case{"decimal_equals_double_shown", "0.1 = 1e-1", 1, "true"},
                       Case{"names_case_insensitive", "ANO_Fiscal = 2020", 1, "true"},
                       Case{"functions_case_insensitive", "IF(ISNULL(nulo), 1, 2)", 1, "1"},
                       Case{"column_number", "#1 + 1", 1, "2021"},
@@ -289,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"case_without_when", "case(monto else 1)", "«when»"},
                       BadCase{"two_values", "monto 1", "sobra «1»"},
                       BadCase{"impossible_date", "fecha = 2024-02-30", "«2024-02-30» no existe"},
-                      BadCase{"keyword_as_value", "monto = and", "se esperaba un valor"}),
+                      BadCase{"keyword_as_value", "monto = and", "se esperaba un valor"},
+                      BadCase{"literal_beyond_double", "monto < 1e400", "«1e400» es demasiado"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpressionBind, UnknownColumnIsAnErrorWhenBound) {
@@ -355,7 +363,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"text_is_not_a_number", "nombre > 1", "no es número"},
                       FaultCase{"text_plus_number", "nombre + 1 = 'x'", "No se puede operar"},
                       FaultCase{"text_as_condition", "if(nombre, 1, 0) = 1", "condición"},
-                      FaultCase{"missing_group_level", "sum(monto for group 2) > 0", "grupo 2"}),
+                      FaultCase{"missing_group_level", "sum(monto for group 2) > 0", "grupo 2"},
+                      FaultCase{"round_overflows",
+                                "round(170141183460469231731687303715884105727, -1) > 0",
+                                "no cabe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExpressionHolds, OnlyTrueOrNonZeroHolds) {

@@ -1,5 +1,7 @@
 #include <functional>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "runtime/core/script_error.h"
@@ -129,7 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NegativoAUlong", [] { return rt::convertTo(-1, Type::UInt32); }},
         ErrorCase{"FechaInexistente", [] { return rt::convertTo("31/02/2020", Type::Date); }},
         ErrorCase{"CompararTextoConNumero",
-                  [] { return Value(rt::compareHolds("1", rt::CompareOp::Eq, 1)); }}),
+                  [] { return Value(rt::compareHolds("1", rt::CompareOp::Eq, 1)); }},
+        // Never a 0 in place of a number that does not exist or does not fit.
+        ErrorCase{
+            "RedondeoDesborda",
+            [] { return rt::roundNumber(dec("170141183460469231731687303715884105727"), -1); }},
+        ErrorCase{
+            "NaNADecimal",
+            [] { return rt::convertTo(std::numeric_limits<double>::quiet_NaN(), Type::Decimal); }},
+        ErrorCase{"EnormeADecimal", [] { return rt::convertTo(1e300, Type::Decimal); }},
+        ErrorCase{"ComaDecimalADecimal", [] { return rt::convertTo("2,50", Type::Decimal); }}),
     CaseName());
 
 TEST(ValueCompare, NullNeverHolds) {
@@ -150,6 +161,10 @@ TEST(ValueCompare, AcrossKinds) {
     EXPECT_TRUE(rt::compareHolds(Value::fromUInt32(4000000000u), Op::Gt, Value(-1)));
     EXPECT_TRUE(
         rt::compareHolds(QDate(2020, 1, 2), Op::Gt, QDateTime(QDate(2020, 1, 1), QTime(23, 59))));
+    // Exact across kinds: 2^53 + 1 is no longer the double 2^53.
+    EXPECT_TRUE(rt::compareHolds(dec("9007199254740993"), Op::Gt, 9007199254740992.0));
+    EXPECT_TRUE(rt::compareHolds(Value(9007199254740993LL), Op::Ne, 9007199254740992.0));
+    EXPECT_TRUE(rt::compareHolds(9007199254740992.0, Op::Lt, Value(9007199254740993LL)));
     EXPECT_TRUE(rt::compareHolds("B", Op::Lt, "a")); // case-sensitive
     EXPECT_TRUE(rt::compareHolds("", Op::Ne, "x"));
 }

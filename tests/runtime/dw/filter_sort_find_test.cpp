@@ -280,3 +280,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace rt
+
+namespace rt {
+namespace {
+
+struct DisplayOrderCase {
+    const char* name;
+    const char* criteria;
+    QStringList expected;
+};
+
+class RowsDisplayOrder : public ::testing::Test,
+                         public ::testing::WithParamInterface<DisplayOrderCase> {};
+
+// Text sorted by code point put "Ávila" after "Zúñiga" and "ñandú" after every "z".
+TEST_P(RowsDisplayOrder, SortsTextAsASpanishReaderExpects) {
+    test::useTestDataObjects();
+    DataStore ds;
+    ASSERT_EQ(ds.setDataObject("d_prueba_externo"), 1);
+    for (const char* name : {"Zúñiga", "Ávila", "ñandú", "Nube", "avena", "Álamo", "zeta"})
+        ds.setItem(ds.insertRow(0), "cuenta", Value(QString::fromUtf8(name)));
+    ds.insertRow(0); // null
+    const DisplayOrderCase& c = GetParam();
+    ASSERT_EQ(ds.setSort(c.criteria), 1);
+    ASSERT_EQ(ds.sort(), 1);
+    EXPECT_EQ(test::column(ds, "cuenta"), c.expected);
+}
+
+const QStringList kSpanishOrder = {"",     "Álamo", "avena", "Ávila",
+                                   "Nube", "ñandú", "zeta",  "Zúñiga"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Criterios, RowsDisplayOrder,
+    ::testing::Values(DisplayOrderCase{"Columna", "cuenta A", kSpanishOrder},
+                      DisplayOrderCase{"Expresion", "cuenta + '' A", kSpanishOrder},
+                      DisplayOrderCase{"Descendente", "cuenta D",
+                                       QStringList(kSpanishOrder.rbegin(), kSpanishOrder.rend())}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Rows, CollationLeavesKeysExact) {
+    // Texts the collation holds alike stay apart for find, filter and groups.
+    ds.setItem(1, "cuenta", Value(QString::fromUtf8("Ávila")));
+    ds.setItem(2, "cuenta", Value("avila"));
+    EXPECT_EQ(ds.find("cuenta = 'avila'", 1, ds.rowCount()), 2);
+    ASSERT_EQ(ds.setSort("cuenta A"), 1);
+    ds.sort();
+    EXPECT_EQ(test::column(ds, "cuenta").mid(3),
+              QStringList({"avila", QString::fromUtf8("Ávila")}));
+}
+
+} // namespace
+} // namespace rt

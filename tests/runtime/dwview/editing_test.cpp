@@ -128,6 +128,43 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"fuera_de_la_lista", "tipo", "Otro", "no está en la lista"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TypedNumber {
+    const char* name;
+    bool masked;
+    const char* text;
+    const char* stored; // nullptr: refused, monto keeps 10.00
+};
+
+class TypedNumbers : public Editing, public ::testing::WithParamInterface<TypedNumber> {};
+
+// A decimal comma typed by an accountant was read as a thousands separator: "2,50" became 250.
+TEST_P(TypedNumbers, CommaOnlyBetweenGroupsOfThree) {
+    const TypedNumber& c = GetParam();
+    if (!c.masked) {
+        ASSERT_EQ(dw->modify("monto.edit.style='edit'"), "");
+    }
+    ASSERT_EQ(dw->setColumn("monto"), 1);
+    int itemErrors = 0;
+    dw->on("itemerror", [&](const Args&) { return ++itemErrors, Value(0); });
+    if (!c.stored)
+        dialogs.answer("Valor no válido");
+    ASSERT_EQ(dw->setText(QString::fromLatin1(c.text)), 1);
+    EXPECT_EQ(dw->acceptText(), c.stored ? 1 : -1);
+    EXPECT_EQ(dw->getItem(1, "monto").toString(), c.stored ? c.stored : "10.00");
+    EXPECT_EQ(itemErrors, c.stored ? 0 : 1);
+    EXPECT_EQ(dialogs.wasShown("Valor no válido"), !c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataWindow, TypedNumbers,
+    ::testing::Values(TypedNumber{"mascara_coma_decimal", true, "2,50", nullptr},
+                      TypedNumber{"mascara_coma_decimal_miles", true, "1500,50", nullptr},
+                      TypedNumber{"mascara_miles", true, "1,500.50", "1500.50"},
+                      TypedNumber{"edicion_coma_decimal", false, "2,50", nullptr},
+                      TypedNumber{"edicion_europeo", false, "1.000,50", nullptr},
+                      TypedNumber{"edicion_miles", false, "1,500.50", "1500.50"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Editing, ItemErrorAnswersSilenceAcceptOrLetFocusMove) {
     int answerCode = 1;
     dw->on("itemerror", [&](const Args&) { return Value(answerCode); });
