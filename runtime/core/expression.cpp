@@ -878,18 +878,20 @@ Value eval(const Node& n, Eval& ev) {
     }
     case Op::And:
     case Op::Or: {
+        // Every term of the chain in turn: false and …, true or … decide at once; a null term
+        // leaves the answer null unless a later term decides it.
         const bool isAnd = n.op == Op::And;
-        const auto l = truth(eval(*n.kids[0], ev), ev);
-        if (ev.failed)
-            return Value();
-        if (l && *l != isAnd) // false and …, true or …
-            return Value(*l);
-        const auto r = truth(eval(*n.kids[1], ev), ev);
-        if (r && *r != isAnd)
-            return Value(*r);
-        if (l && r)
-            return Value(isAnd);
-        return Value::null(Value::Type::Boolean);
+        bool sawNull = false;
+        for (const auto& k : n.kids) {
+            const auto t = truth(eval(*k, ev), ev);
+            if (ev.failed)
+                return Value();
+            if (!t)
+                sawNull = true;
+            else if (*t != isAnd)
+                return Value(*t);
+        }
+        return sawNull ? Value::null(Value::Type::Boolean) : Value(isAnd);
     }
     case Op::Like: {
         const Operand o_a(*n.kids[0], ev);

@@ -60,6 +60,10 @@ struct Node;
 // - an aggregate with no `for` clause is `for all`.
 class Expression {
 public:
+    // Deepest nesting the parser takes (parentheses, calls, signs, operators over operators);
+    // beyond it the text is a syntax error. A flat chain of "or"/"and" terms is one level.
+    static constexpr int kMaxNesting = 128;
+
     ~Expression();
 
     // Parses `text`. Names are kept as text and resolved on each evaluation (slow path, for

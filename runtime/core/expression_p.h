@@ -109,6 +109,32 @@ struct AggregateCache {
 };
 
 struct Node {
+    Node() = default;
+    // Takes the subtree apart with a list of its own: a tree of any height is freed without
+    // recursion.
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // Every direct child (operands, case tests and results, else branch); null ones are skipped.
+    template <typename F> void forEachChild(F&& f) {
+        for (auto& k : kids)
+            if (k)
+                f(k);
+        for (auto& arm : arms) {
+            for (auto& t : arm.tests) {
+                if (t.a)
+                    f(t.a);
+                if (t.b)
+                    f(t.b);
+            }
+            if (arm.result)
+                f(arm.result);
+        }
+        if (elseBranch)
+            f(elseBranch);
+    }
+
     Op op = Op::Literal;
     Fn fn = Fn::None;
     bool negated = false; // not like / not in / not between

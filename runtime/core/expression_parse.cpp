@@ -142,6 +142,8 @@ public:
             e->root_ = parseOr();
             if (ok() && tok_.kind != Tok::End)
                 fail(tok_.pos, QStringLiteral("sobra «%1»").arg(tokenText()));
+            if (ok())
+                checkHeight(*e->root_);
         }
         if (!ok()) {
             if (error)
@@ -198,6 +200,22 @@ public:
 
 private:
     bool ok() const { return error_.isEmpty(); }
+
+    // Chains of comparisons or arithmetic ("a + b + c …") grow the tree one level per term
+    // without nesting the grammar; the evaluator walks the tree recursively, so its height is
+    // held to the same limit.
+    void checkHeight(Node& root) {
+        std::vector<std::pair<Node*, int>> stack{{&root, 1}};
+        while (!stack.empty()) {
+            auto [n, h] = stack.back();
+            stack.pop_back();
+            if (h > Expression::kMaxNesting) {
+                failTooDeep(n->pos - 1);
+                return;
+            }
+            n->forEachChild([&](NodePtr& k) { stack.emplace_back(k.get(), h + 1); });
+        }
+    }
 
     void fail(int pos0, const QString& what) {
         if (ok())
@@ -515,28 +533,62 @@ private:
 
     // ---- grammar ----
 
-    NodePtr parseOr() {
-        NodePtr l = parseAnd();
-        while (ok() && isWord("or")) {
-            const int p = tok_.pos;
-            next();
-            l = binary(Op::Or, std::move(l), parseAnd(), p);
+    // One level deeper in the grammar's recursion; false (with the message) beyond the limit, so
+    // a text of thousands of nested parentheses is an error and never exhausts the stack.
+    class Nest {
+    public:
+        explicit Nest(ExpressionParser& p) : p_(p) {
+            if (++p_.depth_ > Expression::kMaxNesting)
+                p_.failTooDeep(p_.tok_.pos);
         }
-        return l;
+        ~Nest() { --p_.depth_; }
+        explicit operator bool() const { return p_.ok(); }
+
+    private:
+        ExpressionParser& p_;
+    };
+
+    void failTooDeep(int pos0) {
+        fail(pos0, QStringLiteral("la expresión anida más de %1 niveles")
+                       .arg(Expression::kMaxNesting));
+    }
+
+    // "a or b or c": one node with every term, so a chain of thousands of terms is as deep as
+    // one of two.
+    NodePtr parseOr() {
+        const Nest nest(*this);
+        if (!nest)
+            return make(Op::Literal, tok_.pos);
+        NodePtr l = parseAnd();
+        if (!ok() || !isWord("or"))
+            return l;
+        auto n = make(Op::Or, tok_.pos);
+        n->kids.push_back(std::move(l));
+        while (ok() && isWord("or")) {
+            next();
+            n->kids.push_back(parseAnd());
+        }
+        return n;
     }
 
     NodePtr parseAnd() {
         NodePtr l = parseNot();
+        if (!ok() || !isWord("and"))
+            return l;
+        auto n = make(Op::And, tok_.pos);
+        n->kids.push_back(std::move(l));
         while (ok() && isWord("and")) {
-            const int p = tok_.pos;
             next();
-            l = binary(Op::And, std::move(l), parseNot(), p);
+            n->kids.push_back(parseNot());
         }
-        return l;
+        return n;
     }
 
     NodePtr parseNot() {
         if (isWord("not")) {
+            const Nest nest(*this);
+            if (!nest)
+                return make(Op::Literal, tok_.pos);
             const int p = tok_.pos;
             next();
             auto n = make(Op::Not, p);
@@ -656,6 +708,16 @@ private:
     }
 
     NodePtr parseUnary() {
+        if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
+            const Nest nest(*this);
+            if (!nest)
+                return make(Op::Literal, tok_.pos);
+            return parseSigned();
+        }
+        return parsePower();
+    }
+
+    NodePtr parseSigned() {
         if (tok_.kind == Tok::Minus) {
             const int p = tok_.pos;
             next();
@@ -689,6 +751,9 @@ private:
     NodePtr parsePower() {
         NodePtr base = parsePrimary();
         if (ok() && tok_.kind == Tok::Caret) {
+            const Nest nest(*this);
+            if (!nest)
+                return base;
             const int p = tok_.pos;
             next();
             return binary(Op::Pow, std::move(base), parseUnary(), p);
@@ -937,12 +1002,25 @@ private:
 
     const QString s_;
     int i_ = 0;
+    int depth_ = 0; // grammar levels entered
     Token tok_;
     QString error_;
     Expression* e_ = nullptr;
     bool inAggregate_ = false;
     int volatileUses_ = 0;
 };
+
+namespace expr {
+Node::~Node() {
+    std::vector<NodePtr> pending;
+    forEachChild([&](NodePtr& k) { pending.push_back(std::move(k)); });
+    while (!pending.empty()) {
+        NodePtr n = std::move(pending.back());
+        pending.pop_back();
+        n->forEachChild([&](NodePtr& k) { pending.push_back(std::move(k)); });
+    } // n goes here with no children left
+}
+} // namespace expr
 
 Expression::Expression() = default;
 Expression::~Expression() = default;

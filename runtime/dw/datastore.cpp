@@ -692,9 +692,12 @@ int DataStore::resetUpdate() {
     for (uint32_t id : rs.deleted)
         rs.release(id);
     rs.deleted.clear();
+    // A row inserted and never filled was not written: it stays New, so filling it later
+    // inserts it (an update of it would name a row the table does not have).
     for (const auto* b : {&rs.primary, &rs.filter})
         for (uint32_t id : *b) {
-            rs.status[id] = uint8_t(RowStatus::NotModified);
+            if (RowStatus(rs.status[id]) != RowStatus::New)
+                rs.status[id] = uint8_t(RowStatus::NotModified);
             rs.clearModified(id);
         }
     rs.originals.clear();
@@ -908,8 +911,10 @@ long DataStore::find(const QString& expr, long start, long end) {
         lastError_ = err;
         return -1;
     }
+    // Only the rows of the range that exist are searched: a range past the last row finds
+    // nothing (a "find next" loop from getRow() + 1 then ends).
     const long n = rowCount();
-    if (n == 0)
+    if (std::max(start, end) < 1 || std::min(start, end) > n)
         return 0;
     start = std::clamp<long>(start, 1, n);
     end = std::clamp<long>(end, 1, n);
@@ -1015,18 +1020,41 @@ int DataStore::rowsCopy(long start, long end, DwBuffer from, DataStore* target, 
         }
     // Copy the ids first: the target may be this same store.
     const std::vector<uint32_t> ids(src.begin() + (start - 1), src.begin() + end);
+    // Columns of another size (scale, length) take each value as setItem would: a decimal is
+    // rounded to the target's scale; a value that does not fit refuses the whole copy.
+    std::vector<int> resized;
+    for (int c = 0; c < columnCount(); ++c)
+        if (target->def_->columns[size_t(c)].type.size != def_->columns[size_t(c)].type.size)
+            resized.push_back(c);
+    std::vector<Value> fitted; // per row, per resized column
+    fitted.reserve(ids.size() * resized.size());
+    for (size_t i = 0; i < ids.size() && !resized.empty(); ++i)
+        for (int c : resized) {
+            QString err;
+            auto v = dwcell::convert(target->def_->columns[size_t(c)].type,
+                                     rows_->columns[size_t(c)].get(ids[i]), &err);
+            if (!v) {
+                lastError_ = QStringLiteral("Fila %1, columna «%2»: %3")
+                                 .arg(start + long(i))
+                                 .arg(target->def_->columns[size_t(c)].name, err);
+                target->lastError_ = lastError_;
+                return -1;
+            }
+            fitted.push_back(std::move(*v));
+        }
     RowStore& trs = *target->rows_;
     std::vector<uint32_t> fresh;
     fresh.reserve(ids.size());
-    for (uint32_t id : ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const uint32_t id = ids[i];
         const uint32_t nid = trs.allocate();
+        const Value* fit = resized.empty() ? nullptr : &fitted[i * resized.size()];
+        size_t j = 0;
         for (int c = 0; c < columnCount(); ++c) {
-            if (target->def_->columns[size_t(c)].type.size == def_->columns[size_t(c)].type.size)
-                trs.columns[size_t(c)].copyCell(nid, rows_->columns[size_t(c)], id);
+            if (j < resized.size() && resized[size_t(j)] == c)
+                trs.columns[size_t(c)].set(nid, fit[j++]);
             else
-                trs.columns[size_t(c)].set(nid, *dwcell::convert(trs.columns[size_t(c)].type(),
-                                                                 rows_->columns[size_t(c)].get(id),
-                                                                 nullptr));
+                trs.columns[size_t(c)].copyCell(nid, rows_->columns[size_t(c)], id);
             trs.setModified(nid, c, true);
         }
         trs.status[nid] = uint8_t(RowStatus::NewModified);
@@ -1052,6 +1080,16 @@ int DataStore::rowsMove(long start, long end, DwBuffer from, DataStore* target, 
             return -1;
         std::vector<uint32_t> ids(src.begin() + (start - 1), src.begin() + end);
         src.erase(src.begin() + (start - 1), src.begin() + end);
+        if (to == DwBuffer::Delete) {
+            // A row never written has nothing to delete in the database: it just goes.
+            std::erase_if(ids, [&](uint32_t id) {
+                const auto s = RowStatus(rows_->status[id]);
+                if (s != RowStatus::New && s != RowStatus::NewModified)
+                    return false;
+                rows_->release(id);
+                return true;
+            });
+        }
         insertIdsAt(target->buffer(to), beforeRow, ids);
         currentRow_ = std::min<long>(currentRow_, rowCount());
         changed();
@@ -1093,6 +1131,7 @@ int DataStore::shareData(DataStore* target) {
     target->shareDataOff();
     target->rows_ = source->rows_;
     target->shareSource_ = source;
+    ++target->localVersion_; // totals and groups cached over the old rows no longer hold
     target->currentRow_ = target->rowCount() ? 1 : 0;
     source->shareTargets_.push_back(target);
     target->emitRowsChanged();
@@ -1105,6 +1144,7 @@ int DataStore::shareDataOff() {
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
         shareSource_ = nullptr;
         rows_ = std::make_shared<RowStore>(definition().columns);
+        ++localVersion_;
         currentRow_ = 0;
         emitRowsChanged();
         return 1;
@@ -1126,9 +1166,13 @@ std::vector<DataStore*> DataStore::shareGroup() {
 }
 
 void DataStore::emitRowsChanged() {
-    // Every view over the same rows redraws, whichever of them changed them.
-    for (DataStore* v : shareGroup())
+    // Every view over the same rows redraws, whichever of them changed them; a view whose
+    // current row went with the rows another view removed moves onto the last row.
+    for (DataStore* v : shareGroup()) {
+        if (v->currentRow_ > v->rowCount())
+            v->currentRow_ = v->rowCount();
         emit v->rowsChanged();
+    }
 }
 
 void DataStore::detachShares() {

@@ -78,6 +78,15 @@ std::optional<Value> numberOf(const ColumnType& t, const Value& v, QString* erro
     }
 }
 
+// Characters as the database counts them: a pair of UTF-16 units outside the basic plane is one.
+qsizetype characterCount(const QString& s) {
+    qsizetype n = s.size();
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s[i].isLowSurrogate() && s[i - 1].isHighSurrogate())
+            --n;
+    return n;
+}
+
 bool isNumericKind(ColumnKind k) {
     return k == ColumnKind::Decimal || k == ColumnKind::Number || k == ColumnKind::Real ||
            k == ColumnKind::Long || k == ColumnKind::Int || k == ColumnKind::ULong;
@@ -89,9 +98,18 @@ std::optional<Value> convert(const ColumnType& t, const Value& v, QString* error
     if (v.isNull())
         return Value::null(t.valueType());
     if (t.kind == ColumnKind::Char) {
-        if (v.type() == Value::Type::String)
-            return v;
-        return Value(v.toString());
+        const Value text = v.type() == Value::Type::String ? v : Value(v.toString());
+        // Longer than char(n) the save would fail with the database's truncation error.
+        if (t.size > 0) {
+            const qsizetype n = characterCount(text.toString());
+            if (n > t.size) {
+                fail(error, QStringLiteral("El texto de %1 caracteres no cabe en una columna %2")
+                                .arg(n)
+                                .arg(t.text()));
+                return std::nullopt;
+            }
+        }
+        return text;
     }
     if (v.type() == Value::Type::String)
         return fromText(t, v.toString(), error);

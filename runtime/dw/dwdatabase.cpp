@@ -363,7 +363,14 @@ int DataStore::update(bool accept, bool resetFlags) {
         return -1;
     };
     long inserted = 0, updated = 0, deleted = 0;
-    if ((!rs.deleted.empty() || modifiedCount() > 0) && !hasKey && (!rs.deleted.empty() || [&] {
+    // Rows of the delete buffer that were never written (a status set by hand) send nothing.
+    std::vector<std::pair<uint32_t, long>> toDelete; // slot, row in the delete buffer
+    for (size_t r = 0; r < rs.deleted.size(); ++r) {
+        const auto s = RowStatus(rs.status[rs.deleted[r]]);
+        if (s == RowStatus::NotModified || s == RowStatus::DataModified)
+            toDelete.emplace_back(rs.deleted[r], long(r) + 1);
+    }
+    if ((!toDelete.empty() || modifiedCount() > 0) && !hasKey && (!toDelete.empty() || [&] {
             for (const auto* b : {&rs.primary, &rs.filter})
                 for (uint32_t id : *b)
                     if (RowStatus(rs.status[id]) == RowStatus::DataModified)
@@ -377,12 +384,11 @@ int DataStore::update(bool accept, bool resetFlags) {
             QString(), DwBuffer::Primary, 0);
         return fail();
     }
-    for (size_t r = 0; r < rs.deleted.size(); ++r) {
-        const uint32_t id = rs.deleted[r];
+    for (const auto& [id, row] : toDelete) {
         QList<Value> params;
         const QString sql =
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(def_->updateTable, where(id, params));
-        if (!run(sql, params, true, DwBuffer::Delete, long(r) + 1))
+        if (!run(sql, params, true, DwBuffer::Delete, row))
             return fail();
         ++deleted;
     }

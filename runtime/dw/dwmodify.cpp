@@ -132,6 +132,36 @@ class DwModifier {
 public:
     DwModifier(DataStore& ds, DataObject& d) : ds_(ds), d_(d) {}
 
+    // An expression a statement set, bound once the whole Modify is in place (a computed field
+    // may name one created further on).
+    struct Check {
+        int pos;
+        QString path;
+        QString text;
+        bool sort = false; // sort criteria rather than one expression
+    };
+    const std::vector<Check>& checks() const { return checks_; }
+    const std::optional<QString>& filter() const { return filter_; }
+    const std::optional<QString>& sort() const { return sort_; }
+
+    // The expressions a property value holds: a computed field's or a validation rule whole,
+    // any other the part after the TAB of "default<TAB>expression" (as objectProperty reads it).
+    void checkValue(const DwObject& o, const QString& prop, const QString& value, int pos) {
+        const QString path = o.name + QLatin1Char('.') + prop;
+        if (prop == QLatin1String("expression") && o.type == QLatin1String("compute")) {
+            checks_.push_back({pos, path, value});
+            return;
+        }
+        if (prop == QLatin1String("validation")) {
+            if (!value.trimmed().isEmpty() && value.trimmed() != QLatin1String("?"))
+                checks_.push_back({pos, path, value});
+            return;
+        }
+        const int tab = value.indexOf(QLatin1Char('\t'));
+        if (tab >= 0 && prop != QLatin1String("values"))
+            checks_.push_back({pos, path, value.mid(tab + 1).trimmed()});
+    }
+
     void setProperty(const QString& path, const QString& value, bool quoted, int pos) {
         const QString lower = path.toLower();
         const int dot = lower.indexOf(QLatin1Char('.'));
@@ -186,6 +216,7 @@ public:
             if (k >= 0)
                 d_.computes[size_t(k)].expression = value;
         }
+        checkValue(o, prop, value, pos);
         o.props.insert(prop, value);
     }
 
@@ -210,6 +241,18 @@ public:
         }
         if (prop == QLatin1String("table.select")) {
             d_.sql = value;
+            return;
+        }
+        // Filter and sort criteria are the store's own, as setFilter and setSort set them.
+        if (prop == QLatin1String("table.filter")) {
+            if (!value.trimmed().isEmpty())
+                checks_.push_back({pos, QStringLiteral("datawindow.table.filter"), value.trimmed()});
+            filter_ = value.trimmed();
+            return;
+        }
+        if (prop == QLatin1String("table.sort")) {
+            checks_.push_back({pos, QStringLiteral("datawindow.table.sort"), value, true});
+            sort_ = value.trimmed();
             return;
         }
         d_.props.insert(prop, value);
@@ -255,6 +298,8 @@ public:
         }
         if (o.name.isEmpty())
             throw ModifyError{pos, QStringLiteral("CREATE %1 sin name").arg(kind)};
+        for (auto it = o.props.cbegin(); it != o.props.cend(); ++it)
+            checkValue(o, it.key(), it.value(), pos);
         if (d_.objectIndex(o.name) >= 0)
             throw ModifyError{pos, QStringLiteral("ya existe un objeto «%1»").arg(o.name)};
         if (kind == QLatin1String("compute")) {
@@ -285,6 +330,9 @@ public:
 private:
     DataStore& ds_;
     DataObject& d_;
+    std::vector<Check> checks_;
+    std::optional<QString> filter_;
+    std::optional<QString> sort_;
 };
 
 QString DataStore::modify(const QString& text) {
@@ -329,9 +377,41 @@ QString DataStore::modify(const QString& text) {
     } catch (const ModifyError& e) {
         return QStringLiteral("Línea 1, columna %1: %2.").arg(e.pos).arg(e.text);
     }
+    // The expressions set are bound against the changed definition; one that does not bind
+    // puts the definition back as it was.
+    const auto before = def_;
+    const bool ownedBefore = ownsCopy_;
+    const auto cacheBefore = exprCache_;
     def_ = std::make_shared<DataObject>(std::move(work));
     ownsCopy_ = true;
     exprCache_.clear();
+    for (const DwModifier::Check& c : m.checks()) {
+        QString err;
+        if (c.sort) {
+            bool ok = true;
+            std::vector<uint32_t> none;
+            sortIds(none, c.text, &ok);
+            if (!ok)
+                err = lastError_;
+        } else if (!bind(c.text, &err) && err.isEmpty()) {
+            err = QStringLiteral("expresión no válida");
+        }
+        if (!err.isEmpty()) {
+            def_ = before;
+            ownsCopy_ = ownedBefore;
+            exprCache_ = cacheBefore;
+            lastError_ = QStringLiteral("Línea 1, columna %1: expresión no válida en «%2»: %3.")
+                             .arg(c.pos)
+                             .arg(c.path, err);
+            return lastError_;
+        }
+    }
+    if (m.filter())
+        filter_ = *m.filter();
+    if (m.sort()) {
+        sort_ = *m.sort();
+        sortSet_ = true;
+    }
     ++localVersion_;
     emit propertiesChanged();
     return QString();

@@ -140,13 +140,14 @@ TEST_F(DescribeModify, PropertyExpressionsFollowRowStatus) {
               "");
     EXPECT_EQ(ds.objectProperty("cuenta", "protect", 1), "0");
     EXPECT_EQ(ds.objectProperty("debe", "background.color", 1), "65535");
+    ds.setItem(1, "cuenta", Value("1101"));
     ds.resetUpdate();
-    // After ResetUpdate the row is no longer new: the field turns protected.
+    // After ResetUpdate the filled row is no longer new: the field turns protected.
     EXPECT_EQ(ds.objectProperty("cuenta", "protect", 1), "1");
     EXPECT_EQ(ds.objectProperty("debe", "background.color", 1), "16777215");
-    // A broken expression falls back to the value before the TAB.
-    ASSERT_EQ(ds.modify("cuenta.visible='0 \t  if( trim(   nada)<>\"\",1,0)'"), "");
-    EXPECT_EQ(ds.objectProperty("cuenta", "visible", 1), "0");
+    // A broken expression is refused; the property keeps its value.
+    EXPECT_NE(ds.modify("cuenta.visible='0 \t  if( trim(   nada)<>\"\",1,0)'"), "");
+    EXPECT_EQ(ds.objectProperty("cuenta", "visible", 1), "1");
     // Expressions over data see the row they are evaluated for.
     ds.insertRow(0);
     ds.setItem(2, "haber", Value(5));

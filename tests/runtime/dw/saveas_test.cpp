@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         test::useTestDataObjects();
         ASSERT_EQ(ds.setDataObject("d_prueba_externo"), 1);
-        test::fill(ds, {{1, "1101", "1234.50"}, {2, "Caja, \"chica\"", "-0.05"}});
+        test::fill(ds, {{1, "1101", "1234.50"}, {2, "Caja, \"ch\"", "-0.05"}});
         ds.setItem(1, "fecha", Value(QDate(2024, 3, 9)));
         ds.setItem(1, "codigo", Value(QString::fromUtf8("ñ\nb")));
         ASSERT_TRUE(dir.isValid());
@@ -33,7 +33,7 @@ TEST_F(SaveAs, CsvQuotesAsRfc4180) {
     EXPECT_EQ(QString::fromUtf8(read("a.csv")).toStdString(),
               "nivel,cuenta,valor,fecha,codigo\r\n"
               "1,1101,1234.50,09/03/2024,\"ñ\nb\"\r\n"
-              "2,\"Caja, \"\"chica\"\"\",-0.05,,\r\n");
+              "2,\"Caja, \"\"ch\"\"\",-0.05,,\r\n");
     ASSERT_EQ(ds.saveAs(dir.filePath("b.csv"), SaveAsType::CSV, false), 1);
     EXPECT_TRUE(read("b.csv").startsWith("1,1101,"));
 }
@@ -50,7 +50,7 @@ TEST_F(SaveAs, XlsxAndHtmlAreWritten) {
     EXPECT_TRUE(read("a.xlsx").startsWith("PK")); // a zip container
     ASSERT_EQ(ds.saveAs(dir.filePath("a.html"), SaveAsType::HTMLTable, true), 1);
     EXPECT_TRUE(read("a.html").contains("<td>1101</td>"));
-    EXPECT_TRUE(read("a.html").contains("<td>Caja, &quot;chica&quot;</td>")); // escaped
+    EXPECT_TRUE(read("a.html").contains("<td>Caja, &quot;ch&quot;</td>")); // escaped
 }
 
 TEST_F(SaveAs, UnwrittenFormatsAndBadPathsFail) {
