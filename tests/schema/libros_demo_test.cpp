@@ -268,3 +268,96 @@ TEST(LibrosDemoCarga, SiLaCreacionFallaNoQuedaArchivo) {
     EXPECT_TRUE(error.contains("0001_dominios_y_generador.sql")) << qPrintable(error);
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+namespace {
+
+// What a start killed while the old first start built its books could leave at the path.
+struct Incompleta {
+    const char* name;
+    void (*hacer)(const QString& path);
+};
+
+rt::ConnectParams embebida(const QString& path) {
+    rt::ConnectParams p;
+    p.database = path;
+    p.user = "SYSDBA";
+    return p;
+}
+
+void escribir(const QString& path, const QByteArray& datos) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+class BaseIncompleta : public ::testing::TestWithParam<Incompleta> {};
+
+TEST_P(BaseIncompleta, SeApartaSinBorrarseYSeCreaDeNuevo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("TorvenPCv2.FDB");
+    GetParam().hacer(path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const qint64 tamano = QFileInfo(path).size();
+    QString error, aviso;
+    ASSERT_TRUE(ensureDemoDatabase(path, &error, &aviso)) << qPrintable(error);
+    EXPECT_TRUE(aviso.contains("Se guardó aparte como")) << qPrintable(aviso);
+    const QStringList apartados =
+        QDir(dir.path()).entryList({"TorvenPCv2.FDB.incompleta-*"}, QDir::Files);
+    ASSERT_EQ(apartados.size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(apartados[0])).size(), tamano);
+    EXPECT_TRUE(aviso.contains(apartados[0])) << qPrintable(aviso);
+    rt::Transaction t;
+    ASSERT_TRUE(t.connect(embebida(path))) << qPrintable(t.sqlErrText());
+    EXPECT_EQ(scalar(t, "SELECT COUNT(*) FROM empresas").toInt(), 1);
+    t.disconnect();
+    // Complete now: the next start leaves it alone.
+    aviso.clear();
+    ASSERT_TRUE(ensureDemoDatabase(path, &error, &aviso)) << qPrintable(error);
+    EXPECT_TRUE(aviso.isEmpty()) << qPrintable(aviso);
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseBuildPath(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibrosDemoCarga, BaseIncompleta,
+    ::testing::Values(
+        Incompleta{"vacio", [](const QString& p) { escribir(p, QByteArray()); }},
+        Incompleta{"texto", [](const QString& p) { escribir(p, QByteArray(20000, 'x')); }},
+        Incompleta{"sin_esquema",
+                   [](const QString& p) {
+                       rt::Connection c;
+                       ASSERT_TRUE(c.create(embebida(p), 16384));
+                   }},
+        Incompleta{"sin_libros",
+                   [](const QString& p) {
+                       {
+                           rt::Connection c;
+                           ASSERT_TRUE(c.create(embebida(p), 16384));
+                       }
+                       rt::Transaction t;
+                       ASSERT_TRUE(t.connect(embebida(p)));
+                       ASSERT_TRUE(rt::applyMigrations(t, schemaDir()).ok);
+                       t.disconnect();
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LibrosDemoCarga, UnaCreacionInterrumpidaNoDejaNadaEnLaRutaYLaSiguienteLaTermina) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("TorvenPCv2.FDB");
+    // A build a killed start left half-made.
+    {
+        rt::Connection c;
+        ASSERT_TRUE(c.create(embebida(demoDatabaseBuildPath(path)), 16384));
+    }
+    QString error, aviso;
+    ASSERT_TRUE(ensureDemoDatabase(path, &error, &aviso)) << qPrintable(error);
+    EXPECT_TRUE(aviso.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseBuildPath(path)));
+    rt::Transaction t;
+    ASSERT_TRUE(t.connect(embebida(path))) << qPrintable(t.sqlErrText());
+    EXPECT_EQ(scalar(t, "SELECT COUNT(*) FROM empresas").toInt(), 1);
+    t.disconnect();
+}
+
+} // namespace
