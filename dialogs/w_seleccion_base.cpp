@@ -1,5 +1,7 @@
 #include "dialogs/w_seleccion_base.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,10 +44,12 @@ w_seleccion_base::w_seleccion_base(const QString& className, const QString& titl
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         is_parametro = rt::message().stringParm;
+        antesDeRecuperar(is_parametro);
         dw_1->setTransObject(f_transaccion_principal());
         if (dw_1->retrieve(argumentos(is_parametro)) > 0) {
-            dw_1->setRow(1);
-            dw_1->scrollToRow(1);
+            const long fila = std::clamp(filaInicial(is_parametro), 1L, dw_1->rowCount());
+            dw_1->setRow(fila);
+            dw_1->scrollToRow(fila);
         }
         dw_1->setFocus();
         return rt::Value();

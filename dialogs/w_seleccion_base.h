@@ -36,6 +36,14 @@ public:
 protected:
     // The retrieval arguments for the parameter the opener gave.
     virtual QList<rt::Value> argumentos(const QString& parametro) const;
+    // Before the retrieval: a picker that lists other rows for some parameters changes its
+    // data object here.
+    virtual void antesDeRecuperar(const QString& parametro) { (void)parametro; }
+    // The row the cursor starts on after the retrieval.
+    virtual long filaInicial(const QString& parametro) {
+        (void)parametro;
+        return 1;
+    }
 
 private:
     QString is_parametro;

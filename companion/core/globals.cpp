@@ -61,8 +61,8 @@ QString gs_nombre_cuenta_nueva = QStringLiteral("Cuenta nueva");
 int gi_anos_atras = 3;
 
 long gl_color = 16777215;           // white
-long gl_color_numero = 8388608;     // navy
-long gl_color_moneda = 32768;       // dark green
+long gl_color_numero = 16774371;    // pale blue
+long gl_color_moneda = 13434828;    // pale green
 long gl_color_ayuda = 14811135;     // pale yellow
 long gl_color_fondo = 15790320;     // light grey
 long gl_color_seleccion = 16760576; // light blue
@@ -77,6 +77,10 @@ QStringList gs_codigos_tipos_fiscales = {QStringLiteral("N"), QStringLiteral("S"
                                          QStringLiteral("P")};
 rt::WindowPtr gw_impresion_documento;
 rt::WindowPtr gw_impresion_cheque;
+QString gs_clase_impresion_documento = QStringLiteral("wr_documento_contable");
+QString gs_clase_impresion_cheque = QStringLiteral("wr_documento_contable_formato2");
+long gl_color_sugerencia = 14811135; // pale yellow
+QString gs_correo_soporte = QStringLiteral("soporte@velmora.com.gt");
 
 namespace {
 ConexionPrincipal& conexion() {

@@ -94,6 +94,12 @@ extern QStringList gs_tipos_fiscales;
 extern QStringList gs_codigos_tipos_fiscales;
 extern rt::WindowPtr gw_impresion_documento;
 extern rt::WindowPtr gw_impresion_cheque;
+// The report classes the document window's two print commands open with a document's key.
+extern QString gs_clase_impresion_documento;
+extern QString gs_clase_impresion_cheque;
+// The hint-strip colour and the support address of the save's correction notice.
+extern long gl_color_sugerencia;
+extern QString gs_correo_soporte;
 
 // The companion's functions that query the database use the transaction of the connection
 // manager held in gnv_conexion; the application object hands over how to reach it, since the

@@ -9,6 +9,8 @@
 #include "dialogs/w_seleccion_fecha.h"
 #include "dialogs/w_seleccion_nit.h"
 #include "dialogs/w_seleccion_periodo_mensual.h"
+#include "dialogs/w_seleccion_periodo_de_trabajo.h"
+#include "dialogs/w_seleccion_tipo_de_documento.h"
 #include "dialogs/w_seleccion_tipo_documento.h"
 #include "dialogs/wp_basica.h"
 #include "dialogs/w_mb_ampliada.h"
@@ -35,6 +37,10 @@ void register_classes() {
     rt::registerClass<w_mastersearch>("w_mastersearch");
     rt::registerClass<w_seleccion_de_listado>("w_seleccion_de_listado");
     rt::registerClass<w_mas_o_menos>("w_mas_o_menos");
+    rt::registerClass<w_seleccion_periodo_de_trabajo>("w_seleccion_periodo_de_trabajo");
+    rt::registerClass<w_seleccion_tipo_de_documento>("w_seleccion_tipo_de_documento");
+    // The document window's option question is the keyboard option dialog.
+    rt::registerClass<w_mas_o_menos>("w_pregunta_opciones");
     // The program's message box and the login (the login road grows in security/).
     rt::registerClass<w_mb_padre>("w_mb_padre");
     rt::registerClass<w_mb_ampliada>("w_mb_ampliada");

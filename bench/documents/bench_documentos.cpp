@@ -1,0 +1,338 @@
+// The document window where users wait on it: saving a new document (20 lines and 2
+// application rows; 1000 lines and 100 rows), the save against its four writes alone, PgDn to
+// the next document in the fullest period, and opening the window up to the empty document.
+// Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms. The large books of bench/gen are read from
+// <build>/bench_cache and copied, so the saves never change the cached file.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/gen/libros_grandes.h"
+#include "companion/core/demo_database.h"
+#include "companion/core/f_nueva_llave.h"
+#include "companion/core/globals.h"
+#include "connection/n_administrador_de_conexiones.h"
+#include "documents/w_documentos_contables.h"
+#include "libs/companion_ui/register_classes.h"
+#include "libs/tvqwin01/register_classes.h"
+#include "libs/tvqwin02/register_classes.h"
+#include "runtime/core/decimal.h"
+#include "runtime/db/connection.h"
+#include "runtime/db/embedded_root.h"
+#include "runtime/db/migrations.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/drivers.h"
+#include "runtime/test/scripted_dialogs.h"
+
+namespace {
+
+rt::ConnectParams parametros(const QString& path) {
+    rt::ConnectParams p;
+    p.database = path;
+    p.user = QStringLiteral("SYSDBA");
+    return p;
+}
+
+bool librosEnCache(const QString& path, QString* error) {
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString parcial = path + QStringLiteral(".generando");
+    QFile::remove(parcial);
+    std::printf("Generando los libros grandes en %s ...\n", qPrintable(path));
+    std::fflush(stdout);
+    {
+        rt::Connection c;
+        if (!c.create(parametros(parcial), 16384)) {
+            *error = c.status().sqlErrText;
+            return false;
+        }
+    }
+    bool ok = false;
+    {
+        rt::Transaction t;
+        if (!t.connect(parametros(parcial))) {
+            *error = t.sqlErrText();
+        } else {
+            const rt::MigrationResult m = rt::applyMigrations(t, schemaFolder());
+            ResultadoLibros r;
+            ok = m.ok ? generarLibrosGrandes(t, LibrosGrandes{}, &r, error) : false;
+            if (!m.ok)
+                *error = m.error;
+            t.disconnect();
+        }
+    }
+    if (!ok || !QFile::rename(parcial, path)) {
+        QFile::remove(parcial);
+        return false;
+    }
+    return true;
+}
+
+struct Entorno {
+    QString periodo;      // an open period of the company
+    QString tipoRecibo;   // RC: list 1 applies
+    QString periodoLleno; // the fullest open period and type, for PgDn
+    QString tipoLleno;
+    long documentosLleno = 0;
+    QStringList cuentas;
+    QStringList aplicables;
+    double ms20 = 0, ms1000 = 0, msUpdates = 0, msSiguiente = 0, msAbrir = 0;
+} e;
+
+rt::test::ResponseHandlers* respuestas = nullptr;
+
+w_documentos_contables* abrir(const QString& periodo, const QString& tipo) {
+    respuestas->on("w_seleccion_periodo_de_trabajo",
+                   [periodo](rt::Window* v) { rt::closeWithReturn(v, rt::Value(periodo)); });
+    respuestas->on("w_seleccion_tipo_de_documento",
+                   [tipo](rt::Window* v) { rt::closeWithReturn(v, rt::Value(tipo)); });
+    rt::WindowPtr var;
+    rt::message().stringParm = QString();
+    rt::open(var, QStringLiteral("w_documentos_contables"));
+    rt::test::processPosted();
+    return dynamic_cast<w_documentos_contables*>(var.data());
+}
+
+// A new balanced document of n lines and m application rows, ready to save.
+void preparar(w_documentos_contables* w, int lineas, int aplicaciones) {
+    w->triggerEvent(QStringLiteral("ue_nuevo"));
+    rt::test::processPosted();
+    w->dw_1->setItem(1, QStringLiteral("descripcion"), rt::Value(QStringLiteral("Bench")));
+    const rt::Decimal monto(10);
+    w->dw_1->setItem(1, QStringLiteral("valor"), rt::Value(rt::Decimal(10 * aplicaciones)));
+    for (int i = 0; i < lineas; ++i) {
+        const long f = w->dw_2->triggerEvent(QStringLiteral("ue_agregar_fila")).toInt();
+        w->dw_2->setItem(f, QStringLiteral("cuenta_contable"),
+                         rt::Value(e.cuentas[i % e.cuentas.size()]));
+        const bool debe = i % 2 == 0;
+        w->dw_2->setItem(f, QStringLiteral("debe"), rt::Value(debe ? monto : rt::Decimal()));
+        w->dw_2->setItem(f, QStringLiteral("haber"), rt::Value(debe ? rt::Decimal() : monto));
+        w->dw_2->setItem(f, QStringLiteral("cantidad"), rt::Value(debe ? monto : -monto));
+    }
+    for (int i = 0; i < aplicaciones; ++i) {
+        const long f = w->dw_cxx_1->triggerEvent(QStringLiteral("ue_agregar_fila")).toInt();
+        w->dw_cxx_1->setItem(f, QStringLiteral("idf_documento_aplicado"),
+                             rt::Value(e.aplicables[i % e.aplicables.size()]));
+        w->dw_cxx_1->setItem(f, QStringLiteral("cantidad_aplicacion"), rt::Value(rt::Decimal(10)));
+        w->dw_cxx_1->setItem(f, QStringLiteral("valor"), rt::Value(rt::Decimal(10)));
+    }
+}
+
+void guardar(benchmark::State& state, int lineas, int aplicaciones, double* salida) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preparar(w, lineas, aplicaciones);
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        w->triggerEvent(QStringLiteral("ue_salvar"));
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+        state.PauseTiming();
+        if (w->dw_1->getItemStatus(1, 0) != rt::ItemStatus::NotModified)
+            state.SkipWithError("el documento no se guardó");
+        state.ResumeTiming();
+    }
+    *salida = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_Guardar20(benchmark::State& s) { guardar(s, 20, 2, &e.ms20); }
+void BM_Guardar1000(benchmark::State& s) { guardar(s, 1000, 100, &e.ms1000); }
+
+// The same 20-line document written by its four update() calls alone, then committed.
+void BM_SoloUpdates(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    rt::Transaction* t = w->transaccion();
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preparar(w, 20, 2);
+        w->dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(999999));
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
+            dw->update(false, false);
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+        state.PauseTiming();
+        t->commit();
+        for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
+            dw->resetUpdate();
+        state.ResumeTiming();
+    }
+    e.msUpdates = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_Siguiente(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodoLleno, e.tipoLleno);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        // Half-way down the list, so every step has a next document.
+        state.PauseTiming();
+        w->triggerEvent(QStringLiteral("ue_limpiar"));
+        w->triggerEvent(QStringLiteral("ue_documento_proximo"));
+        rt::test::processPosted();
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        w->triggerEvent(QStringLiteral("ue_documento_proximo"));
+        rt::test::processPosted();
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+    }
+    e.msSiguiente = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_AbrirVentana(benchmark::State& state) {
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+        if (w)
+            w->triggerEvent(QStringLiteral("ue_nuevo"));
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+        state.PauseTiming();
+        rt::test::closeAllWindows();
+        state.ResumeTiming();
+    }
+    e.msAbrir = veces ? total / veces : 0;
+}
+
+int fallo(const QString& texto) {
+    std::fprintf(stderr, "bench_documentos: %s\n", qPrintable(texto));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QString error;
+    if (!rt::prepareEmbeddedRoot(&error))
+        return fallo(QStringLiteral("no se pudo preparar el motor Firebird: ") + error);
+    const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/../bench_cache/libros_1m.fdb"));
+    if (!librosEnCache(cache, &error))
+        return fallo(QStringLiteral("no se generaron los libros: ") + error);
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("libros.fdb"));
+    if (!QFile::copy(cache, copia))
+        return fallo(QStringLiteral("no se pudo copiar ") + cache);
+    QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    companion_ui::register_classes();
+    tvqwin01::register_classes();
+    tvqwin02::register_classes();
+    n_administrador_de_conexiones manager;
+    if (manager.of_conectar_dbparm(
+            QStringLiteral("ConnectString='Dbname=%1;UID=SYSDBA'").arg(copia)) != 1)
+        return fallo(manager.of_ultimo_mensaje());
+    gnv_conexion = &manager;
+    ConexionPrincipal c;
+    c.transaccion = [&manager] { return manager.of_transaccion(); };
+    f_asignar_conexion_principal(c);
+    rt::Transaction& t = *manager.of_transaccion();
+    gs_usuario = QStringLiteral("admin");
+    rt::Value v;
+    t.selectInto(QStringLiteral("select first 1 id_empresa from empresas order by id_empresa"), {},
+                 {&v});
+    gs_id_empresa = v.toString().trimmed();
+    // The fullest open period and type, an open period and the receipt type.
+    rt::Value p, d, n;
+    t.selectInto(QStringLiteral(
+                     "select first 1 dc.idf_periodo_mensual, dc.idf_documento, count(*) "
+                     "from documentos_contables dc "
+                     "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                     "where dc.idf_empresa = ? and pm.periodo_abierto = 'S' "
+                     "group by 1, 2 order by 3 desc"),
+                 {rt::Value(gs_id_empresa)}, {&p, &d, &n});
+    e.periodoLleno = p.toString().trimmed();
+    e.tipoLleno = d.toString().trimmed();
+    e.documentosLleno = long(n.toLongLong());
+    e.periodo = e.periodoLleno;
+    t.selectInto(QStringLiteral("select id_documento from documentos where idf_empresa = ? and "
+                                "abreviatura = 'RC'"),
+                 {rt::Value(gs_id_empresa)}, {&d});
+    e.tipoRecibo = d.toString().trimmed();
+    {
+        rt::DataStore ds;
+        ds.create(QStringLiteral(
+            "style: grid\nsql: \"select first 40 id_cuenta_contable from cuentas_contables "
+            "where idf_empresa = :e and uso_de_la_cuenta = 'D'\"\narguments:\n  - {name: e, type: "
+            "string}\ncolumns:\n  - {name: id_cuenta_contable, type: char(20)}\n"));
+        ds.setTransObject(&t);
+        ds.retrieve({rt::Value(gs_id_empresa)});
+        for (long i = 1; i <= ds.rowCount(); ++i)
+            e.cuentas << ds.getItem(i, 1).toString().trimmed();
+        rt::DataStore ap;
+        ap.create(QStringLiteral(
+            "style: grid\nsql: \"select first 100 id_documento_contable from documentos_contables "
+            "where idf_empresa = :e\"\narguments:\n  - {name: e, type: string}\ncolumns:\n"
+            "  - {name: id_documento_contable, type: char(20)}\n"));
+        ap.setTransObject(&t);
+        ap.retrieve({rt::Value(gs_id_empresa)});
+        for (long i = 1; i <= ap.rowCount(); ++i)
+            e.aplicables << ap.getItem(i, 1).toString().trimmed();
+    }
+    t.commit();
+    if (e.cuentas.isEmpty() || e.aplicables.isEmpty() || e.tipoRecibo.isEmpty())
+        return fallo(QStringLiteral("los libros no tienen cuentas, documentos o recibos"));
+
+    rt::test::ScriptedDialogs cajas;
+    rt::test::ResponseHandlers handlers;
+    respuestas = &handlers;
+    benchmark::RegisterBenchmark("guardar_20_lineas", BM_Guardar20)->Iterations(30);
+    benchmark::RegisterBenchmark("guardar_1000_lineas", BM_Guardar1000)->Iterations(5);
+    benchmark::RegisterBenchmark("solo_updates_20_lineas", BM_SoloUpdates)->Iterations(30);
+    benchmark::RegisterBenchmark("documento_siguiente", BM_Siguiente)->Iterations(20);
+    benchmark::RegisterBenchmark("abrir_ventana", BM_AbrirVentana)->Iterations(10);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("periodo más lleno: %ld documentos\n", e.documentosLleno);
+    std::printf("save 20 lines: %.2f ms\n", e.ms20);
+    std::printf("save 1000 lines: %.2f ms\n", e.ms1000);
+    std::printf("save ratio to updates: %.3f\n", e.msUpdates > 0 ? e.ms20 / e.msUpdates : 0.0);
+    std::printf("next document: %.2f ms\n", e.msSiguiente);
+    std::printf("open entry window: %.2f ms\n", e.msAbrir);
+    gnv_conexion = nullptr;
+    f_asignar_conexion_principal(ConexionPrincipal{});
+    manager.of_desconectar();
+    return 0;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <memory>
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include "shell/w_torvenalpc_basesheet.h"
+
+class QLabel;
+class QTabWidget;
+class QWidget;
+class vo_botones_documentos_contables;
+
+namespace rt {
+class DataStore;
+class Transaction;
+} // namespace rt
+
+// The accounting-document entry window: one working period and one document type at a time;
+// the header (dw_1), the journal lines (dw_2) and two application lists (dw_cxx_1, dw_cxx_2)
+// of one document, saved together in one transaction. The header's validation, the journal's
+// automatic lines and the applications' look-ups extend it through the events and members
+// named here.
+class w_documentos_contables : public w_torvenalpc_basesheet {
+public:
+    w_documentos_contables();
+    ~w_documentos_contables() override;
+
+    // --- controls (after the inherited dw_3, dw_2, dw_1) ----------------------------------------
+    vo_botones_documentos_contables* uo_botones = nullptr;
+    QLabel* st_nombre_documento = nullptr;
+    QLabel* st_campo = nullptr;
+    QLabel* st_color_documento = nullptr;
+    rt::DataWindow* dw_4 = nullptr;
+    QTabWidget* tab_cxx = nullptr;
+    QWidget* tabpage_cxx_1 = nullptr;
+    QWidget* tabpage_cxx_2 = nullptr;
+    rt::DataWindow* dw_cxx_1 = nullptr;
+    rt::DataWindow* dw_cxx_2 = nullptr;
+    // The references each list leaves in the window when it is made.
+    QPointer<rt::DataWindow> idw_cxx_1;
+    QPointer<rt::DataWindow> idw_cxx_2;
+
+    // --- window state --------------------------------------------------------------------------
+    QString is_parametro;
+    QPointer<w_documentos_contables> iw_esta_ventana;
+    QString is_id_periodo_mensual;
+    QDate id_fecha_periodo;
+    QString is_nombre_periodo;
+    QString is_tipo_documento;
+    int il_ancho_encabezado = 0;
+    QString is_formato_visual_cuenta;
+    std::unique_ptr<rt::DataStore> ids_archivos_fel;
+    // The header mirror: the last value entered in each header field (Ctrl+A).
+    std::unique_ptr<rt::DataStore> ids_encabezado;
+    // 2 the journal, 3 and 4 the application lists: the list that last had the focus.
+    int ii_dw_activo = 0;
+    // How the current command started: "M" button or menu, "T" key.
+    QString is_bandera_edicion;
+    // "yymmdd" + "hhmmssf.fff" of the document started last.
+    QString is_marca_de_sesion;
+    // The electronic-invoice amount F5 puts into `valor`.
+    QString is_valor_f5;
+    QString is_columna_enter;
+    bool ib_iva_pendiente = true;
+    bool ib_mostrar_error_de_item = true;
+    QString is_numero_documento;
+
+    // --- type settings (wf_configurar_tipo_de_documento) --------------------------------------
+    QString is_nombre_tipo;
+    long il_color_tipo = 0;
+    QString is_forma_iva;
+    QString is_serie_por_defecto;
+    QString is_cuenta_docto;
+    QString is_cuenta_iva;
+    QString is_cuenta_complemento;
+    QString is_cuenta_cambio;
+    QString is_moneda_local;
+    QString is_cuenta_isr;
+    QString is_cuenta_isr_credito;
+    int ii_signo_isr = 0;
+    int ii_signo_isr_credito = 0;
+    int ii_signo_docto = 0;
+    int ii_descontar_isr = 0;
+    int ii_clase_documento = 0;
+    QString is_cuenta_bancaria;
+    QString is_bloqueo_sesiones;
+    QString is_modo_cxx_1;
+    QString is_modo_cxx_2;
+    QString is_nit_obligatorio;
+    QString is_requiere_nit_cxx;
+    QString is_requiere_nit2_cxx;
+    QString is_usa_librado;
+    // The column modes of the header fields, by setting name ("usa_nit" ...).
+    QHash<QString, QString> is_modos;
+
+    // --- lifecycle (window) -------------------------------------------------------------------
+    void wf_post_open() override;
+    int wf_fijar_periodo_de_trabajo(const QString& periodo);
+    QString wf_tipo_de_documento() const { return is_tipo_documento; }
+
+    // --- type set-up and protection ----------------------------------------------------------
+    int wf_configurar_tipo_de_documento(const QString& tipo);
+    int wf_modo_columna(rt::DataWindow* dw, const QString& columna, const QString& modo,
+                        long color_editable, long color_solo_lectura);
+    int wf_columna_editable_en_nuevos(rt::DataWindow* dw, const QString& columna);
+    int wf_columna_protegida(rt::DataWindow* dw, const QString& columna);
+    int wf_columna_protegida_salvo_nuevos(rt::DataWindow* dw, const QString& columna);
+    int wf_columna_detalle_salvo_nuevos(rt::DataWindow* dw, const QString& columna);
+    int wf_columna_requerida(rt::DataWindow* dw, const QString& columna, const QString& bandera);
+    int wf_proteger_segun_tipo();
+    int wf_proteger_fijo();
+
+    // --- the document ---------------------------------------------------------------------------
+    bool wf_salvar();
+    int wf_cargar_documento(const QString& id_documento);
+    void wf_anular(bool pregunta_reduccion);
+    bool wf_estado_es(const QString& estado);
+    bool wf_documento_de_anulacion();
+    int wf_llamar_funcion_global(const QString& titulo, const QString& mensaje);
+    QString wf_buscar_cuenta(const QString& cuenta);
+
+    // --- navigation and prompts ----------------------------------------------------------------
+    int wf_navegar(long paso);
+    bool wf_filas_modificadas();
+    int wf_preguntar_salvar(bool parar_en_no);
+
+    rt::Transaction* transaccion() const;
+    // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
+    static QString marcaDeSesion(const QDateTime& momento);
+
+private:
+    void crearControles();
+    void definirEventosVentana();
+    void definirEventosEncabezado();
+    void definirEventosDetalle();
+    void definirEventosLista(rt::DataWindow* dw, int activo, const QString& cxx);
+    void acomodar();
+    void imprimir(rt::WindowPtr& variable, const QString& clase);
+    // Yes/No in the form the command source asks for; default option or button 2 unless told.
+    int preguntar(const QString& titulo, const QString& texto, int icono, int por_defecto = 2);
+    rt::Value teclaDeLista(rt::DataWindow* dw, int tecla, int banderas, bool botones);
+    rt::Value teclaDeEncabezado(int tecla, int banderas);
+    bool repetirUltimaEntrada();
+    void recordarEntrada(const QString& columna, const QString& texto);
+    int agregarFilaDeLista(rt::DataWindow* dw);
+    int eliminarFilaDeLista(rt::DataWindow* dw);
+    int eliminarLineaDeDiario();
+    bool cuentaTotalizadora(const QString& id_cuenta);
+    // The row status of a whole row of the primary buffer (not modified when there is none).
+    static int estadoDeFila(rt::DataWindow* dw, long fila);
+
+    // The window closed during its open (no company): its post-open step does nothing.
+    bool invalidarApertura_ = false;
+};
