@@ -41,16 +41,22 @@ int main(int argc, char** argv) {
     n_caja_de_mensajes cajaDeMensajes;
     rt::setDialogService(&cajaDeMensajes);
 
+    // SIGTERM and SIGINT close the program through its frame, also while the first start
+    // builds its books (the engine's first attach puts its own handlers in, so ours go back
+    // after it).
+    f_atender_senales_de_terminacion();
     // First start: the embedded demo books and a connection profile for them.
     const QString base = f_base_de_datos_predeterminada();
-    if (!ensureDemoDatabase(base, &error)) {
+    QString aviso;
+    if (!ensureDemoDatabase(base, &error, &aviso)) {
         rt::messageBox(
             QStringLiteral("Error"),
             QStringLiteral("No se pudo crear la base de datos de demostración:\n%1").arg(error),
             rt::Icon::StopSign);
+    } else if (!aviso.isEmpty()) {
+        rt::messageBox(QStringLiteral("Base de datos"), aviso, rt::Icon::Exclamation);
     }
-    // From here on SIGTERM and SIGINT close the program through its frame.
-    f_atender_senales_de_terminacion();
+    f_reinstalar_senales_de_terminacion();
     f_crear_perfil_predeterminado(f_archivo_de_perfiles(), base);
 
     a_torvenalpc aplicacion;

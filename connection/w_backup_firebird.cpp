@@ -1,5 +1,7 @@
 #include "connection/w_backup_firebird.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -130,7 +132,19 @@ void w_backup_firebird::cb_1_clicked() {
         return;
     }
     const bool existia = QFileInfo::exists(destino);
-    const long resultado = wf_ejecutar(comando);
+    // The backup holds every journal line and the password hashes: gbak creates it readable
+    // by this user only, and a file it overwrote gets the same rights.
+    const mode_t mascara = ::umask(077);
+    long resultado = wf_ejecutar(comando);
+    ::umask(mascara);
+    if (resultado == 0 && QFileInfo::exists(destino) && !f_solo_para_el_dueno(destino)) {
+        mensaje(titulo,
+                QStringLiteral("No se pudo proteger el backup [") + destino +
+                    QStringLiteral("] para que solo usted lo lea; se borró."),
+                rt::Icon::StopSign);
+        QFile::remove(destino);
+        return;
+    }
     // A backup that did not finish is no backup: it does not stay behind to be trusted.
     if (resultado != 0 && !existia)
         QFile::remove(destino);

@@ -8,8 +8,11 @@
 #include "companion/core/f_preparar_directorio.h"
 #include "companion/core/globals.h"
 #include "connection/ajustes_gbak.h"
+#include "connection/n_administrador_de_conexiones.h"
 #include "connection/mensaje.h"
 #include "runtime/core/datetime.h"
+#include "runtime/db/connection.h"
+#include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/dialog_service.h"
 #include "runtime/ui/object.h"
@@ -108,6 +111,58 @@ QStringList w_restore_firebird::wf_comando(const QString& destino) const {
     return comando;
 }
 
+long w_restore_firebird::wf_conexiones_abiertas(const QString& archivo) {
+    rt::Transaction t;
+    rt::ConnectParams p;
+    p.database = archivo;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = ajustes_gbak::password();
+    if (!t.connect(p)) {
+        // Another engine (a server, a station's program) holding the file keeps this one out.
+        const QString texto = t.sqlErrText();
+        return texto.contains(QLatin1String("already opened")) ||
+                       texto.contains(QLatin1String("engine instance"))
+                   ? 1
+                   : 0;
+    }
+    rt::Value n = rt::Value::null(rt::Value::Type::Int64);
+    t.selectInto(QStringLiteral("select count(*) from mon$attachments where mon$attachment_id "
+                                "<> current_connection and coalesce(mon$system_flag, 0) = 0"),
+                 {}, {&n});
+    // A database that cannot say who is in it counts as held.
+    const long abiertas = t.sqlCode() == 0 && !n.isNull() ? long(n.toLongLong()) : 1;
+    t.rollback();
+    t.disconnect();
+    return abiertas;
+}
+
+namespace {
+
+// Why the file cannot be replaced now, or "" when it can.
+QString motivoParaNoReemplazar(const QString& destino) {
+    const long abiertas = w_restore_firebird::wf_conexiones_abiertas(destino);
+    if (abiertas <= 0)
+        return QString();
+    // The program's own database, as its engine names the file.
+    rt::Transaction* propia = gnv_conexion ? gnv_conexion->of_transaccion() : nullptr;
+    rt::Value archivo = rt::Value::null(rt::Value::Type::String);
+    if (propia && propia->isConnected())
+        propia->selectInto(QStringLiteral("select mon$database_name from mon$database"), {},
+                           {&archivo});
+    if (!archivo.isNull() && QFileInfo(archivo.toString().trimmed()).canonicalFilePath() ==
+                                 QFileInfo(destino).canonicalFilePath())
+        return QStringLiteral("La base de datos [") + destino +
+               QStringLiteral("] es la que este programa tiene abierta: no se puede reemplazar "
+                              "mientras se trabaja en ella. Restaure el backup con otro nombre "
+                              "de archivo.");
+    return QStringLiteral("La base de datos [") + destino +
+           QStringLiteral("] está abierta en otra conexión (de este u otro equipo): no se puede "
+                          "reemplazar mientras alguien trabaja en ella. Pida que la cierren o "
+                          "restaure el backup con otro nombre de archivo.");
+}
+
+} // namespace
+
 QString w_restore_firebird::wf_ruta_temporal(const QString& destino) {
     return destino + QStringLiteral(".restaurando");
 }
@@ -120,8 +175,15 @@ void w_restore_firebird::cb_crear_base_clicked() {
     const QString directorio = wf_valor(QStringLiteral("directorio"));
     const QString destino =
         ajustes_gbak::rutaDestino(directorio, wf_valor(QStringLiteral("archivo")));
-    // The window makes a new database file: an existing one is replaced only when the user says
-    // so.
+    // The window makes a new database file: an existing one is replaced only when nobody has it
+    // open and the user says so.
+    if (QFileInfo::exists(destino)) {
+        const QString motivo = motivoParaNoReemplazar(destino);
+        if (!motivo.isEmpty()) {
+            mensaje(titulo, motivo, rt::Icon::StopSign);
+            return;
+        }
+    }
     if (QFileInfo::exists(destino) &&
         mensaje(titulo,
                 QStringLiteral("El archivo [") + destino +
@@ -148,7 +210,14 @@ void w_restore_firebird::cb_crear_base_clicked() {
         QStringLiteral("Terminado completamente. He creado el archivo [") + destino +
             QStringLiteral("]"),
         inv_runandwait.of_salida(), programa);
-    if (resultado == 0) {
+    // Someone may have opened the file while gbak ran.
+    const QString motivo =
+        resultado == 0 && QFileInfo::exists(destino) ? motivoParaNoReemplazar(destino) : QString();
+    if (!motivo.isEmpty()) {
+        QFile::remove(temporal);
+        texto = motivo;
+        resultado = -2;
+    } else if (resultado == 0) {
         if ((QFileInfo::exists(destino) && !QFile::remove(destino)) ||
             !QFile::rename(temporal, destino)) {
             texto = QStringLiteral("No se pudo poner la base restaurada en [") + destino +

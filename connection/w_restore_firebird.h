@@ -18,6 +18,9 @@ public:
     QStringList wf_comando(const QString& destino) const;
     // Where the restore is written until gbak has finished it.
     static QString wf_ruta_temporal(const QString& destino);
+    // Connections (of this program or of any station) that hold the database file open;
+    // 0 when nobody does or the file is no database. A file held open is never replaced.
+    static long wf_conexiones_abiertas(const QString& archivo);
     void cb_crear_base_clicked();
     void cb_cancelar_clicked();
 

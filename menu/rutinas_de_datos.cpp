@@ -201,8 +201,9 @@ int f_exportar_empresa(const QString& id_empresa, bool encabezados, int tipo_arc
         }
         QSaveFile archivo(QDir(carpeta).filePath(id_empresa + QLatin1Char('_') + tabla.nombre +
                                                  QStringLiteral(".csv")));
-        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(csv) != csv.size() ||
-            !archivo.commit()) {
+        if (!archivo.open(QIODevice::WriteOnly) ||
+            !archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            archivo.write(csv) != csv.size() || !archivo.commit()) {
             f_mensaje(QStringLiteral("Error"),
                       QStringLiteral("No puedo escribir el archivo ") + archivo.fileName());
             return -1;
@@ -227,10 +228,22 @@ int f_despues_de_importar(const QString& parametro) {
 
 int f_vaciar_base_de_datos() {
     const QString titulo = QStringLiteral("Vaciado de la base de datos");
-    if (gs_usuario != QLatin1String("admin") &&
-        f_nivel_de_derecho(gs_id_empresa, gs_usuario) != QLatin1String("9")) {
-        f_mensaje(titulo, QStringLiteral("No tiene derecho a vaciar la base de datos"));
-        return 0;
+    // Every company goes: only "admin", or whoever holds level 9 in every one of them.
+    if (gs_usuario != QLatin1String("admin")) {
+        rt::Transaction* t = f_transaccion_principal();
+        rt::Value ajenas = rt::Value::null(rt::Value::Type::Int32);
+        if (t && !gs_usuario.isEmpty())
+            t->selectInto(QStringLiteral("select count(*) from empresas e where not exists "
+                                         "(select 1 from derechos_usuarios d where "
+                                         "d.idf_empresa = e.id_empresa and d.idf_usuario = ? "
+                                         "and d.nivel = '9')"),
+                          {gs_usuario}, {&ajenas});
+        if (!t || gs_usuario.isEmpty() || t->sqlCode() != 0 || ajenas.isNull() ||
+            ajenas.toLongLong() != 0) {
+            f_mensaje(titulo, QStringLiteral("No tiene derecho a vaciar la base de datos: "
+                                             "hace falta el nivel 9 en todas las empresas"));
+            return 0;
+        }
     }
     if (rt::messageBox(titulo,
                        QStringLiteral("Se borrarán todas las empresas con todos sus datos. "

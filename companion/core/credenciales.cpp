@@ -20,10 +20,48 @@ QString f_codificar_clave(const QString& password, const QString&) {
     return QString::fromLatin1(hash);
 }
 
+namespace {
+
+long g_verificaciones = 0;
+
+bool verificar(const QByteArray& hash, const QByteArray& clave) {
+    ++g_verificaciones;
+    return crypto_pwhash_str_verify(hash.constData(), clave.constData(),
+                                    static_cast<unsigned long long>(clave.size())) == 0;
+}
+
+// The stored form of a password nobody knows. An unknown, inactive or blank-password user is
+// checked against it, so the answer takes as long as for a user who exists: the time of the
+// login tells nothing about who does.
+const QByteArray& hashDeNadie() {
+    static const QByteArray hash = [] {
+        unsigned char azar[32];
+        randombytes_buf(azar, sizeof azar);
+        return f_codificar_clave(QString::fromLatin1(QByteArray(reinterpret_cast<char*>(azar),
+                                                                sizeof azar)
+                                                         .toBase64()),
+                                 QString())
+            .toLatin1();
+    }();
+    return hash;
+}
+
+} // namespace
+
+long f_verificaciones_de_clave() {
+    return g_verificaciones;
+}
+
 bool f_validar_usuario(const QString& usuario, const QString& password) {
-    rt::Transaction* t = f_transaccion_principal();
-    if (!t || usuario.isEmpty())
+    if (sodium_init() < 0)
         return false;
+    const QByteArray& nadie = hashDeNadie();
+    const QByteArray clave = password.toUtf8();
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t || usuario.isEmpty()) {
+        verificar(nadie, clave);
+        return false;
+    }
     rt::Value guardada = rt::Value::null(rt::Value::Type::String);
     rt::Value activo = rt::Value::null(rt::Value::Type::String);
     t->selectInto(QStringLiteral("select password, activo from usuarios where id_usuario = ?"),
@@ -33,14 +71,11 @@ bool f_validar_usuario(const QString& usuario, const QString& password) {
                   QStringLiteral("No se pudo revisar el usuario:\r\n") + t->sqlErrText());
         return false;
     }
-    if (t->sqlCode() != 0 || activo.toString() == QLatin1String("N"))
-        return false;
     const QByteArray hash = guardada.toString().toUtf8();
-    if (hash.isEmpty())
-        return password.isEmpty();
-    if (sodium_init() < 0)
-        return false;
-    const QByteArray clave = password.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), clave.constData(),
-                                    static_cast<unsigned long long>(clave.size())) == 0;
+    if (t->sqlCode() != 0 || activo.toString() == QLatin1String("N") || hash.isEmpty()) {
+        verificar(nadie, clave);
+        return t->sqlCode() == 0 && activo.toString() != QLatin1String("N") && hash.isEmpty() &&
+               password.isEmpty();
+    }
+    return verificar(hash, clave);
 }

@@ -12,3 +12,7 @@ QString f_codificar_clave(const QString& password, const QString& usuario);
 // string; '' or null stored means a blank password, which only the empty text matches). A
 // database failure is shown with the database's text and is no valid login.
 bool f_validar_usuario(const QString& usuario, const QString& password);
+
+// How many stored forms the process has checked a password against: every login try checks
+// exactly one, whether the user exists or not.
+long f_verificaciones_de_clave();

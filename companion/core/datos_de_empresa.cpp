@@ -1,5 +1,6 @@
 #include "companion/core/datos_de_empresa.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
+#include "companion/core/f_preparar_directorio.h"
 #include "companion/core/globals.h"
 #include "runtime/core/decimal.h"
 #include "runtime/db/statement.h"
@@ -17,6 +20,7 @@
 namespace {
 
 const QByteArray kCabecera = "TVQ-EMPRESA 1";
+const QString kTablaDeAccesos = QStringLiteral("derechos_usuarios");
 
 bool nombreSeguro(const QString& nombre) {
     if (nombre.isEmpty())
@@ -340,6 +344,9 @@ QList<TablaDeEmpresa> f_tablas_de_empresa(rt::Transaction& t, QString* error) {
             if (f.tabla == n && f.nula && orden.contains(f.destino) &&
                 orden.indexOf(f.destino) >= orden.indexOf(n) && !tabla.diferidas.contains(f.columna))
                 tabla.diferidas << f.columna;
+            if (f.tabla == n && orden.contains(f.destino) && nombreSeguro(f.columna) &&
+                nombreSeguro(f.columnaDestino))
+                tabla.foraneas << QStringList{f.columna, f.destino, f.columnaDestino};
         }
         resultado << tabla;
     }
@@ -424,8 +431,17 @@ bool f_escribir_zip(const QString& ruta, const QStringList& nombres,
             return false;
         }
     }
-    if (zip_close(z) != 0) {
+    // libzip gives the file the rights the mask leaves: none for anybody else.
+    const mode_t mascara = ::umask(077);
+    const int cerrado = zip_close(z);
+    ::umask(mascara);
+    if (cerrado != 0) {
         zip_discard(z);
+        QFile::remove(temporal);
+        *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
+        return false;
+    }
+    if (!f_solo_para_el_dueno(temporal)) {
         QFile::remove(temporal);
         *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
         return false;
@@ -439,31 +455,66 @@ bool f_escribir_zip(const QString& ruta, const QStringList& nombres,
     return true;
 }
 
-bool f_leer_zip(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error) {
+namespace {
+
+QString textoDeLimite(const QString& ruta, qint64 limite) {
+    return QStringLiteral("El archivo ") + QFileInfo(ruta).fileName() +
+           QStringLiteral(" es demasiado grande: una empresa no se importa de un archivo que, "
+                          "descomprimido, pase de %1 MB por tabla ni de %2 MB en total. No se "
+                          "importó nada.")
+               .arg(limite / (1024 * 1024))
+               .arg(2 * limite / (1024 * 1024));
+}
+
+} // namespace
+
+bool f_leer_zip(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error,
+                qint64 limite, bool* excede) {
+    if (excede)
+        *excede = false;
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &codigo);
     if (!z) {
         *error = QStringLiteral("El archivo ") + ruta + QStringLiteral(" no es un archivo ZIP");
         return false;
     }
+    const QString danado = QStringLiteral("El archivo ") + ruta + QStringLiteral(" está dañado");
+    auto fallar = [&](const QString& texto, bool grande) {
+        zip_discard(z);
+        entradas.clear();
+        *error = texto;
+        if (excede)
+            *excede = grande;
+        return false;
+    };
+    // The sizes in the directory are the file's word, not a fact: the entries are inflated in
+    // pieces and counted as they come.
     const zip_int64_t n = zip_get_num_entries(z, 0);
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        zip_file_t* f = nullptr;
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 ||
-            !(f = zip_fopen_index(z, zip_uint64_t(i), 0))) {
-            zip_discard(z);
-            *error = QStringLiteral("El archivo ") + ruta + QStringLiteral(" está dañado");
-            return false;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            return fallar(danado, false);
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limite))
+            return fallar(textoDeLimite(ruta, limite), true);
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f)
+            return fallar(danado, false);
+        QByteArray datos;
+        char trozo[65536];
+        zip_int64_t leidos;
+        while ((leidos = zip_fread(f, trozo, sizeof trozo)) > 0) {
+            if (leidos > limite - qint64(datos.size()) || leidos > 2 * limite - total) {
+                zip_fclose(f);
+                return fallar(textoDeLimite(ruta, limite), true);
+            }
+            datos.append(trozo, qsizetype(leidos));
+            total += leidos;
         }
-        QByteArray datos(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t leidos = zip_fread(f, datos.data(), st.size);
         zip_fclose(f);
-        if (leidos != zip_int64_t(st.size)) {
-            zip_discard(z);
-            *error = QStringLiteral("El archivo ") + ruta + QStringLiteral(" está dañado");
-            return false;
-        }
+        if (leidos < 0 || ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(datos.size()) != st.size))
+            return fallar(danado, false);
         entradas[QString::fromUtf8(st.name)] = datos;
     }
     zip_discard(z);
@@ -473,7 +524,8 @@ bool f_leer_zip(const QString& ruta, QMap<QString, QByteArray>& entradas, QStrin
 bool f_escribir_tvq(const QString& ruta, const QStringList& nombres,
                     const QList<QByteArray>& datos, QString* error) {
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly) ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
         return false;
     }
@@ -490,12 +542,21 @@ bool f_escribir_tvq(const QString& ruta, const QStringList& nombres,
     return true;
 }
 
-bool f_leer_tvq(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error) {
+bool f_leer_tvq(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error,
+                qint64 limite, bool* excede) {
+    if (excede)
+        *excede = false;
     QFile f(ruta);
     const QString malo = QStringLiteral("El archivo ") + ruta +
                          QStringLiteral(" no es un archivo .tvq de datos de empresa");
     if (!f.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("No puedo leer el archivo ") + ruta;
+        return false;
+    }
+    if (f.size() > 2 * limite) {
+        *error = textoDeLimite(ruta, limite);
+        if (excede)
+            *excede = true;
         return false;
     }
     const QByteArray todo = f.readAll();
@@ -509,13 +570,22 @@ bool f_leer_tvq(const QString& ruta, QMap<QString, QByteArray>& entradas, QStrin
         const qsizetype fin = todo.indexOf('\n', p);
         const QList<QByteArray> partes = todo.mid(p, fin < 0 ? -1 : fin - p).split(' ');
         bool ok = false;
-        const qsizetype largo = partes.size() == 3 ? partes[2].toLongLong(&ok) : -1;
-        if (fin < 0 || partes[0] != "@@" || !ok || largo < 0 || fin + 1 + largo > todo.size()) {
+        const qint64 largo = partes.size() == 3 ? partes[2].toLongLong(&ok) : -1;
+        // What is left after the line, compared without adding to the declared length.
+        if (fin < 0 || partes[0] != "@@" || !ok || largo < 0 || largo > todo.size() - (fin + 1)) {
+            entradas.clear();
             *error = malo;
             return false;
         }
-        entradas[QString::fromUtf8(partes[1])] = todo.mid(fin + 1, largo);
-        p = fin + 1 + largo + 1;
+        if (largo > limite) {
+            entradas.clear();
+            *error = textoDeLimite(ruta, limite);
+            if (excede)
+                *excede = true;
+            return false;
+        }
+        entradas[QString::fromUtf8(partes[1])] = todo.mid(fin + 1, qsizetype(largo));
+        p = fin + 1 + qsizetype(largo) + 1;
     }
     return true;
 }
@@ -590,9 +660,11 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
     }
     QMap<QString, QByteArray> entradas;
     QString error;
-    if (!(tipo == 'z' ? f_leer_zip(ruta, entradas, &error) : f_leer_tvq(ruta, entradas, &error)) ||
+    bool excede = false;
+    if (!(tipo == 'z' ? f_leer_zip(ruta, entradas, &error, kLimiteDeEntrada, &excede)
+                      : f_leer_tvq(ruta, entradas, &error, kLimiteDeEntrada, &excede)) ||
         !entradas.contains(QStringLiteral("empresa.txt"))) {
-        f_mensaje(titulo, malo);
+        f_mensaje(titulo, excede ? error : malo);
         return 0;
     }
     const QStringList indice = QString::fromUtf8(entradas[QStringLiteral("empresa.txt")])
@@ -610,7 +682,8 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
     // Everything is read and checked against this database before a row is written.
     QList<TablaLeida> leidas;
     for (const TablaDeEmpresa& tabla : tablas) {
-        if (!indice.mid(2).contains(tabla.nombre))
+        // Who may work with a company is this installation's decision, never a file's.
+        if (!indice.mid(2).contains(tabla.nombre) || tabla.nombre == kTablaDeAccesos)
             continue;
         TablaLeida l;
         l.tabla = &tabla;
@@ -658,7 +731,18 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
     if (t->selectInto(QStringLiteral("select count(*) from empresas where id_empresa = ?"), {id},
                       {&existe}) != 0)
         return fallar(*t, t->sqlErrText());
+    QList<QPair<rt::Value, rt::Value>> accesos; // the users' access to a replaced company
     if (existe.toInt() > 0) {
+        if (gs_usuario != QLatin1String("admin") &&
+            f_nivel_de_derecho(id, gs_usuario) != QLatin1String("9")) {
+            t->rollback();
+            f_mensaje(titulo, QStringLiteral("No tiene derecho a reemplazar los datos de la "
+                                             "empresa ") +
+                                  id +
+                                  QStringLiteral(": hace falta el derecho que pide eliminarla. "
+                                                 "No se importó nada"));
+            return 0;
+        }
         if (rt::messageBox(titulo,
                            QStringLiteral("La empresa ") + id +
                                QStringLiteral(" ya existe en la base de datos. ¿Desea "
@@ -667,6 +751,17 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
             f_mensaje(titulo, QStringLiteral("No se importó nada"));
             return 0;
         }
+        rt::Cursor c(*t, QStringLiteral("select idf_usuario, nivel from derechos_usuarios "
+                                        "where idf_empresa = ?"));
+        if (c.open({rt::Value(id)}) != 0)
+            return fallar(*t, t->sqlErrText());
+        std::vector<rt::Value> fila;
+        int code;
+        while ((code = c.fetch(fila)) == 0)
+            accesos << qMakePair(fila[0], fila[1]);
+        c.close();
+        if (code != 100)
+            return fallar(*t, t->sqlErrText());
         if (!f_borrar_filas_de_empresa(*t, id, &error))
             return fallar(*t, error);
     }
@@ -730,6 +825,55 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
                        sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") +
                        donde.join(QStringLiteral(" and ")),
                    params);
+        if (t->sqlCode() < 0)
+            return fallar(*t, t->sqlErrText());
+    }
+    // Every row written must be the company's, and point only at the company's rows.
+    for (const TablaLeida& l : leidas) {
+        const TablaDeEmpresa& tabla = *l.tabla;
+        rt::Value n;
+        if (t->selectInto(QStringLiteral("select count(*) from ") + tabla.nombre +
+                              QStringLiteral(" where ") + tabla.condicion,
+                          {id}, {&n}) != 0)
+            return fallar(*t, t->sqlErrText());
+        bool ajena = n.toLongLong() != l.filas.size();
+        for (const QStringList& f : tabla.foraneas) {
+            if (ajena || !l.columnas.contains(f[0]))
+                continue;
+            const TablaDeEmpresa* destino = nullptr;
+            for (const TablaDeEmpresa& x : tablas)
+                if (x.nombre == f[1])
+                    destino = &x;
+            if (!destino)
+                continue;
+            if (t->selectInto(QStringLiteral("select count(*) from ") + tabla.nombre +
+                                  QStringLiteral(" x where ") + tabla.condicion +
+                                  QStringLiteral(" and x.") + f[0] +
+                                  QStringLiteral(" is not null and not exists (select 1 from ") +
+                                  destino->nombre + QStringLiteral(" y where y.") + f[2] +
+                                  QStringLiteral(" = x.") + f[0] + QStringLiteral(" and ") +
+                                  destino->condicion + QLatin1Char(')'),
+                              {id, id}, {&n}) != 0)
+                return fallar(*t, t->sqlErrText());
+            ajena = n.toLongLong() != 0;
+        }
+        if (ajena) {
+            t->rollback();
+            f_mensaje(titulo, QStringLiteral("El archivo trae filas de la tabla ") + tabla.nombre +
+                                  QStringLiteral(" que no son de la empresa ") + id +
+                                  QStringLiteral(" o que se refieren a datos de otra empresa. "
+                                                 "No se importó nada"));
+            return 0;
+        }
+    }
+    if (accesos.isEmpty()) {
+        if (!f_dar_acceso_de_creador(*t, id, &error))
+            return fallar(*t, error);
+    }
+    for (const auto& a : accesos) {
+        t->execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, idf_usuario, "
+                                  "nivel) values (?, ?, ?)"),
+                   {rt::Value(id), a.first, a.second});
         if (t->sqlCode() < 0)
             return fallar(*t, t->sqlErrText());
     }

@@ -33,6 +33,9 @@ struct TablaDeEmpresa {
     QStringList columnas;  // stored (not computed) columns, in position order
     QStringList llave;     // primary key columns
     QStringList diferidas; // nullable foreign keys set after every insert
+    // Single-column references to another table of the company: column, table, its column.
+    // An imported row may only point at rows of its own company.
+    QList<QStringList> foraneas;
 };
 
 // Empty with `error` set when the catalogue cannot be read or ordered.
@@ -51,18 +54,28 @@ bool f_contenido_de_empresa(rt::Transaction& t, const QString& id_empresa,
 // ZIP files: written whole (to a temporary name, then renamed) or not at all.
 bool f_escribir_zip(const QString& ruta, const QStringList& nombres,
                     const QList<QByteArray>& datos, QString* error);
-bool f_leer_zip(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error);
+// Reading trusts no size the file declares: an entry may hold at most `limite` bytes once
+// inflated and the whole file at most twice that; beyond it the read fails with `error`
+// saying so and `excede` set.
+constexpr qint64 kLimiteDeEntrada = qint64(512) * 1024 * 1024;
+bool f_leer_zip(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error,
+                qint64 limite = kLimiteDeEntrada, bool* excede = nullptr);
 
+// Company files and the files made from them hold the books: only their owner reads them.
 bool f_escribir_tvq(const QString& ruta, const QStringList& nombres,
                     const QList<QByteArray>& datos, QString* error);
-bool f_leer_tvq(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error);
+bool f_leer_tvq(const QString& ruta, QMap<QString, QByteArray>& entradas, QString* error,
+                qint64 limite = kLimiteDeEntrada, bool* excede = nullptr);
 
 // Writes the company file of `id_empresa`: kind 'z' (.tvz) or 'q' (.tvq).
 bool f_escribir_archivo_de_empresa(rt::Transaction& t, const QString& id_empresa,
                                    const QString& ruta, char tipo, QString* error);
 
-// Imports a company file (kind 'z' or 'q') in one transaction. A company id already in the
-// database is replaced only when the user confirms. 1 imported, 0 refused or not confirmed
+// Imports a company file (kind 'z' or 'q') in one transaction. Every row must belong to the
+// file's company (and point only at its rows), or nothing is written. Access rows in the file
+// are left out: the importer gets the access a creator gets, and on a replacement the users
+// keep the access they had. A company id already in the database is replaced only by a user
+// who may delete it, and only when the user confirms. 1 imported, 0 refused or not confirmed
 // (told to the user), -1 failure (the database's text shown; nothing kept).
 int f_importar_archivo_de_empresa(const QString& ruta, char tipo);
 

@@ -160,3 +160,23 @@ int f_numero_de_empresas() {
     }
     return n.isNull() ? 0 : n.toInt();
 }
+
+bool f_dar_acceso_de_creador(rt::Transaction& t, const QString& id_empresa, QString* error) {
+    if (gs_usuario == QLatin1String("admin") || gs_usuario.isEmpty())
+        return true;
+    const QString nivel = f_nivel_de_derecho(gs_id_empresa, gs_usuario);
+    if (nivel.isEmpty())
+        t.execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, idf_usuario) "
+                                 "values (?, ?)"),
+                  {id_empresa, gs_usuario});
+    else
+        t.execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, idf_usuario, "
+                                 "nivel) values (?, ?, ?)"),
+                  {id_empresa, gs_usuario, nivel});
+    if (t.sqlCode() != 0) {
+        if (error)
+            *error = t.sqlErrText();
+        return false;
+    }
+    return true;
+}

@@ -30,3 +30,11 @@ long f_movimientos_en_totalizadoras(const QString& id_empresa);
 // The user's right level in the company: "9" for admin, the stored level otherwise, null
 // when the user has no right there (or there is no connection).
 QString f_nivel_de_derecho(const QString& id_empresa, const QString& usuario);
+
+// The access the user who makes a company gets in it: the level held in the working company
+// (the table's default when none); "admin" needs no row. Written within `t`, nothing
+// committed; false with the database's text in `error`.
+namespace rt {
+class Transaction;
+}
+bool f_dar_acceso_de_creador(rt::Transaction& t, const QString& id_empresa, QString* error);

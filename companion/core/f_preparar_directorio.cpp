@@ -1,6 +1,7 @@
 #include "companion/core/f_preparar_directorio.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 int f_preparar_directorio(const QString& as_directorio) {
@@ -12,4 +13,8 @@ int f_preparar_directorio(const QString& as_directorio) {
     if (info.exists()) // a file of that name
         return -1;
     return QDir().mkpath(as_directorio) ? 1 : -1;
+}
+
+bool f_solo_para_el_dueno(const QString& as_archivo) {
+    return QFile::setPermissions(as_archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -13,7 +13,8 @@ long f_buscar_inteligente(rt::DataWindow* dw, const QString& texto) {
         dw->setDataObject(QStringLiteral("d_busqueda_inteligente"));
     dw->reset();
     const QString buscado = texto.trimmed();
-    if (buscado.isEmpty())
+    // No column searched holds a text that long.
+    if (buscado.isEmpty() || buscado.size() > 8191)
         return 0;
     // Account codes are stored without the separators of the format.
     QString codigo;

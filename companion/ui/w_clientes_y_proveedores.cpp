@@ -50,7 +50,7 @@ QString w_clientes_y_proveedores::wf_problema_de_nit(const QString& nit, long fi
     const QString normal = wf_normalizar_nit(nit);
     if (normal.isNull())
         return QStringLiteral("El NIT «%1» no es válido: revise el dígito verificador (el NIT "
-                              "se escribe como 1234567-8, con K cuando el dígito es 10, o CF)")
+                              "se escribe como 1234567-9, con K cuando el dígito es 10, o CF)")
             .arg(nit.trimmed());
     for (long r = 1; r <= dw_1->rowCount(); ++r)
         if (r != fila && textoDe(dw_1, r, QStringLiteral("nit")) == normal)

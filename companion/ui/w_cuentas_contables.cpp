@@ -1,10 +1,13 @@
 #include "companion/ui/w_cuentas_contables.h"
 
+#include <QSet>
+
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/ui/maestros_contables.h"
 #include "runtime/core/expression.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
 
 namespace {
@@ -61,6 +64,10 @@ w_cuentas_contables::w_cuentas_contables() {
             dw_1->reset();
             return rt::Value();
         }
+        if (rt::DataStore* tipos = dw_1->getChild(QStringLiteral("idf_tipo_de_cuenta"))) {
+            tipos->setTransObject(transaccion());
+            tipos->retrieve({});
+        }
         dw_1->retrieve({rt::Value(gs_id_empresa)});
         return rt::Value();
     });
@@ -115,6 +122,10 @@ w_cuentas_contables::w_cuentas_contables() {
 
 QString w_cuentas_contables::wf_revisar_filas() {
     rt::Transaction* t = transaccion();
+    QSet<QString> todas;
+    for (long fila = 1; fila <= dw_1->rowCount(); ++fila)
+        todas.insert(texto(dw_1, fila, "cuenta"));
+    const QList<int> largos = maestros::largos_de_niveles(is_formato);
     QHash<QString, long> codigos;
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
         const QString codigo = texto(dw_1, fila, "cuenta");
@@ -134,6 +145,25 @@ QString w_cuentas_contables::wf_revisar_filas() {
                        .arg(codigo, is_formato) +
                    lugar;
         dw_1->setItem(fila, QStringLiteral("nivel_de_la_cuenta"), rt::Value(nivel));
+        // An account hangs from one account at every level above its own.
+        for (int k = 0; k + 1 < nivel && k < largos.size(); ++k) {
+            const QString padre = codigo.left(largos[k]);
+            if (todas.contains(padre))
+                continue;
+            const long long n = maestros::contar(
+                t,
+                QStringLiteral("select count(*) from cuentas_contables where idf_empresa = ? "
+                               "and cuenta = ?"),
+                {gs_id_empresa, padre});
+            if (n < 0)
+                return QStringLiteral("No se pudo revisar la cuenta %1").arg(padre) + lugar;
+            if (n == 0)
+                return QStringLiteral("La cuenta %1 no puede guardarse: falta la cuenta %2, de "
+                                      "nivel %3, de la que depende")
+                           .arg(codigo, padre)
+                           .arg(k + 1) +
+                       lugar;
+        }
         if (texto(dw_1, fila, "nombre_de_la_cuenta").isEmpty())
             return QStringLiteral("Escriba el nombre de la cuenta %1").arg(codigo) + lugar;
         const QString uso = texto(dw_1, fila, "uso_de_la_cuenta");

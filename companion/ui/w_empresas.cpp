@@ -37,7 +37,7 @@ w_empresas::w_empresas() {
             if (!f_nit_valido(nit)) {
                 is_mensaje_de_error =
                     QStringLiteral("El NIT «%1» no es válido: escríbalo con su dígito "
-                                   "verificador, por ejemplo 1234567-8")
+                                   "verificador, por ejemplo 1234567-9")
                         .arg(dato.trimmed());
                 return rt::Value(1);
             }
@@ -104,6 +104,22 @@ QString w_empresas::wf_revisar_filas() {
                        .arg(nit) +
                    lugar;
         dw_1->setItem(fila, QStringLiteral("nit"), rt::Value(nit));
+        // One NIT, one company: the tax authority knows each by it.
+        for (long otra = 1; otra <= dw_1->rowCount(); ++otra) {
+            if (otra != fila && f_nit_limpio(texto(dw_1, otra, "nit")) == nit)
+                return QStringLiteral("El NIT %1 ya es de la empresa de la fila %2")
+                           .arg(nit)
+                           .arg(otra) +
+                       lugar;
+        }
+        const long long mismo_nit = maestros::contar(
+            t,
+            QStringLiteral("select count(*) from empresas where nit = ? and id_empresa <> ?"),
+            {nit, texto(dw_1, fila, "id_empresa")});
+        if (mismo_nit < 0)
+            return QStringLiteral("No se pudo revisar el NIT") + lugar;
+        if (mismo_nit > 0)
+            return QStringLiteral("Ya existe otra empresa con el NIT %1").arg(nit) + lugar;
         const QString formato = texto(dw_1, fila, "formato_cuenta");
         if (!maestros::formato_valido(formato))
             return QStringLiteral("El formato de cuenta «%1» no es válido").arg(formato) + lugar;
@@ -162,6 +178,15 @@ int w_empresas::wf_salvar() {
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
         if (dw_1->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
             continue;
+        // Companies are made by the users the menu leaves "Empresas" to: all but level 5.
+        if (gs_usuario != QLatin1String("admin") &&
+            f_nivel_de_derecho(gs_id_empresa, gs_usuario) == QLatin1String("5")) {
+            t->rollback();
+            f_mensaje(QStringLiteral("Error al guardar"),
+                      QStringLiteral("Su nivel de derechos no le permite crear empresas"), 1, 0,
+                      1);
+            return -1;
+        }
         QString id = texto(dw_1, fila, "id_empresa");
         if (id.isEmpty()) {
             id = maestros::nueva_llave(t);
@@ -175,26 +200,14 @@ int w_empresas::wf_salvar() {
         t->rollback();
         return -1;
     }
-    // The creator can work with the new company at once, with the level held in the current
-    // one (the table's default when none); the administrator needs no row.
-    if (gs_usuario != QLatin1String("admin") && !gs_usuario.isEmpty()) {
-        const QString nivel = f_nivel_de_derecho(gs_id_empresa, gs_usuario);
-        for (const QString& id : nuevas) {
-            if (nivel.isEmpty())
-                t->execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, "
-                                          "idf_usuario) values (?, ?)"),
-                           {id, gs_usuario});
-            else
-                t->execute(QStringLiteral("insert into derechos_usuarios (idf_empresa, "
-                                          "idf_usuario, nivel) values (?, ?, ?)"),
-                           {id, gs_usuario, nivel});
-            if (t->sqlCode() != 0) {
-                const QString error = t->sqlErrText();
-                t->rollback();
-                f_mensaje(QStringLiteral("Error al guardar"),
-                          QStringLiteral("No se guardaron los cambios:\r\n") + error, 1, 0, 1);
-                return -1;
-            }
+    // The creator can work with the new company at once.
+    for (const QString& id : nuevas) {
+        QString error;
+        if (!f_dar_acceso_de_creador(*t, id, &error)) {
+            t->rollback();
+            f_mensaje(QStringLiteral("Error al guardar"),
+                      QStringLiteral("No se guardaron los cambios:\r\n") + error, 1, 0, 1);
+            return -1;
         }
     }
     if (wf_confirmar(t) != 1)

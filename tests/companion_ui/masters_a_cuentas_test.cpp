@@ -2,6 +2,8 @@
 
 #include "companion/ui/w_cuentas_bancarias.h"
 #include "companion/ui/w_cuentas_contables.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
 #include "tests/companion_ui/masters_a_support.h"
 
@@ -101,13 +103,40 @@ TEST_F(Cuentas, DuplicateCodeOrUnknownTypeRefusesTheWholeSave) {
     EXPECT_EQ(w->wf_salvar(), -1);
     EXPECT_EQ(count(), antes);
     ASSERT_EQ(type(w->dw_1, "cuenta", "110101005"), 1);
-    ASSERT_EQ(type(w->dw_1, "idf_tipo_de_cuenta", "9999"), 1);
+    // The types come as a list: a code outside it is refused where typed, and one that
+    // reaches the row by other means is refused by the save.
+    rt::DataStore* tipos = w->dw_1->getChild("idf_tipo_de_cuenta");
+    ASSERT_NE(tipos, nullptr);
+    EXPECT_EQ(tipos->rowCount(), scalar("select count(*) from tipos_de_cuenta").toInt());
+    dialogs.answer("no está en la lista");
+    EXPECT_EQ(type(w->dw_1, "idf_tipo_de_cuenta", "9999"), -1);
+    ASSERT_EQ(retype(w->dw_1, "0004"), 1);
+    ASSERT_EQ(w->dw_1->setItem(w->dw_1->getRow(), "idf_tipo_de_cuenta", rt::Value("9999")), 1);
     dialogs.answer("El tipo de cuenta «9999» no existe");
     EXPECT_EQ(w->wf_salvar(), -1);
     EXPECT_EQ(count(), antes);
     ASSERT_EQ(type(w->dw_1, "idf_tipo_de_cuenta", "0004"), 1);
     EXPECT_EQ(w->wf_salvar(), 1);
     EXPECT_EQ(count(), antes + 2);
+}
+
+TEST_F(Cuentas, AnAccountNeedsItsParentAtEveryLevelAbove) {
+    const int antes = count();
+    ASSERT_TRUE(column("cuenta", "7").isNull());
+    newAccount("7.1.01.01.001", "Sin padres");
+    dialogs.answer("falta la cuenta 7, de nivel 1");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(count(), antes);
+    // The parents typed in the same save count; a missing middle level still refuses.
+    newAccount("7", "Cuentas de orden");
+    newAccount("7.1", "Deudoras");
+    newAccount("7.1.01.01", "Sin el nivel 3");
+    dialogs.answer("falta la cuenta 7101, de nivel 3");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(count(), antes);
+    newAccount("7.1.01", "Valores en custodia");
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_EQ(count(), antes + 5);
 }
 
 TEST_F(Cuentas, AccountWithJournalLinesIsNotDeleted) {
@@ -133,6 +162,38 @@ protected:
     }
     w_mantenimiento* w = nullptr;
 };
+
+// Two stations change the same bank account: the later save fails with the data window's
+// update error instead of silently overwriting the earlier one.
+TEST_F(Bancos, TheSecondStationsSaveFailsInsteadOfOverwritingTheFirst) {
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const QString id = w->dw_1->store().getItemString(1, "id_cuentabancaria").toString();
+    rt::Transaction otra;
+    ASSERT_TRUE(otra.connect(db->params())) << qPrintable(otra.sqlErrText());
+    {
+        rt::DataStore ds;
+        ASSERT_EQ(ds.setDataObject("d_w_cuentas_bancarias"), 1);
+        ds.setTransObject(&otra);
+        ASSERT_GT(ds.retrieve({rt::Value(demo)}), 0);
+        long fila = 0;
+        for (long r = 1; r <= ds.rowCount(); ++r)
+            if (ds.getItemString(r, "id_cuentabancaria").toString() == id)
+                fila = r;
+        ASSERT_GT(fila, 0);
+        ds.setItem(fila, "nombre", rt::Value(QStringLiteral("De la otra estación")));
+        ASSERT_EQ(ds.update(), 1) << qPrintable(otra.sqlErrText());
+        ASSERT_TRUE(otra.commit());
+    }
+    w->dw_1->setRow(1);
+    ASSERT_EQ(type(w->dw_1, "nombre", "De esta estación"), 1);
+    dialogs.allow("");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_TRUE(dialogs.wasShown("La fila cambió entre la lectura y la actualización"));
+    EXPECT_EQ(scalar("select nombre from cuentas_bancarias where id_cuentabancaria = ?", {id})
+                  .toString(),
+              "De la otra estación");
+    otra.disconnect();
+}
 
 TEST_F(Bancos, BankAccountIsSavedWithItsLedgerAccountThenChangedAndDeleted) {
     EXPECT_EQ(

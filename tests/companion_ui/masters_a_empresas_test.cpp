@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "companion/core/globals.h"
+#include "companion/core/nit.h"
 #include "companion/ui/w_empresas.h"
 #include "runtime/dw/datawindow.h"
 #include "tests/companion_ui/masters_a_support.h"
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Empresas, RowWithoutNitOrNameIsRefusedAtTheSaveAndNothingIsWritten) {
     const int antes = scalar("select count(*) from empresas").toInt();
-    newCompany("Buena", "5829417-1");
+    newCompany("Buena", "1234567-9");
     press(w, "pb_insertar");
     ASSERT_EQ(type(w->dw_1, "nombre", "Sin NIT"), 1);
     dialogs.answer("Escriba el NIT de la empresa");
@@ -101,6 +104,53 @@ TEST_F(Empresas, RowWithoutNitOrNameIsRefusedAtTheSaveAndNothingIsWritten) {
     ASSERT_EQ(type(w->dw_1, "nit", "4402981-0"), 1);
     EXPECT_EQ(w->wf_salvar(), 1);
     EXPECT_EQ(scalar("select count(*) from empresas").toInt(), antes + 2);
+}
+
+TEST_F(Empresas, TheNitErrorGivesAnExampleTheWindowTakes) {
+    press(w, "pb_insertar");
+    dialogs.answer("no es válido");
+    ASSERT_EQ(type(w->dw_1, "nit", "5829417-2"), -1);
+    const QRegularExpressionMatch m =
+        QRegularExpression("por ejemplo (\\S+)$").match(dialogs.last()->text);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(dialogs.last()->text);
+    EXPECT_TRUE(f_nit_valido(m.captured(1))) << qPrintable(m.captured(1));
+}
+
+TEST_F(Empresas, ASecondCompanyWithATakenNitIsRefused) {
+    const int antes = scalar("select count(*) from empresas").toInt();
+    // The demo company's NIT.
+    newCompany("Copia", "5829417-1");
+    dialogs.answer("El NIT 5829417-1 ya es de la empresa de la fila");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    ASSERT_EQ(type(w->dw_1, "nit", "1234567-9"), 1);
+    // The same NIT twice in the list.
+    newCompany("Gemela", "1234567-9");
+    dialogs.answer("El NIT 1234567-9 ya es de la empresa de la fila");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(scalar("select count(*) from empresas").toInt(), antes);
+    ASSERT_EQ(type(w->dw_1, "nit", "4402981-0"), 1);
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_EQ(scalar("select count(*) from empresas").toInt(), antes + 2);
+    // Changing a company's own row keeps its NIT.
+    w->dw_1->setRow(rowWhere(w->dw_1, "id_empresa", demo));
+    ASSERT_EQ(type(w->dw_1, "nombre", "Demo renombrada"), 1);
+    EXPECT_EQ(w->wf_salvar(), 1);
+}
+
+TEST_F(Empresas, ALevelFiveUserCreatesNoCompany) {
+    ASSERT_EQ(gs_usuario, "contador");
+    tr().execute("update derechos_usuarios set nivel = '5' where idf_usuario = 'contador'");
+    ASSERT_TRUE(tr().commit());
+    const int antes = scalar("select count(*) from empresas").toInt();
+    newCompany("Prohibida", "1234567-9");
+    dialogs.answer("Su nivel de derechos no le permite crear empresas");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(scalar("select count(*) from empresas").toInt(), antes);
+    // Changing the working company stays open to that level.
+    w->dw_1->store().rowsDiscard(w->dw_1->getRow(), w->dw_1->getRow(), rt::DwBuffer::Primary);
+    w->dw_1->setRow(rowWhere(w->dw_1, "id_empresa", demo));
+    ASSERT_EQ(type(w->dw_1, "razon_social", "Demo, S.A."), 1);
+    EXPECT_EQ(w->wf_salvar(), 1);
 }
 
 TEST_F(Empresas, FormatThatNoLongerFitsTheChartAndBadFormatsAreRefused) {

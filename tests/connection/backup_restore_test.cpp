@@ -13,6 +13,7 @@
 #include "connection/n_administrador_de_conexiones.h"
 #include "connection/w_backup_firebird.h"
 #include "connection/w_restore_firebird.h"
+#include "runtime/db/connection.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/sys/registry.h"
@@ -206,6 +207,9 @@ TEST_F(BackupRestauracion, UnBackupRestauradoTieneLasMismasTablasYFilas) {
     const QString fbk = b->wf_comando().last();
     EXPECT_TRUE(fbk.startsWith(hogar.path() + "/Backups/TVQ_Backup_"));
     EXPECT_TRUE(QFileInfo(fbk).size() > 0);
+    struct stat modo = {};
+    ASSERT_EQ(::stat(QFile::encodeName(fbk).constData(), &modo), 0);
+    EXPECT_EQ(modo.st_mode & 0777, 0600u) << "another local user could read the books";
     EXPECT_EQ(leerRegistro(gs_valor_programa_backup), "/usr/bin/gbak");
     EXPECT_EQ(leerRegistro(gs_valor_database_backup), db.path());
     EXPECT_EQ(leerRegistro(gs_valor_directorio_backup), hogar.path() + "/Backups");
@@ -258,6 +262,49 @@ TEST_F(BackupRestauracion, RestaurarSobreUnArchivoExistentePreguntaYNoNoCorreNad
     EXPECT_FALSE(QFile::exists(hogar.path() + "/argumentos"));
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), "datos");
+}
+
+// gbak restored beside the target and the file was renamed over it, so the program went on
+// writing into the replaced file and its work was lost at the next start.
+TEST_F(BackupRestauracion, NuncaReemplazaUnaBaseQueAlguienTieneAbierta) {
+    auto* r = abrir<w_restore_firebird>();
+    r->wf_poner("programa", gbakFalso(0));
+    r->wf_poner("backup", hogar.path() + "/x.fbk");
+    const QFileInfo propia(db.path());
+    r->wf_poner("directorio", propia.absolutePath());
+    r->wf_poner("archivo", propia.fileName());
+    dialogs.answer("es la que este programa tiene abierta");
+    r->cb_crear_base_clicked();
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(hogar.path() + "/argumentos")) << "gbak ran";
+    EXPECT_EQ(db.transaction().execute("update parametros_sistema set ultimo_acceso = "
+                                       "current_timestamp"),
+              0);
+    db.transaction().rollback();
+
+    // Another station's connection to a database of its own.
+    const QString otra = hogar.path() + "/otra.FDB";
+    rt::ConnectParams p = db.params();
+    p.database = otra;
+    {
+        rt::Connection c;
+        ASSERT_TRUE(c.create(p)) << c.status().sqlErrText.toStdString();
+    }
+    rt::Transaction estacion;
+    ASSERT_TRUE(estacion.connect(p)) << estacion.sqlErrText().toStdString();
+    r->wf_poner("directorio", hogar.path());
+    r->wf_poner("archivo", "otra.FDB");
+    dialogs.clear();
+    dialogs.answer("está abierta en otra conexión");
+    r->cb_crear_base_clicked();
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(hogar.path() + "/argumentos"));
+    // Once the station has gone the replacement is asked for as before.
+    estacion.disconnect();
+    EXPECT_EQ(w_restore_firebird::wf_conexiones_abiertas(otra), 0);
+    dialogs.answer("ya existe", 2);
+    r->cb_crear_base_clicked();
+    EXPECT_TRUE(dialogs.wasShown("ya existe"));
 }
 
 TEST_F(BackupRestauracion, UnArchivoQueNoEsBackupSeInformaConLaSalidaDeGbakYNoDejaNada) {

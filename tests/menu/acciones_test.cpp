@@ -479,6 +479,26 @@ TEST_F(MenuEnMarco, VaciarPideDerechoYConfirmacion) {
     EXPECT_TRUE(dialogs.wasShown("No tiene derecho a vaciar la base de datos"));
     EXPECT_GT(contar("select count(*) from empresas"), 0);
 
+    // Level 9 where the user works does not reach a company where the user is not 9.
+    nivel("ana", "9");
+    rt::Transaction& t = db->transaction();
+    t.execute("insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+              "values ('E2', 'Otra', '1234567-9', '#.##')");
+    ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+    ASSERT_EQ(gs_usuario, "ana");
+    dialogs.clear();
+    dialogs.answer(titulo);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 0);
+    EXPECT_TRUE(dialogs.wasShown("hace falta el nivel 9 en todas las empresas"));
+    EXPECT_EQ(contar("select count(*) from empresas"), 2);
+    t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) "
+              "values ('E2', 'ana', '9')");
+    ASSERT_TRUE(t.commit());
+    dialogs.answer(titulo, 2);
+    EXPECT_EQ(f_vaciar_base_de_datos(), 0);
+    EXPECT_TRUE(dialogs.wasShown("Se borrarán todas las empresas"));
+
     gs_usuario = "admin";
     dialogs.answer(titulo, 2);
     EXPECT_EQ(f_vaciar_base_de_datos(), 0);

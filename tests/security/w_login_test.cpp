@@ -177,4 +177,38 @@ TEST_F(SecurityTest, StoredFormsAreSaltedArgon2AndTheBlankPasswordIsEmpty) {
     EXPECT_FALSE(f_validar_usuario("admin", "algo"));
 }
 
+struct Intento {
+    const char* name;
+    const char* usuario;
+    const char* clave;
+    bool valido;
+};
+
+class CadaIntento : public SecurityTest, public ::testing::WithParamInterface<Intento> {};
+
+// The login of an unknown user answered before any Argon2id work, of a known one after it:
+// the time told who exists. Every try now checks against one stored form.
+TEST_P(CadaIntento, HaceElMismoTrabajoExistaONoElUsuario) {
+    makeDatabase();
+    tr().execute("insert into usuarios (id_usuario, password, activo) values ('juan', ?, 'S')",
+                 {f_codificar_clave("secreto", "juan")});
+    tr().execute("insert into usuarios (id_usuario, password, activo) values ('baja', ?, 'N')",
+                 {f_codificar_clave("secreto", "baja")});
+    tr().commit();
+    const long antes = f_verificaciones_de_clave();
+    EXPECT_EQ(f_validar_usuario(GetParam().usuario, GetParam().clave), GetParam().valido);
+    EXPECT_EQ(f_verificaciones_de_clave() - antes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Login, CadaIntento,
+    ::testing::Values(Intento{"known_right", "juan", "secreto", true},
+                      Intento{"known_wrong", "juan", "otra", false},
+                      Intento{"unknown", "nadie", "secreto", false},
+                      Intento{"inactive", "baja", "secreto", false},
+                      Intento{"blank_password", "admin", "", true},
+                      Intento{"blank_password_wrong", "admin", "algo", false},
+                      Intento{"no_user", "", "secreto", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -199,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Busqueda{"NumeroDeNit", "4402981", "NIT", "4402981-0"},
                       Busqueda{"CodigoConSeparadores", "1.1.01", "Cuenta", "1101"},
                       Busqueda{"ComillaYComodin", "O'Brien%_", nullptr, nullptr},
+                      // Longer than the 20-character columns the text is compared with.
+                      Busqueda{"NombreLargo", "Distribuidora El Quetzal", "NIT", "7361205-7"},
+                      Busqueda{"MasLargoQueCualquierColumna",
+                               "Distribuidora El Quetzal, S.A. de la Zona 4 de Guatemala, con "
+                               "sucursales en Quetzaltenango, Escuintla y Petén, dedicada a la "
+                               "venta de abarrotes, granos básicos, productos de limpieza, "
+                               "artículos de ferretería y papelería al por mayor y al detalle "
+                               "desde mil novecientos noventa y siete",
+                               nullptr, nullptr},
                       Busqueda{"EnBlanco", "   ", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "companion/core/demo_database.h"
+#include "runtime/db/transaction.h"
+
 namespace {
 
 struct Senal {
@@ -17,6 +20,19 @@ struct Senal {
 };
 
 class TerminarPorSenal : public ::testing::TestWithParam<Senal> {};
+
+// The program in a home of its own, with no display.
+[[maybe_unused]] void arrancar(QProcess& p, const QString& programa, const QTemporaryDir& casa) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", casa.path());
+    env.insert("XDG_CONFIG_HOME", casa.filePath(".config"));
+    env.insert("XDG_DATA_HOME", casa.filePath(".local/share"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("TV_FIREBIRD_ROOT");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, {});
+}
 
 // Fault pinned: the running program ignored SIGTERM and SIGINT (the embedded engine's own
 // handlers only shut the engine down), so closing it from the terminal hung.
@@ -29,16 +45,8 @@ TEST_P(TerminarPorSenal, ElProgramaCierraPorSuFrame) {
         GTEST_SKIP() << "build torvenpc first";
     QTemporaryDir casa;
     ASSERT_TRUE(casa.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", casa.path());
-    env.insert("XDG_CONFIG_HOME", casa.filePath(".config"));
-    env.insert("XDG_DATA_HOME", casa.filePath(".local/share"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("TV_FIREBIRD_ROOT");
     QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programa, {});
+    arrancar(p, programa, casa);
     ASSERT_TRUE(p.waitForStarted());
     // The profile is written once the program listens; the login then waits for a person.
     const QString perfiles = casa.filePath(".config/torvenpc/perfiles.ini");
@@ -60,6 +68,46 @@ TEST_P(TerminarPorSenal, ElProgramaCierraPorSuFrame) {
     ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
     const QByteArray ini = registro.readAll();
     EXPECT_TRUE(ini.contains("Posicion=1")) << ini.constData();
+#endif
+}
+
+// Fault pinned: a start killed while it built the demo books left a half-made file at the
+// database's path, and the next start kept it.
+TEST(PrimerArranque, MatarloMientrasCreaLosLibrosNoDejaUnaBaseAMedias) {
+#ifndef TV_TORVENPC_BIN
+    GTEST_SKIP() << "the program is not built with these tests";
+#else
+    const QString programa = QStringLiteral(TV_TORVENPC_BIN);
+    if (!QFileInfo::exists(programa))
+        GTEST_SKIP() << "build torvenpc first";
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    const QString base = casa.filePath(".local/share/torvenpc/TorvenPCv2.FDB");
+    const QString enObra = demoDatabaseBuildPath(base);
+    QProcess p;
+    arrancar(p, programa, casa);
+    ASSERT_TRUE(p.waitForStarted());
+    for (int i = 0; i < 6000 && !QFileInfo::exists(enObra) && !QFileInfo::exists(base) &&
+                    p.state() == QProcess::Running;
+         ++i)
+        QThread::msleep(10);
+    const bool enConstruccion = QFileInfo::exists(enObra) && !QFileInfo::exists(base);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(20000);
+    ASSERT_TRUE(enConstruccion) << "the build was not seen under way";
+    EXPECT_FALSE(QFileInfo::exists(base)) << "a half-made database took the path";
+    // The next start builds the books whole.
+    QString error, aviso;
+    ASSERT_TRUE(ensureDemoDatabase(base, &error, &aviso)) << qPrintable(error);
+    rt::Transaction t;
+    rt::ConnectParams params;
+    params.database = base;
+    params.user = "SYSDBA";
+    ASSERT_TRUE(t.connect(params)) << qPrintable(t.sqlErrText());
+    rt::Value empresas;
+    ASSERT_EQ(t.selectInto("select count(*) from empresas", {}, {&empresas}), 0);
+    EXPECT_EQ(empresas.toInt(), 1);
+    t.disconnect();
 #endif
 }
 
