@@ -152,7 +152,7 @@ QString DocumentosTest::documentoGuardado(const QString& descripcion, int lineas
     for (int i = 0; i < lineas; ++i)
         tr().execute("insert into detalles_de_diario (id_detalle_de_diario, "
                      "idf_documento_contable, idf_cuenta_contable, debe, haber, cantidad, "
-                     "marca_de_tiempo) values (?, ?, ?, ?, ?, ?, '24071500000000.000')",
+                     "marca_de_tiempo) values (?, ?, ?, ?, ?, ?, '2407150000000.000')",
                      {f_nueva_llave(&tr()), id, cuenta(i % 2 ? "110102001" : "610103001"),
                       rt::Decimal(i % 2 ? 0 : 100), rt::Decimal(i % 2 ? 100 : 0),
                       rt::Decimal(i % 2 ? -100 : 100)});

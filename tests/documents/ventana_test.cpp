@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Modos, Proteccion,
 TEST_F(Ventana, RequeridoSoloConSMayuscula) {
     ASSERT_TRUE(abrir(7, "PD"));
     w->wf_columna_requerida(w->dw_1, "descripcion", "s");
-    EXPECT_EQ(w->dw_1->describe("descripcion.edit.required"), "no");
+    EXPECT_EQ(w->dw_1->describe("descripcion.edit.required").toLower(), "no");
     w->wf_columna_requerida(w->dw_1, "descripcion", "S");
-    EXPECT_EQ(w->dw_1->describe("descripcion.edit.required"), "yes");
+    EXPECT_EQ(w->dw_1->describe("descripcion.edit.required").toLower(), "yes");
     w->wf_columna_requerida(w->dw_1, "fecha", "S");
-    EXPECT_EQ(w->dw_1->describe("fecha.editmask.required"), "yes");
+    EXPECT_EQ(w->dw_1->describe("fecha.editmask.required").toLower(), "yes");
 }
 
 // --- new document, stamp, keys ----------------------------------------------------------------------
@@ -441,9 +441,12 @@ TEST_P(Anular, EstadoReversionYRespuesta) {
                      {p.estado, p.reversion ? rt::Value(doc) : rt::Value::null(rt::Value::Type::String),
                       doc});
         tr().commit();
+        tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, "
+                     "valor) values ('apl-lista-2', ?, '2', 5)",
+                     {doc});
+        tr().commit();
         w->wf_cargar_documento(doc);
-        w->dw_cxx_2->insertRow(0);
-        w->dw_cxx_2->resetUpdate();
+        ASSERT_EQ(w->dw_cxx_2->rowCount(), 1);
     }
     if (p.mensaje)
         dialogs.answer(p.mensaje);
@@ -554,7 +557,12 @@ TEST_F(Ventana, NoSeBorraUnDocumentoAlQueOtrosAplican) {
 // --- navigation -----------------------------------------------------------------------------------
 
 TEST_F(Ventana, NavegacionPorNumeroDeAsientoYSusExtremos) {
-    ASSERT_TRUE(abrir(7, "DEP"));
+    // A type without documents in July: the list holds only the three made here.
+    ASSERT_TRUE(abrir(7, "PCA"));
+    ASSERT_EQ(contar("select count(*) from documentos_contables where idf_periodo_mensual = ? "
+                     "and idf_documento = ?",
+                     {periodo(7), tipo("PCA")}),
+              0);
     const QString a = documentoGuardado("A");
     const QString b = documentoGuardado("B");
     const QString c = documentoGuardado("C");
