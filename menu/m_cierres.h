@@ -8,5 +8,6 @@ class m_cierres : public rt::MenuItem {
 public:
     explicit m_cierres(rt::MenuItem* padre);
 
+    rt::MenuItem* m_cierremensualabrirocerrarunperiodomensual;
     rt::MenuItem* m_cierreanual;
 };

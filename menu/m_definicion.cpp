@@ -59,6 +59,9 @@ m_definicion::m_definicion(rt::MenuItem* padre)
     m_periodoscontables =
         nuevo(this, "m_períodoscontables", "Períodos contables anuales y mensuales ", empresa);
     abre(m_periodoscontables, "gw_periodos_fiscales");
+    m_origenesdedocumentos =
+        nuevo(this, "m_origenesdedocumentos", "Orígenes de documentos", empresa);
+    abre(m_origenesdedocumentos, "gw_origenes_de_documentos");
     m_202204011312 = separador(this, "m_202204011312");
     m_departamentosparaactivosfijos =
         nuevo(this, "m_departamentosparaactivosfijos", "Grupos de activos fijos");

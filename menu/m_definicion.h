@@ -22,6 +22,7 @@ public:
     rt::MenuItem* m_cuentasbancarias;
     rt::MenuItem* m_documentosquemanejalaempresa;
     rt::MenuItem* m_periodoscontables;
+    rt::MenuItem* m_origenesdedocumentos;
     rt::MenuItem* m_202204011312;
     rt::MenuItem* m_departamentosparaactivosfijos;
     rt::MenuItem* m_configuracion_af;

@@ -8,5 +8,6 @@ class m_procesos : public rt::MenuItem {
 public:
     explicit m_procesos(rt::MenuItem* padre);
 
+    rt::MenuItem* m_renumerarlosdocumentosdeunperiodomensua;
     rt::MenuItem* m_cambiardetalles;
 };

@@ -27,6 +27,10 @@ rt::WindowPtr gw_integracion_de_saldos;
 rt::WindowPtr gw_conciliaciones;
 rt::WindowPtr gw_notas;
 rt::WindowPtr gw_calculadora_facturas_especiales;
+rt::WindowPtr gw_cierre_mensual;
+rt::WindowPtr gw_renumerar_periodo;
+rt::WindowPtr gw_cambiar_cuenta_detalles;
+rt::WindowPtr gw_origenes_de_documentos;
 
 namespace {
 
@@ -63,6 +67,11 @@ const Variable variables[] = {
     {"gw_notas", &gw_notas, "w_notas"},
     {"gw_calculadora_facturas_especiales", &gw_calculadora_facturas_especiales,
      "w_calculadora_facturas_especiales"},
+    {"gw_cierre_mensual", &gw_cierre_mensual, "w_proceso_abrir_cerrar_periodos"},
+    {"gw_renumerar_periodo", &gw_renumerar_periodo, "w_proceso_renumerar_periodo_mensual"},
+    {"gw_cambiar_cuenta_detalles", &gw_cambiar_cuenta_detalles,
+     "w_proceso_cambiar_cuenta_detalles"},
+    {"gw_origenes_de_documentos", &gw_origenes_de_documentos, "w_origenes_de_documentos"},
 };
 
 const Variable* buscar(const QString& variable) {

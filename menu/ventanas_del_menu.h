@@ -31,6 +31,10 @@ extern rt::WindowPtr gw_integracion_de_saldos;
 extern rt::WindowPtr gw_conciliaciones;
 extern rt::WindowPtr gw_notas;
 extern rt::WindowPtr gw_calculadora_facturas_especiales;
+extern rt::WindowPtr gw_cierre_mensual;
+extern rt::WindowPtr gw_renumerar_periodo;
+extern rt::WindowPtr gw_cambiar_cuenta_detalles;
+extern rt::WindowPtr gw_origenes_de_documentos;
 
 // The class each variable holds ("w_monedas" for gw_monedas); "" for an unknown variable.
 QString f_clase_de_variable(const QString& variable);

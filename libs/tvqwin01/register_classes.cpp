@@ -15,6 +15,14 @@
 #include "dialogs/wp_basica.h"
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
+#include "periods/w_origenes_de_documentos.h"
+#include "periods/w_periodos_fiscales.h"
+#include "periods/w_primer_ano.h"
+#include "periods/w_proceso_abrir_cerrar_periodos.h"
+#include "periods/w_proceso_cambiar_cuenta_detalles.h"
+#include "periods/w_proceso_renumerar_periodo_mensual.h"
+#include "periods/w_seleccion_cuenta_del_periodo.h"
+#include "periods/w_seleccion_periodo_abierto.h"
 #include "security/w_login.h"
 #include "security/w_mensajes.h"
 #include "security/w_seleccion_de_perfil.h"
@@ -49,6 +57,15 @@ void register_classes() {
     rt::registerClass<w_splash>("w_splash");
     rt::registerClass<w_usuarios>("w_usuarios");
     rt::registerClass<w_mensajes>("w_mensajes");
+    // Fiscal years and monthly periods.
+    rt::registerClass<w_proceso_abrir_cerrar_periodos>("w_proceso_abrir_cerrar_periodos");
+    rt::registerClass<w_periodos_fiscales>("w_periodos_fiscales");
+    rt::registerClass<w_primer_ano>("w_primer_ano");
+    rt::registerClass<w_proceso_renumerar_periodo_mensual>("w_proceso_renumerar_periodo_mensual");
+    rt::registerClass<w_proceso_cambiar_cuenta_detalles>("w_proceso_cambiar_cuenta_detalles");
+    rt::registerClass<w_seleccion_periodo_abierto>("w_seleccion_periodo_abierto");
+    rt::registerClass<w_seleccion_cuenta_del_periodo>("w_seleccion_cuenta_del_periodo");
+    rt::registerClass<w_origenes_de_documentos>("w_origenes_de_documentos");
 }
 
 } // namespace tvqwin01

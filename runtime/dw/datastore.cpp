@@ -8,6 +8,7 @@
 #include "runtime/core/strings.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwcell.h"
+#include "runtime/ui/dialog_service.h"
 
 namespace rt {
 
@@ -796,6 +797,17 @@ int DataStore::filter() {
 }
 
 int DataStore::setSort(const QString& criteria) {
+    if (criteria.isNull()) {
+        // SetSort with null: the user picks the columns in the runtime's sort dialog.
+        SortDialogRequest request;
+        for (int c = 1; c <= columnCount(); ++c)
+            request.columns << columnName(c);
+        request.current = sort_;
+        QString chosen;
+        if (dialogs().sortDialog(request, chosen) != 1)
+            return 0;
+        return setSort(chosen.isNull() ? QStringLiteral("") : chosen);
+    }
     bool ok = true;
     std::vector<uint32_t> none;
     sortIds(none, criteria, &ok);

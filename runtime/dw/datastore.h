@@ -133,7 +133,8 @@ public:
     int setFilter(const QString& expr); // "" removes; -1 on a bad expression
     QString filterText() const { return filter_; }
     int filter();
-    int setSort(const QString& criteria); // "col A, col2 D"
+    // "col A, col2 D"; a null text asks the user through the sort dialog (0 when cancelled).
+    int setSort(const QString& criteria);
     QString sortText() const { return sort_; }
     int sort();
     // First row in start..end matching; 0 none; -1 bad expression. Backward when start > end.

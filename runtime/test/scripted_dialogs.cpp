@@ -32,6 +32,11 @@ ScriptedDialogs& ScriptedDialogs::answerFolder(const QString& key, const QString
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::answerSort(const QString& criteria, int result) {
+    answers_.push_back({Kind::Sort, {}, result, criteria});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::answerPrint(int result) {
     answers_.push_back({Kind::Print, {}, result, {}});
     return *this;
@@ -125,6 +130,18 @@ int ScriptedDialogs::printSetup(QPrinter*) {
         ADD_FAILURE() << "Diálogo de impresora inesperado";
         return 0;
     }
+    return a.value;
+}
+
+int ScriptedDialogs::sortDialog(const SortDialogRequest& request, QString& criteria) {
+    sortDialogs_ << request.columns;
+    Answer a;
+    if (!take(Kind::Sort, {}, {}, &a)) {
+        ADD_FAILURE() << "Diálogo de orden inesperado";
+        return 0;
+    }
+    if (a.value == 1)
+        criteria = a.path;
     return a.value;
 }
 

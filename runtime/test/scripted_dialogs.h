@@ -36,6 +36,8 @@ public:
     ScriptedDialogs& answerFolder(const QString& titleOrText, const QString& folder,
                                   int result = 1);
     ScriptedDialogs& answerPrint(int result = 1);
+    // The next sort dialog answers these criteria ("col A, col2 D"), or cancels with 0.
+    ScriptedDialogs& answerSort(const QString& criteria, int result = 1);
     // Boxes that may come any number of times, answered with their default button.
     ScriptedDialogs& allow(const QString& titleOrText);
 
@@ -54,9 +56,12 @@ public:
     int folderDialog(const QString& title, QString& folder) override;
     int printSetup(QPrinter* printer) override;
     int printDialog(QPrinter* printer) override;
+    int sortDialog(const SortDialogRequest& request, QString& criteria) override;
+    // The columns each sort dialog offered, in order.
+    const QList<QStringList>& sortDialogs() const { return sortDialogs_; }
 
 private:
-    enum class Kind { Box, File, Folder, Print };
+    enum class Kind { Box, File, Folder, Print, Sort };
     struct Answer {
         Kind kind;
         QString key;
@@ -70,6 +75,7 @@ private:
     QStringList allowed_;
     QList<ShownBox> shown_;
     QStringList fileDialogs_;
+    QList<QStringList> sortDialogs_;
     DialogService* previous_ = nullptr;
 };
 

@@ -1,6 +1,11 @@
 #include "runtime/ui/dialog_service.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -193,6 +198,56 @@ int QtDialogService::printDialog(QPrinter* printer) {
         return -1;
     QPrintDialog dialog(printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int DialogService::sortDialog(const SortDialogRequest&, QString&) {
+    return 0;
+}
+
+// Three sort keys, each a column (or none) and its direction, the current order shown first.
+int QtDialogService::sortDialog(const SortDialogRequest& request, QString& criteria) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Ordenar"));
+    auto* grid = new QGridLayout(&dialog);
+    grid->addWidget(new QLabel(QStringLiteral("Columna"), &dialog), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Orden"), &dialog), 0, 1);
+    const QStringList actuales = request.current.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<QPair<QComboBox*, QComboBox*>> claves;
+    for (int i = 0; i < 3; ++i) {
+        auto* columna = new QComboBox(&dialog);
+        columna->addItem(QStringLiteral("(ninguna)"), QString());
+        for (const QString& c : request.columns)
+            columna->addItem(c, c);
+        auto* orden = new QComboBox(&dialog);
+        orden->addItem(QStringLiteral("Ascendente"), QStringLiteral("A"));
+        orden->addItem(QStringLiteral("Descendente"), QStringLiteral("D"));
+        if (i < actuales.size()) {
+            const QStringList partes = actuales[i].trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!partes.isEmpty())
+                columna->setCurrentIndex(std::max(0, columna->findData(partes[0], Qt::DisplayRole)));
+            if (partes.size() > 1 && partes[1].startsWith(QLatin1Char('D'), Qt::CaseInsensitive))
+                orden->setCurrentIndex(1);
+        }
+        grid->addWidget(columna, i + 1, 0);
+        grid->addWidget(orden, i + 1, 1);
+        claves << qMakePair(columna, orden);
+    }
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
+    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    grid->addWidget(botones, 4, 0, 1, 2);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    QStringList partes;
+    for (const auto& [columna, orden] : claves) {
+        const QString c = columna->currentData().toString();
+        if (!c.isEmpty())
+            partes << c + QLatin1Char(' ') + orden->currentData().toString();
+    }
+    criteria = partes.join(QStringLiteral(", "));
+    return 1;
 }
 
 } // namespace rt

@@ -44,6 +44,12 @@ struct FileDialogAnswer {
     QString file;   // its name only
 };
 
+// The sort dialog of a data window: the columns offered and the order in force ("col A, col2 D").
+struct SortDialogRequest {
+    QStringList columns;
+    QString current;
+};
+
 // Every question the runtime puts to the user goes through one service, so tests answer it.
 class DialogService {
 public:
@@ -56,6 +62,8 @@ public:
     // Printer set-up and print dialogs: 1 OK, 0 cancelled, -1 no printer.
     virtual int printSetup(QPrinter* printer) = 0;
     virtual int printDialog(QPrinter* printer) = 0;
+    // The user's sort columns: 1 with criteria set ("col A, col2 D"), 0 cancelled.
+    virtual int sortDialog(const SortDialogRequest& request, QString& criteria);
 };
 
 // The service in use (the Qt one unless a test installed another).
@@ -86,6 +94,7 @@ public:
     int folderDialog(const QString& title, QString& folder) override;
     int printSetup(QPrinter* printer) override;
     int printDialog(QPrinter* printer) override;
+    int sortDialog(const SortDialogRequest& request, QString& criteria) override;
 };
 
 } // namespace rt

@@ -293,7 +293,15 @@ INSTANTIATE_TEST_SUITE_P(
         Destino{"Conciliaciones", "m_operación/m_conciliaciones", "w_reconciliacion", false},
         Destino{"Apuntes", "m_operación/m_notas", "w_notas", false},
         Destino{"CalculadoraFE", "m_operación/m_calculadoradefacturasespeciales",
-                "w_calculadora_facturas_especiales", false}),
+                "w_calculadora_facturas_especiales", false},
+        Destino{"CierreMensual", "m_cierres/m_cierremensualabrirocerrarunperíodomensual",
+                "w_proceso_abrir_cerrar_periodos", false},
+        Destino{"Renumerar", "m_procesos/m_renumerarlosdocumentosdeunperíodomensua",
+                "w_proceso_renumerar_periodo_mensual", false},
+        Destino{"CambiarCuenta", "m_procesos/m_cambiardetalles",
+                "w_proceso_cambiar_cuenta_detalles", false},
+        Destino{"Origenes", "m_definición/m_origenesdedocumentos", "w_origenes_de_documentos",
+                false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {

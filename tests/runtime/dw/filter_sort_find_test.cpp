@@ -2,6 +2,7 @@
 
 #include "runtime/core/expression.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/test/scripted_dialogs.h"
 #include "tests/runtime/dw/dw_support.h"
 
 namespace rt {
@@ -37,6 +38,24 @@ TEST_F(Rows, SortByTwoColumnsAndDefinitionDefault) {
     ds.setSort("cuenta A");
     ds.sort();
     EXPECT_EQ(ds.getItemStatus(ds.rowCount(), 0), ItemStatus::DataModified);
+}
+
+TEST_F(Rows, NullSortCriteriaAskTheUserForTheColumns) {
+    test::ScriptedDialogs dialogs;
+    ASSERT_EQ(ds.setSort("cuenta A"), 1);
+    dialogs.answerSort("valor D");
+    ASSERT_EQ(ds.setSort(QString()), 1);
+    ASSERT_EQ(dialogs.sortDialogs().size(), 1);
+    EXPECT_TRUE(dialogs.sortDialogs()[0].contains("valor"));
+    ds.sort();
+    EXPECT_EQ(test::column(ds, "valor"), QStringList({"20.00", "10.00", "7.25", "5.00", "1.50"}));
+    // Cancelled: 0 and the order in force stays.
+    dialogs.answerSort("", 0);
+    EXPECT_EQ(ds.setSort(QString()), 0);
+    EXPECT_EQ(ds.sortText(), "valor D");
+    // An empty string is no request: it clears the order without a dialog.
+    EXPECT_EQ(ds.setSort(""), 1);
+    EXPECT_EQ(dialogs.sortDialogs().size(), 2);
 }
 
 TEST_F(Rows, FilterMovesRowsBetweenBuffers) {

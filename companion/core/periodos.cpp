@@ -1,0 +1,86 @@
+#include "companion/core/periodos.h"
+
+#include "companion/core/globals.h"
+#include "runtime/core/expression.h"
+#include "runtime/db/transaction.h"
+
+namespace {
+
+rt::Value leer(const QString& sql, const QList<rt::Value>& params) {
+    rt::Value v;
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t || t->selectInto(sql, params, {&v}) != 0)
+        return rt::Value();
+    return v;
+}
+
+long long entero(const QString& sql, const QString& argumento, long long omision) {
+    const rt::Value v = leer(sql, {rt::Value(argumento)});
+    return v.isNull() ? omision : v.toLongLong();
+}
+
+} // namespace
+
+void f_iniciar_ventana(rt::Window*, const QString&) {}
+
+QString f_texto_para_modify(const QString& texto) {
+    return rt::escapeForExpression(texto);
+}
+
+QString f_llave_de_empresa(const QString& id_empresa) {
+    return id_empresa;
+}
+
+int f_numero_de_periodos(const QString& id_empresa) {
+    const long long n = entero(
+        QStringLiteral("select numero_de_periodos from empresas where id_empresa = ?"), id_empresa,
+        13);
+    return n == 12 ? 12 : 13;
+}
+
+int f_mes_inicial_del_ano_fiscal(const QString& id_empresa) {
+    const long long m = entero(
+        QStringLiteral("select mes_inicial_del_ano_fiscal from empresas where id_empresa = ?"),
+        id_empresa, 1);
+    return m >= 1 && m <= 12 ? int(m) : 1;
+}
+
+QString f_nombre_de_mes(int mes) {
+    static const char* const nombres[] = {"Enero",      "Febrero", "Marzo",     "Abril",
+                                          "Mayo",       "Junio",   "Julio",     "Agosto",
+                                          "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nombres[mes - 1]) : QString();
+}
+
+long long f_secuencia_inicial_del_mes(const QString& id_empresa) {
+    return entero(
+        QStringLiteral("select secuencia_inicial_del_mes from empresas where id_empresa = ?"),
+        id_empresa, 1);
+}
+
+long long f_documentos_en_periodo(const QString& id_periodo) {
+    return entero(
+        QStringLiteral("select count(*) from documentos_contables where idf_periodo_mensual = ?"),
+        id_periodo, 0);
+}
+
+long long f_ultima_secuencia_en_periodo(const QString& id_periodo) {
+    return entero(QStringLiteral("select max(secuencia) from documentos_contables "
+                                 "where idf_periodo_mensual = ?"),
+                  id_periodo, 0);
+}
+
+QString f_id_cuenta_contable(const QString& id_empresa, const QString& codigo) {
+    const QString tecleado = codigo.trimmed();
+    if (tecleado.isEmpty())
+        return QString();
+    // Codes are stored as their digits; the mask's separators are only shown.
+    QString digitos;
+    for (const QChar c : tecleado)
+        if (c.isLetterOrNumber())
+            digitos.append(c);
+    const rt::Value v = leer(QStringLiteral("select first 1 id_cuenta_contable from cuentas_contables "
+                                            "where idf_empresa = ? and (cuenta = ? or cuenta = ?)"),
+                             {rt::Value(id_empresa), rt::Value(tecleado), rt::Value(digitos)});
+    return v.isNull() ? QString() : v.toString().trimmed();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+class Window;
+}
+
+// What the fiscal-calendar windows ask of the companion: the company's calendar settings, month
+// names, the recount figures of a period and account look-ups. They read through the main
+// transaction; a failed read answers the neutral value and leaves the database's text there.
+
+// Called at the start of a sheet's open; nothing relies on it.
+void f_iniciar_ventana(rt::Window* ventana, const QString& texto);
+// A text to place between quotes in a Modify, Find or Filter expression: its quotes and tildes
+// escaped the way the expression language reads them.
+QString f_texto_para_modify(const QString& texto);
+// The value stored in idf_empresa for a company: its id.
+QString f_llave_de_empresa(const QString& id_empresa);
+// Periods of a new fiscal year: 12 or 13 (the closing period), 13 when not set.
+int f_numero_de_periodos(const QString& id_empresa);
+// First month of the company's fiscal year, 1 to 12 (1 when not set).
+int f_mes_inicial_del_ano_fiscal(const QString& id_empresa);
+// "Enero" .. "Diciembre"; "" outside 1 to 12.
+QString f_nombre_de_mes(int mes);
+// secuencia of a new monthly period of the company (1 when not set).
+long long f_secuencia_inicial_del_mes(const QString& id_empresa);
+// Documents of the period.
+long long f_documentos_en_periodo(const QString& id_periodo);
+// Highest document sequence of the period; 0 when it has none.
+long long f_ultima_secuencia_en_periodo(const QString& id_periodo);
+// Key of the company's account with that code, typed with or without the mask's separators;
+// "" when the company has no such account.
+QString f_id_cuenta_contable(const QString& id_empresa, const QString& codigo);

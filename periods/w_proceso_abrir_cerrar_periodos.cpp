@@ -1,0 +1,334 @@
+#include "periods/w_proceso_abrir_cerrar_periodos.h"
+
+#include <functional>
+
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "companion/core/f_mensaje.h"
+#include "companion/core/globals.h"
+#include "controls/vo_botones.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/sys/help.h"
+#include "runtime/ui/units.h"
+
+namespace {
+const QString kPeriodo = QStringLiteral("periodo_abierto");
+const QString kId = QStringLiteral("id_periodo_mensual");
+const QString kTituloCierre = QStringLiteral("Cerrar el periodo...");
+const QString kTituloApertura = QStringLiteral("Abrir un mes para operación...");
+
+// The month's movements per account: debit minus credit as the document save stores them.
+// The lines are reached through the period's documents; the sort of the grouping is cheaper than
+// walking the account index of the lines.
+const QString kMovimientos = QStringLiteral(
+    "select dd.idf_cuenta_contable, sum(dd.cantidad) "
+    "from documentos_contables dc "
+    "join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable "
+    "where dc.idf_periodo_mensual = ? and dd.idf_cuenta_contable is not null "
+    "group by dd.idf_cuenta_contable");
+const QString kSaldosAnteriores = QStringLiteral(
+    "select idf_cuenta_contable, saldo from saldos_mensuales where idf_periodo_mensual = ?");
+const QString kBorrarSaldos =
+    QStringLiteral("delete from saldos_mensuales where idf_periodo_mensual = ?");
+
+QString texto(rt::DataWindow* dw, long fila, const QString& columna) {
+    return dw->store().getItemString(fila, columna).toString();
+}
+} // namespace
+
+w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(rt::WindowType::Main) {
+    setClassName(QStringLiteral("w_proceso_abrir_cerrar_periodos"));
+    setTitle(QStringLiteral("Abrir o cerrar un período mensual"));
+    QWidget* w = widget();
+    auto* layout = new QVBoxLayout(w);
+
+    st_mensaje = new QLabel(QStringLiteral("Elija un período y cambie su estado"), w);
+    st_mensaje->setObjectName(QStringLiteral("st_mensaje"));
+    layout->addWidget(st_mensaje);
+
+    uo_1 = new vo_botones(this, w);
+    uo_1->setObjectName(QStringLiteral("uo_1"));
+    uo_1->uf_preparar_botones(false);
+    uo_1->uf_definir_boton(1, QStringLiteral("controles\\cambiar_estado.svg"), QString(),
+                           QStringLiteral("ue_Cambiar"), QStringLiteral("Cambiar el estado"));
+    uo_1->uf_definir_boton(6, QStringLiteral("controles\\help.svg"), QString(),
+                           QStringLiteral("ue_ayuda"), QStringLiteral("Ayuda"));
+    if (uo_1->widget())
+        layout->addWidget(uo_1->widget());
+
+    dw_2 = new rt::DataWindow(w);
+    dw_2->widget()->setObjectName(QStringLiteral("dw_2"));
+    dw_2->setDataObject(QStringLiteral("d_w_proceso_abrir_cerrar_periodos_saldos"));
+    dw_2->widget()->setVisible(false);
+
+    dw_1 = new rt::DataWindow(w);
+    dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
+    dw_1->setDataObject(QStringLiteral("d_w_proceso_abrir_cerrar_periodos"));
+    layout->addWidget(dw_1->widget(), 1);
+    w->resize(rt::unitsToPixelsX(1500), rt::unitsToPixelsY(1800));
+
+    // The database's text is shown once, with what became of the month.
+    for (rt::DataWindow* dw : {dw_1, dw_2}) {
+        dw->on(QStringLiteral("dberror"), [this](const rt::Args& a) {
+            is_error_bd = a.size() > 1 ? a[1].toString() : QString();
+            return rt::Value(1);
+        });
+    }
+    auto ctrlQ = [this](const rt::Args& a) {
+        if (a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2))
+            postEvent(QStringLiteral("ue_cerrar"));
+        return rt::Value();
+    };
+    on(QStringLiteral("key"), ctrlQ);
+    dw_1->on(QStringLiteral("key"), ctrlQ);
+
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        dw_2->setTransObject(transaccion());
+        if (gs_id_empresa.isEmpty())
+            return rt::Value();
+        dw_1->setTransObject(transaccion());
+        wf_recuperar(0);
+        dw_1->setFocus();
+        dw_1->modify(QStringLiteral("datawindow.color='%1'").arg(gl_color_fondo));
+        return rt::Value();
+    });
+    on(QStringLiteral("ue_Cambiar"), [this](const rt::Args&) {
+        const long fila = dw_1->getRow();
+        if (fila <= 0)
+            return rt::Value();
+        if (texto(dw_1, fila, kPeriodo) == QLatin1String("S"))
+            wf_cerrar_periodo();
+        else
+            wf_abrir_periodo();
+        return rt::Value();
+    });
+    on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, ii_topico_de_ayuda);
+        return rt::Value();
+    });
+    on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {
+        rt::close(this);
+        return rt::Value();
+    });
+    on(QStringLiteral("close"), [this](const rt::Args&) {
+        // Every action commits by itself; what is still pending (another window's work on the
+        // shared transaction) is committed, as the close always did.
+        if (transaccion() && dw_1->store().transObject())
+            wf_guardar(nullptr, QStringLiteral("Abrir o cerrar un período mensual"));
+        return rt::Value();
+    });
+}
+
+rt::Transaction* w_proceso_abrir_cerrar_periodos::transaccion() const {
+    return f_transaccion_principal();
+}
+
+void w_proceso_abrir_cerrar_periodos::wf_recuperar(long fila) {
+    dw_1->retrieve({rt::Value(gs_id_empresa)});
+    if (fila > 0 && fila <= dw_1->rowCount()) {
+        dw_1->setRow(fila);
+        dw_1->scrollToRow(fila);
+    }
+}
+
+bool w_proceso_abrir_cerrar_periodos::wf_borrar_saldos(const QString& id_mes) {
+    rt::Transaction* t = transaccion();
+    // A month without stored balances answers 100: nothing to delete is no failure.
+    if (t->execute(kBorrarSaldos, {rt::Value(id_mes)}) < 0) {
+        is_error_bd = t->sqlErrText();
+        return false;
+    }
+    return true;
+}
+
+void w_proceso_abrir_cerrar_periodos::wf_deshacer(const QString& titulo, const QString& texto) {
+    const long fila = dw_1->getRow();
+    if (rt::Transaction* t = transaccion())
+        t->rollback();
+    dw_2->reset();
+    wf_recuperar(fila);
+    f_mensaje(titulo, QStringLiteral("No se guardó ningún cambio de este período:\r\n") + texto, 1,
+              0, 1);
+}
+
+int w_proceso_abrir_cerrar_periodos::wf_guardar(rt::DataWindow* saldos, const QString& titulo) {
+    rt::Transaction* t = transaccion();
+    is_error_bd.clear();
+    if (dw_1->update(false, false) != 1) {
+        wf_deshacer(titulo, is_error_bd);
+        return -1;
+    }
+    if (saldos && saldos->update(false, false) != 1) {
+        wf_deshacer(titulo, is_error_bd);
+        return -1;
+    }
+    if (!t->commit()) {
+        wf_deshacer(titulo, t->sqlErrText());
+        return -1;
+    }
+    dw_1->resetUpdate();
+    if (saldos)
+        saldos->resetUpdate();
+    return 1;
+}
+
+int w_proceso_abrir_cerrar_periodos::wf_abrir_periodo() {
+    const long r = dw_1->getRow();
+    if (r <= 0)
+        return 0;
+    if (gs_usuario.toLower() != QLatin1String("admin")) {
+        f_mensaje(QStringLiteral("Error"),
+                  QStringLiteral("Se requiere que el usuario administrador (admin) abra los "
+                                 "periodos y no puede permitirlo a [") +
+                      gs_usuario + QStringLiteral("]"));
+        return -1;
+    }
+    if (f_mensaje(kTituloApertura,
+                  QStringLiteral("¿Está seguro que desea abrir el período y TODOS los posteriores ?"),
+                  3, 4, 2) == 2)
+        return -1;
+    for (long i = r; i <= dw_1->rowCount(); ++i) {
+        if (!wf_borrar_saldos(texto(dw_1, i, kId))) {
+            wf_deshacer(kTituloApertura, is_error_bd);
+            return -1;
+        }
+        if (texto(dw_1, i, kPeriodo) != QLatin1String("S"))
+            dw_1->setItem(i, kPeriodo, rt::Value(QStringLiteral("S")));
+    }
+    // Committed at once: a rollback elsewhere must not bring back the balances of months the
+    // list already shows open.
+    return wf_guardar(nullptr, kTituloApertura);
+}
+
+int w_proceso_abrir_cerrar_periodos::wf_cerrar_periodo() {
+    const long r = dw_1->getRow();
+    if (r <= 0)
+        return 0;
+    if (f_mensaje(kTituloCierre, QStringLiteral("¿Está seguro que desea cerrar el período?"), 0, 4,
+                  2) == 2)
+        return 0;
+    long s = r;
+    if (r > 1 && texto(dw_1, r - 1, kPeriodo) == QLatin1String("S")) {
+        if (f_mensaje(QStringLiteral("Problema..."),
+                      QStringLiteral("Los periodos previos no están cerrados. ¿Quiere cerrar los "
+                                     "periodos previos?"),
+                      3, 4, 2) == 2)
+            return -1;
+        long k = r - 1;
+        while (k > 0 && texto(dw_1, k, kPeriodo) != QLatin1String("N"))
+            --k;
+        s = k + 1;
+    }
+    for (long i = s; i <= r; ++i) {
+        dw_2->reset();
+        const QString id = texto(dw_1, i, kId);
+        st_mensaje->setText(QStringLiteral("Cerrando ") + texto(dw_1, i, QStringLiteral("nombre")));
+        st_mensaje->repaint();
+        const QString anterior = i - 1 > 0 ? texto(dw_1, i - 1, kId) : QString();
+        is_error_bd.clear();
+        if (wf_cerrar_mes(id, anterior) != 1) {
+            wf_deshacer(kTituloCierre, is_error_bd);
+            return -1;
+        }
+        dw_1->setItem(i, kPeriodo, rt::Value(QStringLiteral("N")));
+        // One commit per month: its old balances gone, the new ones in and its state "N".
+        if (wf_guardar(dw_2, kTituloCierre) != 1)
+            return -1;
+    }
+    st_mensaje->setText(QStringLiteral("Proceso de cierre terminado"));
+    return 1;
+}
+
+int w_proceso_abrir_cerrar_periodos::wf_cerrar_mes(const QString& id_mes,
+                                                   const QString& id_mes_anterior) {
+    const long r = dw_1->getRow();
+    if (!wf_borrar_saldos(id_mes))
+        return -1;
+    if (wf_calcular_saldos(id_mes, id_mes_anterior) != 1)
+        return -1;
+    // The later months of the chosen month's year are open; one found closed loses its
+    // balances with its state, since an open month keeps none.
+    const rt::Value ano = dw_1->store().getItemString(r, QStringLiteral("idf_periodo_anual"));
+    for (long j = r + 1; j <= dw_1->rowCount(); ++j) {
+        const rt::Value otro = dw_1->store().getItemString(j, QStringLiteral("idf_periodo_anual"));
+        if (!ano.isNull() && !otro.isNull() && ano.toString() != otro.toString())
+            break;
+        if (texto(dw_1, j, kPeriodo) == QLatin1String("S"))
+            continue;
+        if (!wf_borrar_saldos(texto(dw_1, j, kId)))
+            return -1;
+        dw_1->setItem(j, kPeriodo, rt::Value(QStringLiteral("S")));
+    }
+    return 1;
+}
+
+int w_proceso_abrir_cerrar_periodos::wf_calcular_saldos(const QString& id_mes,
+                                                        const QString& id_mes_anterior) {
+    rt::Transaction* t = transaccion();
+    rt::DataStore& ds = dw_2->store();
+    const QString cuenta = QStringLiteral("idf_cuenta_contable");
+    const QString saldo = QStringLiteral("saldo");
+    dw_2->setRedraw(false);
+    // The account's row in dw_2, so each carried balance is found without a search over rows.
+    QHash<QString, long> filas;
+    auto agregar = [&](const rt::Value& id, const rt::Decimal& monto) {
+        const long fila = ds.insertRow(0);
+        ds.setItem(fila, QStringLiteral("idf_periodo_mensual"), rt::Value(id_mes));
+        ds.setItem(fila, cuenta, id);
+        ds.setItem(fila, saldo, rt::Value(monto));
+        filas.insert(id.toString(), fila);
+    };
+    auto leer = [&](const QString& sql, const QString& argumento,
+                    const std::function<bool(const rt::Value&, const rt::Decimal&)>& fila) {
+        rt::Statement st(*t, sql);
+        if (st.open({rt::Value(argumento)}) < 0) {
+            is_error_bd = t->sqlErrText();
+            return false;
+        }
+        while (true) {
+            rt::Value id, monto;
+            const int rc = st.fetch({&id, &monto});
+            if (rc == 100)
+                break;
+            if (rc < 0) {
+                is_error_bd = t->sqlErrText();
+                st.close();
+                return false;
+            }
+            if (!fila(id, monto.isNull() ? rt::Decimal() : monto.toDecimal())) {
+                st.close();
+                return false;
+            }
+        }
+        st.close();
+        return true;
+    };
+    const bool bien =
+        leer(kMovimientos, id_mes,
+             [&](const rt::Value& id, const rt::Decimal& monto) {
+                 agregar(id, monto);
+                 return true;
+             }) &&
+        leer(kSaldosAnteriores, id_mes_anterior, [&](const rt::Value& id, const rt::Decimal& monto) {
+            const auto it = filas.constFind(id.toString());
+            if (it == filas.constEnd()) {
+                agregar(id, monto);
+                return true;
+            }
+            const rt::Value actual = ds.getItemDecimal(*it, saldo);
+            const auto suma =
+                (actual.isNull() ? rt::Decimal() : actual.toDecimal()).add(monto);
+            if (!suma) {
+                is_error_bd = QStringLiteral("El saldo de la cuenta excede la capacidad del campo");
+                return false;
+            }
+            ds.setItem(*it, saldo, rt::Value(*suma));
+            return true;
+        });
+    dw_2->setRedraw(true);
+    return bien ? 1 : -1;
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "companion/core/globals.h"
+#include "dialogs/w_seleccion_base.h"
+#include "periods/w_proceso_cambiar_cuenta_detalles.h"
+#include "periods/w_proceso_renumerar_periodo_mensual.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/drivers.h"
+#include "tests/periods/periodos_support.h"
+
+namespace {
+
+const char* kPrimera = "¿Está seguro que desea renumerar los documentos del periodo?";
+const char* kSegunda = "Confirme";
+
+// February 2024 holds four documents numbered 5, 3, 3 and 9; March holds none.
+class Renumeracion : public periodos_test::Libros {
+protected:
+    void SetUp() override {
+        Libros::SetUp();
+        agregarAno(2024, 12, 0);
+        for (int i = 0; i < 4; ++i)
+            agregarDocumento(mes(2024, 2), {{"A", "1.00"}, {"B", "-1.00"}});
+        const int viejas[] = {5, 3, 3, 9};
+        for (int i = 0; i < 4; ++i)
+            sql("update documentos_contables set secuencia = ?, numero = ? "
+                "where id_documento_contable = ?",
+                {viejas[i], QStringLiteral("N%1").arg(i + 1), QStringLiteral("D%1").arg(i + 1, 5, 10, QLatin1Char('0'))});
+    }
+    void abrir(const QString& periodo) {
+        responses.on("w_seleccion_periodo_mensual", [periodo](rt::Window* v) {
+            rt::closeWithReturn(v, rt::Value(periodo));
+        });
+        rt::WindowPtr var;
+        ASSERT_EQ(rt::open(var, "w_proceso_renumerar_periodo_mensual"), 1);
+        w = static_cast<w_proceso_renumerar_periodo_mensual*>(var.data());
+        rt::test::processPosted();
+    }
+    // Numbers in the database by document number N1..N4.
+    QStringList numeros() {
+        QStringList r;
+        for (int i = 1; i <= 4; ++i)
+            r << scalar("select secuencia from documentos_contables where numero = ?",
+                        {QStringLiteral("N%1").arg(i)})
+                     .toString();
+        return r;
+    }
+    long long contador(const QString& periodo) {
+        return scalar("select sq_doctos_en_periodo from periodos_mensuales "
+                      "where id_periodo_mensual = ?",
+                      {periodo})
+            .toLongLong();
+    }
+    w_proceso_renumerar_periodo_mensual* w = nullptr;
+};
+
+struct CasoRenumeracion {
+    const char* name;
+    int primera;
+    int segunda; // 0: not asked
+    const char* orden; // sort chosen first; "" none
+    QStringList esperados;
+    long long contador;
+};
+
+class RenumeracionTabla : public Renumeracion,
+                          public ::testing::WithParamInterface<CasoRenumeracion> {};
+
+TEST_P(RenumeracionTabla, NumbersAndCounterAreStoredTogetherOrNotAtAll) {
+    const CasoRenumeracion& c = GetParam();
+    abrir(mes(2024, 2));
+    ASSERT_EQ(w->dw_1->rowCount(), 4);
+    if (*c.orden) {
+        dialogs.answerSort(c.orden);
+        w->triggerEvent("ue_ordenar");
+    }
+    dialogs.answer(kPrimera, c.primera);
+    if (c.segunda)
+        dialogs.answer(kSegunda, c.segunda);
+    w->triggerEvent("ue_Cambiar");
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    // Numbers not confirmed are not written on the way out either.
+    rt::close(w);
+    tr().rollback();
+    EXPECT_EQ(numeros(), c.esperados);
+    EXPECT_EQ(contador(mes(2024, 2)), c.contador);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respuestas, RenumeracionTabla,
+    ::testing::Values(
+        CasoRenumeracion{"EnElOrdenDeLaLista", 1, 1, "", {"3", "1", "2", "4"}, 4},
+        CasoRenumeracion{"TrasOrdenarPorNumero", 1, 1, "numero D", {"4", "3", "2", "1"}, 4},
+        CasoRenumeracion{"NoALaPrimera", 2, 0, "", {"5", "3", "3", "9"}, 0},
+        CasoRenumeracion{"NoALaSegunda", 1, 2, "", {"5", "3", "3", "9"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Renumeracion, AFailingSequenceStatementLeavesNothing) {
+    sql("create exception ex_prueba 'periodo bloqueado por la prueba'");
+    sql("create trigger periodos_prueba for periodos_mensuales before update as begin "
+        "if (new.sq_doctos_en_periodo is distinct from old.sq_doctos_en_periodo) then "
+        "exception ex_prueba; end");
+    abrir(mes(2024, 2));
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    dialogs.answer("No pude cambiar el valor de la secuencia en el periodo mensual");
+    EXPECT_EQ(w->wf_renumerar(), -1);
+    tr().rollback();
+    EXPECT_EQ(numeros(), (QStringList{"5", "3", "3", "9"}));
+}
+
+TEST_F(Renumeracion, AMonthWithoutDocumentsGetsCounterZero) {
+    sql("update periodos_mensuales set sq_doctos_en_periodo = 7");
+    abrir(mes(2024, 3));
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    EXPECT_EQ(w->wf_renumerar(), 1);
+    EXPECT_EQ(contador(mes(2024, 3)), 0);
+}
+
+TEST_F(Renumeracion, NoPeriodChosenStoresNothing) {
+    abrir("");
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    dialogs.answer("No pude cambiar el valor de la secuencia en el periodo mensual");
+    EXPECT_EQ(w->wf_renumerar(), -1);
+}
+
+// February 2024 is open with lines on A and B; January is closed with lines on A.
+class CambioDeCuenta : public periodos_test::Libros {
+protected:
+    void SetUp() override {
+        Libros::SetUp();
+        agregarAno(2024, 12, 1);
+        agregarDocumento(mes(2024, 1), {{"A", "5.00"}, {"B", "-5.00"}});
+        agregarDocumento(mes(2024, 2), {{"A", "10.00"}, {"B", "-10.00"}});
+        agregarDocumento(mes(2024, 2), {{"A", "1.50"}, {"A", "2.50"}, {"B", "-4.00"}});
+    }
+    // The period and source-account pickers answer in turn; an empty period closes.
+    void elegir(const QString& periodo, const QString& cuenta = {}) {
+        responses.on("w_seleccion_periodo_abierto",
+                     [periodo](rt::Window* v) { rt::closeWithReturn(v, rt::Value(periodo)); });
+        if (!periodo.isEmpty())
+            responses.on("w_seleccion_cuenta_del_periodo",
+                         [cuenta](rt::Window* v) { rt::closeWithReturn(v, rt::Value(cuenta)); });
+    }
+    void destino(const QString& codigo) {
+        responses.on("w_seleccion_cuenta",
+                     [codigo](rt::Window* v) { rt::closeWithReturn(v, rt::Value(codigo)); });
+    }
+    void abrir() {
+        ASSERT_EQ(rt::open(ventana, "w_proceso_cambiar_cuenta_detalles"), 1);
+        w = static_cast<w_proceso_cambiar_cuenta_detalles*>(ventana.data());
+        rt::test::processPosted();
+    }
+    long long lineas(const char* cuenta, int correlativo) {
+        return scalar("select count(*) from detalles_de_diario dd join documentos_contables dc "
+                      "on dc.id_documento_contable = dd.idf_documento_contable "
+                      "where dd.idf_cuenta_contable = ? and dc.idf_periodo_mensual = ?",
+                      {cuenta, mes(2024, correlativo)})
+            .toLongLong();
+    }
+    rt::WindowPtr ventana;
+    w_proceso_cambiar_cuenta_detalles* w = nullptr;
+};
+
+TEST_F(CambioDeCuenta, TheListedLinesMoveToTheLastDestinationOnSave) {
+    elegir(mes(2024, 2), "A");
+    abrir();
+    ASSERT_EQ(w->dw_1->rowCount(), 3);
+    ASSERT_EQ(w->dw_2->rowCount(), 3);
+    destino("1.E");
+    dialogs.answer("Terminado");
+    EXPECT_EQ(w->wf_cambiar(), 1);
+    destino("1.C");
+    dialogs.answer("Terminado");
+    EXPECT_EQ(w->wf_cambiar(), 1);
+    EXPECT_EQ(lineas("A", 2), 3); // nothing written before the save
+    dialogs.answer("Confirmación", 1).answer("Mensaje");
+    elegir(""); // the choice starts again; cancelling it closes
+    EXPECT_EQ(w->wf_salvar(), 1);
+    rt::test::processPosted();
+    tr().rollback();
+    EXPECT_EQ(lineas("A", 2), 0);
+    EXPECT_EQ(lineas("C", 2), 3);
+    EXPECT_EQ(lineas("E", 2), 0);
+    EXPECT_EQ(lineas("A", 1), 1); // another period is not touched
+    EXPECT_TRUE(ventana.isNull() || !ventana->isOpen());
+}
+
+TEST_F(CambioDeCuenta, ACodeWithoutAccountChangesNothing) {
+    elegir(mes(2024, 2), "A");
+    abrir();
+    destino("9.9");
+    dialogs.answer("no existe en la empresa");
+    EXPECT_EQ(w->wf_cambiar(), -1);
+    EXPECT_EQ(w->dw_1->modifiedCount(), 0);
+    // Nothing chosen: no change and no message.
+    destino("");
+    EXPECT_EQ(w->wf_cambiar(), 0);
+}
+
+TEST_F(CambioDeCuenta, CancellingTheAccountAsksThePeriodAgainAndCancellingThatCloses) {
+    elegir(mes(2024, 2), "");
+    elegir("");
+    rt::WindowPtr var;
+    rt::open(var, "w_proceso_cambiar_cuenta_detalles");
+    rt::test::processPosted();
+    EXPECT_EQ(responses.opened().count("w_seleccion_periodo_abierto"), 2);
+    EXPECT_TRUE(var.isNull() || !var->isOpen());
+}
+
+TEST_F(CambioDeCuenta, ThePeriodPickerOffersOpenMonthsOnly) {
+    QStringList ofrecidos;
+    responses.on("w_seleccion_periodo_abierto", [&](rt::Window* v) {
+        rt::DataWindow* dw = static_cast<w_seleccion_base*>(v)->dw_1;
+        for (long i = 1; i <= dw->rowCount(); ++i)
+            ofrecidos << dw->store().getItemString(i, "id_periodo_mensual").toString();
+        rt::closeWithReturn(v, rt::Value(QStringLiteral("")));
+    });
+    rt::WindowPtr var;
+    rt::open(var, "w_proceso_cambiar_cuenta_detalles");
+    rt::test::processPosted();
+    ASSERT_EQ(ofrecidos.size(), 11);
+    EXPECT_FALSE(ofrecidos.contains(mes(2024, 1)));
+    EXPECT_EQ(ofrecidos.first(), mes(2024, 2));
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "companion/core/globals.h"
+#include "controls/picture_button.h"
+#include "controls/vo_barra_de_botones.h"
+#include "periods/w_periodos_fiscales.h"
+#include "periods/w_primer_ano.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/drivers.h"
+#include "tests/periods/periodos_support.h"
+
+namespace {
+
+const char* kInsertare = "Insertaré un nuevo registro";
+
+class Anos : public periodos_test::Libros {
+protected:
+    void SetUp() override {
+        Libros::SetUp();
+        antes = gi_anos_atras;
+        gi_anos_atras = 100; // no far-back question from the first-year dialog here
+    }
+    void TearDown() override {
+        gi_anos_atras = antes;
+        Libros::TearDown();
+    }
+    int antes = 0;
+    void abrir() {
+        rt::WindowPtr var;
+        ASSERT_EQ(rt::open(var, "w_periodos_fiscales"), 1);
+        w = static_cast<w_periodos_fiscales*>(var.data());
+        rt::test::processPosted();
+    }
+    // The first-year dialog answers `respuesta` ("" cancels).
+    void primerAno(const QString& respuesta) {
+        responses.on("w_primer_ano", [respuesta](rt::Window* v) {
+            auto* d = static_cast<w_primer_ano*>(v);
+            if (respuesta.isEmpty()) {
+                d->pb_2->click();
+                return;
+            }
+            d->dw_1->setItem(1, "ano", rt::Value(respuesta.toDouble()));
+            d->pb_1->click();
+        });
+    }
+    void crear(int respuesta = 1) {
+        dialogs.answer(kInsertare, respuesta);
+        w->dw_1->triggerEvent("ue_insertar");
+        rt::test::processPosted();
+    }
+    long long anos() { return scalar("select count(*) from periodos_anuales").toLongLong(); }
+    rt::Value periodo(const QString& ano, int correlativo, const QString& columna) {
+        return scalar("select pm." + columna +
+                          " from periodos_mensuales pm join periodos_anuales pa "
+                          "on pa.id_periodo_anual = pm.idf_periodo_anual "
+                          "where pa.ano = ? and pm.correlativo = ?",
+                      {ano, correlativo});
+    }
+    w_periodos_fiscales* w = nullptr;
+};
+
+TEST_F(Anos, WithoutACompanyTheWindowClosesAtOnce) {
+    gs_id_empresa.clear();
+    rt::WindowPtr var;
+    rt::open(var, "w_periodos_fiscales");
+    rt::test::processPosted();
+    EXPECT_TRUE(var.isNull() || !var->isOpen());
+}
+
+TEST_F(Anos, TheFirstYearComesFromTheDialogWithAllItsPeriods) {
+    abrir();
+    EXPECT_TRUE(w->uo_barra->boton("pb_importar")->visible());
+    EXPECT_TRUE(w->uo_barra->boton("pb_importar")->enabled());
+    primerAno("2005");
+    crear();
+    tr().rollback(); // committed, not merely pending
+    ASSERT_EQ(anos(), 1);
+    EXPECT_EQ(scalar("select nombre from periodos_anuales").toString(), "Año fiscal 2005");
+    EXPECT_EQ(scalar("select nombre_corto from periodos_anuales").toString(), "2005");
+    EXPECT_EQ(scalar("select ano from periodos_anuales").toString(), "2005");
+    EXPECT_EQ(scalar("select idf_empresa from periodos_anuales").toString(), empresa);
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 13);
+    EXPECT_EQ(periodo("2005", 1, "nombre").toString(), "Enero de 2005");
+    EXPECT_EQ(periodo("2005", 12, "mes").toDate(), QDate(2005, 12, 1));
+    EXPECT_EQ(periodo("2005", 13, "nombre").toString(), "Cierre de 2005");
+    EXPECT_EQ(periodo("2005", 13, "nombre_corto").toString(), "Cierre");
+    EXPECT_EQ(periodo("2005", 13, "mes").toDate(), QDate(2005, 12, 31));
+    EXPECT_EQ(periodo("2005", 13, "periodo_abierto").toString(), "S");
+    EXPECT_EQ(w->dw_meses->rowCount(), 13);
+    EXPECT_EQ(w->dw_1->modifiedCount() + w->dw_meses->modifiedCount(), 0);
+}
+
+TEST_F(Anos, CancellingTheFirstYearOrTheQuestionCreatesNothing) {
+    abrir();
+    primerAno("");
+    w->dw_1->triggerEvent("ue_insertar");
+    EXPECT_EQ(anos(), 0);
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    primerAno("2010");
+    crear(2);
+    EXPECT_EQ(anos(), 0);
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+}
+
+struct CasoSiguiente {
+    const char* name;
+    QList<const char*> cortos; // nombre_corto of the years present, in year order
+    const char* esperado;      // nombre_corto of the new year
+    const char* ano;           // its ano
+};
+
+class Siguiente : public Anos, public ::testing::WithParamInterface<CasoSiguiente> {};
+
+TEST_P(Siguiente, TheNextYearFollowsTheLastShortName) {
+    const CasoSiguiente& c = GetParam();
+    int k = 0;
+    for (const char* corto : c.cortos) {
+        sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
+            "values (?, 'E1', ?, ?)",
+            {QStringLiteral("Y%1").arg(k), QStringLiteral("%1").arg(1990 + k), corto});
+        ++k;
+    }
+    abrir();
+    crear();
+    EXPECT_TRUE(dialogs.wasShown(QStringLiteral("operar el año %1. ¿Es el año %1 el que pretende "
+                                                "crear?")
+                                     .arg(c.esperado)));
+    EXPECT_EQ(scalar("select max(ano) from periodos_anuales where nombre_corto = ?", {c.esperado})
+                  .toString(),
+              c.ano);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numeracion, Siguiente,
+    ::testing::Values(
+        CasoSiguiente{"UltimoMasUno", {"2023", "2024"}, "2025", "2025"},
+        CasoSiguiente{"SinBuscarRepetidos", {"2025", "2024"}, "2025", "2025"},
+        CasoSiguiente{"MenorQueMil", {"998"}, "999", "0999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Anos, AfterANonNumericShortNameTheFirstFreeYearAfterThisOneIsTaken) {
+    const int proximo = QDate::currentDate().year() + 1;
+    int k = 0;
+    for (const QString& corto :
+         {QString::number(proximo), QString::number(proximo + 1), QStringLiteral("Anterior")}) {
+        sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
+            "values (?, 'E1', ?, ?)",
+            {QStringLiteral("Y%1").arg(k), QString::number(1990 + k), corto});
+        ++k;
+    }
+    abrir();
+    crear();
+    EXPECT_EQ(scalar("select ano from periodos_anuales where nombre_corto = ?",
+                     {QString::number(proximo + 2)})
+                  .toString(),
+              QString::number(proximo + 2));
+}
+
+TEST_F(Anos, AnExistingYearFailsWholeAndNothingStays) {
+    // 2025 exists already: the year and its periods are rolled back together, nothing stays.
+    sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
+        "values ('Y1', 'E1', '2025', '2024')");
+    abrir();
+    dialogs.allow("Error de base de datos");
+    crear();
+    EXPECT_EQ(anos(), 1);
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 0);
+    EXPECT_EQ(w->dw_1->rowCount(), 1);
+    EXPECT_EQ(w->dw_1->modifiedCount(), 0);
+}
+
+struct CasoCalendario {
+    const char* name;
+    int mes_inicial;
+    int numero;
+    int ano;
+    int periodos;
+    QDate doce;
+    QDate trece;
+    const char* nombre_trece;
+};
+
+class Calendario : public Anos, public ::testing::WithParamInterface<CasoCalendario> {};
+
+TEST_P(Calendario, PeriodsFollowTheCompanysFiscalCalendar) {
+    const CasoCalendario& c = GetParam();
+    sql("update empresas set mes_inicial_del_ano_fiscal = ?, numero_de_periodos = ?",
+        {c.mes_inicial, c.numero});
+    abrir();
+    primerAno(QString::number(c.ano));
+    crear();
+    const QString ano = QString::number(c.ano);
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), c.periodos);
+    EXPECT_EQ(periodo(ano, 1, "mes").toDate(), QDate(c.ano, c.mes_inicial, 1));
+    EXPECT_EQ(periodo(ano, 12, "mes").toDate(), c.doce);
+    if (c.periodos == 13) {
+        EXPECT_EQ(periodo(ano, 13, "mes").toDate(), c.trece);
+        EXPECT_EQ(periodo(ano, 13, "nombre").toString(), c.nombre_trece);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Empresas, Calendario,
+    ::testing::Values(CasoCalendario{"EneroATrece", 1, 13, 2026, 13, QDate(2026, 12, 1),
+                                     QDate(2026, 12, 31), "Cierre de 2026"},
+                      CasoCalendario{"MarzoBisiesto", 3, 13, 2027, 13, QDate(2028, 2, 1),
+                                     QDate(2028, 2, 29), "Cierre de 2028"},
+                      CasoCalendario{"JulioAJunio", 7, 13, 2025, 13, QDate(2026, 6, 1),
+                                     QDate(2026, 6, 30), "Cierre de 2026"},
+                      CasoCalendario{"DoceSinCierre", 1, 12, 2026, 12, QDate(2026, 12, 1),
+                                     QDate(), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CasoCierre {
+    const char* name;
+    QDate doce;
+    const char* estado_doce;
+    QDate esperado; // invalid: nothing is added
+};
+
+class PeriodoDeCierre : public Anos, public ::testing::WithParamInterface<CasoCierre> {};
+
+TEST_P(PeriodoDeCierre, TheImportButtonAddsPeriodThirteenFromPeriodTwelve) {
+    const CasoCierre& c = GetParam();
+    agregarAno(2015, 12, 0);
+    sql("update periodos_mensuales set mes = ?, periodo_abierto = ? where correlativo = 12",
+        {c.doce, c.estado_doce});
+    abrir();
+    ASSERT_EQ(w->dw_meses->rowCount(), 12);
+    if (!c.esperado.isValid())
+        dialogs.answer("No puedo agrega periodo 13 cuando el periodo 12 está cerrado");
+    w->uo_barra->boton("pb_importar")->click();
+    tr().rollback();
+    if (!c.esperado.isValid()) {
+        EXPECT_EQ(w->dw_meses->rowCount(), 12);
+        EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 12);
+        return;
+    }
+    EXPECT_EQ(periodo("2015", 13, "mes").toDate(), c.esperado);
+    EXPECT_EQ(periodo("2015", 13, "secuencia").toLongLong(), 13);
+    EXPECT_EQ(periodo("2015", 13, "nombre").toString(), "Cierre de 2015");
+    EXPECT_EQ(periodo("2015", 13, "nombre_corto").toString(), "12");
+    EXPECT_EQ(w->dw_meses->rowCount(), 13);
+    // A second press finds thirteen periods and does nothing.
+    w->uo_barra->boton("pb_importar")->click();
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fechas, PeriodoDeCierre,
+    ::testing::Values(CasoCierre{"PrimeroDeDiciembre", QDate(2015, 12, 1), "S", QDate(2015, 12, 31)},
+                      CasoCierre{"DespuesDel22", QDate(2015, 12, 23), "S", QDate(2016, 1, 31)},
+                      CasoCierre{"DoceCerrado", QDate(2015, 12, 1), "N", QDate()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Anos, AYearWithFewerThanTwelveMonthsGetsNoClosingPeriod) {
+    agregarAno(2015, 11, 0);
+    abrir();
+    dialogs.answer("doce meses");
+    w->wf_importar();
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 11);
+}
+
+struct CasoRecuento {
+    const char* name;
+    int documentos;
+    int ultima; // highest secuencia; 0: none has one
+    int respuesta;
+    long esperado;
+};
+
+class Recuento : public Anos, public ::testing::WithParamInterface<CasoRecuento> {};
+
+TEST_P(Recuento, TheCounterIsTheLargerOfTheTwoFigures) {
+    const CasoRecuento& c = GetParam();
+    agregarAno(2024, 12, 0);
+    for (int i = 0; i < c.documentos; ++i)
+        agregarDocumento(mes(2024, 2), {{"A", "1.00"}, {"B", "-1.00"}});
+    sql("update documentos_contables set secuencia = null");
+    if (c.ultima)
+        sql("update documentos_contables set secuencia = ? where id_documento_contable = "
+            "(select max(id_documento_contable) from documentos_contables)",
+            {c.ultima});
+    sql("update periodos_mensuales set sq_doctos_en_periodo = 42");
+    abrir();
+    w->dw_meses->setRow(2);
+    dialogs.answer("¿Está seguro que desea recalcular el correlativo?", c.respuesta);
+    w->wf_recontar();
+    EXPECT_EQ(w->dw_meses->store().getItem(2, "sq_doctos_en_periodo").toLongLong(), c.esperado);
+    // A pending change until the save.
+    EXPECT_EQ(w->wf_salvar_listas(), 1);
+    tr().rollback();
+    EXPECT_EQ(periodo("2024", 2, "sq_doctos_en_periodo").toLongLong(), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figuras, Recuento,
+                         ::testing::Values(CasoRecuento{"UltimaMayor", 5, 7, 1, 7},
+                                           CasoRecuento{"DocumentosMayor", 7, 5, 1, 7},
+                                           CasoRecuento{"SinSecuencia", 5, 0, 1, 5},
+                                           CasoRecuento{"SinDocumentos", 0, 0, 1, 0},
+                                           CasoRecuento{"RespuestaNo", 5, 7, 2, 42}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Anos, ChangingTheYearSendsTheEditAndShowsTheOtherYear) {
+    agregarAno(2023, 12, 0);
+    agregarAno(2024, 13, 0);
+    abrir();
+    w->dw_1->setRow(1);
+    rt::test::processPosted();
+    ASSERT_EQ(w->dw_meses->rowCount(), 12);
+    w->dw_meses->setItem(3, "nombre", rt::Value(QStringLiteral("Marzo cambiado")));
+    w->dw_1->setRow(2);
+    rt::test::processPosted();
+    EXPECT_EQ(w->dw_meses->rowCount(), 13);
+    EXPECT_EQ(w->wf_salvar_listas(), 1);
+    tr().rollback();
+    EXPECT_EQ(periodo("2023", 3, "nombre").toString(), "Marzo cambiado");
+}
+
+} // namespace

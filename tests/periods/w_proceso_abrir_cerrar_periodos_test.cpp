@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "companion/core/globals.h"
+#include "periods/w_proceso_abrir_cerrar_periodos.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/drivers.h"
+#include "tests/periods/periodos_support.h"
+
+namespace {
+
+const char* kCerrar = "Cerrar el periodo...";
+const char* kPrevios = "Problema...";
+const char* kAbrir = "Abrir un mes para operación...";
+
+// Two fiscal years of thirteen periods (26 rows), lines in most months; 2023 month 3 has none.
+class Cierre : public periodos_test::Libros {
+protected:
+    void SetUp() override {
+        Libros::SetUp();
+        agregarAno(2023);
+        agregarAno(2024);
+        for (int ano : {2023, 2024})
+            for (int m = 1; m <= 13; ++m) {
+                if (ano == 2023 && m == 3)
+                    continue;
+                agregarDocumento(mes(ano, m), {{"A", QStringLiteral("%1.01").arg(m * 10)},
+                                               {"B", QStringLiteral("-%1.01").arg(m * 10)}});
+                if (m % 4 == 0)
+                    agregarDocumento(mes(ano, m), {{"C", "0.07"}, {"E", "-0.07"}});
+            }
+    }
+    void abrir() {
+        rt::WindowPtr var;
+        ASSERT_EQ(rt::open(var, "w_proceso_abrir_cerrar_periodos"), 1);
+        w = static_cast<w_proceso_abrir_cerrar_periodos*>(var.data());
+        rt::test::processPosted();
+        ASSERT_EQ(w->dw_1->rowCount(), 26);
+    }
+    // Closes the first n rows through the window, answering every question Yes.
+    void cerrarHasta(long n) {
+        w->dw_1->setRow(n);
+        dialogs.answer(kCerrar, 1);
+        if (n > 1 && w->dw_1->store().getItemString(n - 1, "periodo_abierto").toString() == "S")
+            dialogs.answer(kPrevios, 1);
+        ASSERT_EQ(w->wf_cerrar_periodo(), 1);
+        dialogs.clear();
+    }
+    QString id(long fila) { return w->dw_1->store().getItemString(fila, "id_periodo_mensual").toString(); }
+    long cerradosEnBd() {
+        return scalar("select count(*) from periodos_mensuales where periodo_abierto = 'N'")
+            .toLongLong();
+    }
+    // Closed rows form a run from the first; answers its length (-1 when broken).
+    long corridaCerrada() {
+        long n = 0;
+        for (long i = 1; i <= w->dw_1->rowCount(); ++i) {
+            const bool cerrado = estado(id(i)) == "N";
+            if (cerrado && n != i - 1)
+                return -1;
+            if (cerrado)
+                n = i;
+        }
+        return n;
+    }
+    w_proceso_abrir_cerrar_periodos* w = nullptr;
+};
+
+struct CasoCierre {
+    const char* name;
+    long cerrados;  // rows closed through the window beforehand
+    long actual;    // row the user closes
+    int respuesta;  // answer to the first question
+    int previos;    // answer to the earlier-months question, 0 when it must not come
+    long esperados; // closed rows afterwards
+};
+
+class CierreTabla : public Cierre, public ::testing::WithParamInterface<CasoCierre> {};
+
+TEST_P(CierreTabla, ClosesTheRunUpToTheMonthWithExactBalances) {
+    const CasoCierre& c = GetParam();
+    abrir();
+    if (c.cerrados > 0)
+        cerrarHasta(c.cerrados);
+    w->dw_1->setRow(c.actual);
+    dialogs.answer(kCerrar, c.respuesta);
+    if (c.previos)
+        dialogs.answer(kPrevios, c.previos);
+    w->triggerEvent("ue_Cambiar");
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    if (c.previos) {
+        const rt::test::ShownBox* b = nullptr;
+        for (const auto& s : dialogs.shown())
+            if (s.title == kPrevios)
+                b = &s;
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->buttons, rt::Buttons::YesNo);
+        EXPECT_EQ(b->defaultButton, 2);
+    } else {
+        EXPECT_FALSE(dialogs.wasShown(kPrevios));
+    }
+    // What the list shows is what was committed.
+    tr().rollback();
+    EXPECT_EQ(corridaCerrada(), c.esperados);
+    EXPECT_EQ(cerradosEnBd(), c.esperados);
+    for (long i = 1; i <= 26; ++i)
+        EXPECT_EQ(w->dw_1->store().getItemString(i, "periodo_abierto").toString(),
+                  i <= c.esperados ? "N" : "S")
+            << i;
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(saldosEnMesesAbiertos(), 0);
+    if (c.esperados > c.cerrados)
+        EXPECT_EQ(w->st_mensaje->text(), "Proceso de cierre terminado");
+    EXPECT_EQ(w->dw_1->getRow(), c.actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estados, CierreTabla,
+    ::testing::Values(CasoCierre{"PreviosConfirmados", 4, 8, 1, 1, 8},
+                      CasoCierre{"PreviosRechazados", 4, 8, 1, 2, 4},
+                      CasoCierre{"MesSiguienteAlCerrado", 4, 5, 1, 0, 5},
+                      CasoCierre{"PrimerMesDeLaEmpresa", 0, 1, 1, 0, 1},
+                      CasoCierre{"MesSinMovimientos", 2, 3, 1, 0, 3},
+                      CasoCierre{"EneroTrasElPeriodoDeCierre", 13, 14, 1, 0, 14},
+                      CasoCierre{"TodoDesdeElPrincipio", 0, 26, 1, 1, 26},
+                      CasoCierre{"NoAlCierre", 4, 5, 2, 0, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cierre, JanuaryCarriesThePreviousYearsClosingPeriod) {
+    abrir();
+    cerrarHasta(14);
+    const QString enero = mes(2024, 1);
+    const QString cierre = mes(2023, 13);
+    // A: the sum over 2023 (10.01 .. 130.01 without month 3) plus January's 10.01.
+    EXPECT_EQ(scalar("select saldo from saldos_mensuales where idf_periodo_mensual = ? "
+                     "and idf_cuenta_contable = 'A'",
+                     {enero})
+                  .toDecimal(),
+              scalar("select saldo from saldos_mensuales where idf_periodo_mensual = ? "
+                     "and idf_cuenta_contable = 'A'",
+                     {cierre})
+                      .toDecimal()
+                      .add(*rt::Decimal::parse("10.01"))
+                      .value());
+    EXPECT_EQ(filasDeSaldo(enero), 4); // C and E are carried without movement
+}
+
+struct CasoApertura {
+    const char* name;
+    const char* usuario;
+    int respuesta; // 0: no question expected
+    bool abre;
+};
+
+class AperturaTabla : public Cierre, public ::testing::WithParamInterface<CasoApertura> {};
+
+TEST_P(AperturaTabla, OnlyTheAdministratorReopensTheMonthAndAllLaterOnes) {
+    const CasoApertura& c = GetParam();
+    abrir();
+    cerrarHasta(6);
+    gs_usuario = c.usuario;
+    w->dw_1->setRow(3);
+    if (c.respuesta)
+        dialogs.answer(kAbrir, c.respuesta);
+    else
+        dialogs.answer("Error", 1);
+    w->triggerEvent("ue_Cambiar");
+    if (!c.respuesta)
+        EXPECT_TRUE(dialogs.wasShown(QStringLiteral("no puede permitirlo a [%1]").arg(c.usuario)));
+    // Durable at once: a rollback elsewhere does not bring the balances back.
+    tr().rollback();
+    const long cerrados = c.abre ? 2 : 6;
+    EXPECT_EQ(corridaCerrada(), cerrados);
+    for (long i = 1; i <= 6; ++i) {
+        EXPECT_EQ(w->dw_1->store().getItemString(i, "periodo_abierto").toString(),
+                  i <= cerrados ? "N" : "S");
+        EXPECT_EQ(filasDeSaldo(id(i)) > 0, i <= cerrados) << i;
+    }
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(saldosEnMesesAbiertos(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Usuarios, AperturaTabla,
+                         ::testing::Values(CasoApertura{"Admin", "admin", 1, true},
+                                           CasoApertura{"AdminConMayuscula", "Admin", 1, true},
+                                           CasoApertura{"AdminDiceNo", "admin", 2, false},
+                                           CasoApertura{"Contador", "contador", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cierre, ReopenAndRecloseKeepsEveryStoredRowExact) {
+    abrir();
+    cerrarHasta(20);
+    // A line moved into an early month after it was closed: the reopening and the new close
+    // must rebuild every later month from it.
+    sql("update detalles_de_diario set debe = debe + 0.01, cantidad = null "
+        "where idf_cuenta_contable = 'A' and idf_documento_contable = "
+        "(select min(id_documento_contable) from documentos_contables where idf_periodo_mensual = ?)",
+        {mes(2023, 2)});
+    EXPECT_GT(saldosIncorrectos(), 0); // the check can fail
+    w->dw_1->setRow(2);
+    dialogs.answer(kAbrir, 1);
+    ASSERT_EQ(w->wf_abrir_periodo(), 1);
+    EXPECT_EQ(saldosEnMesesAbiertos(), 0);
+    cerrarHasta(20);
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(cerradosEnBd(), 20);
+}
+
+TEST_F(Cierre, AFailingMonthIsRolledBackWholeAndTheCloseStops) {
+    // The balances of month 7 cannot be stored.
+    sql("create exception ex_prueba 'saldo rechazado por la prueba'");
+    sql("create trigger saldos_prueba for saldos_mensuales before insert as begin "
+        "if (new.idf_periodo_mensual = 'M2023-07') then exception ex_prueba; end");
+    abrir();
+    cerrarHasta(4);
+    w->dw_1->setRow(8);
+    dialogs.answer(kCerrar, 1).answer(kPrevios, 1).answer(kCerrar, 1);
+    EXPECT_EQ(w->wf_cerrar_periodo(), -1);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains("saldo rechazado por la prueba"));
+    tr().rollback();
+    EXPECT_EQ(cerradosEnBd(), 6); // 5 and 6 each committed before 7 failed
+    EXPECT_EQ(estado(mes(2023, 7)), "S");
+    EXPECT_EQ(filasDeSaldo(mes(2023, 7)), 0);
+    EXPECT_EQ(w->dw_1->store().getItemString(7, "periodo_abierto").toString(), "S");
+    EXPECT_EQ(w->dw_1->modifiedCount(), 0);
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(saldosEnMesesAbiertos(), 0);
+}
+
+TEST_F(Cierre, ASecondStationClosingTheSameMonthStoresNothing) {
+    abrir();
+    cerrarHasta(4);
+    // Another station closes month 5 while this list still shows it open.
+    rt::Transaction otra;
+    ASSERT_TRUE(otra.connect(db->params())) << qPrintable(otra.sqlErrText());
+    ASSERT_GE(otra.execute("insert into saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, "
+                           "saldo) select 'M2023-05', idf_cuenta_contable, saldo "
+                           "from saldos_mensuales where idf_periodo_mensual = 'M2023-04'"),
+              0);
+    ASSERT_GE(otra.execute("update periodos_mensuales set periodo_abierto = 'N' "
+                           "where id_periodo_mensual = 'M2023-05'"),
+              0);
+    ASSERT_TRUE(otra.commit());
+    const long long suyas = filasDeSaldo(mes(2023, 5));
+    w->dw_1->setRow(5);
+    dialogs.answer(kCerrar, 1).answer(kCerrar, 1);
+    EXPECT_EQ(w->wf_cerrar_periodo(), -1);
+    tr().rollback();
+    EXPECT_EQ(filasDeSaldo(mes(2023, 5)), suyas);
+    EXPECT_EQ(w->dw_1->store().getItemString(5, "periodo_abierto").toString(), "N");
+    otra.disconnect();
+}
+
+TEST_F(Cierre, CtrlQClosesTheWindow) {
+    abrir();
+    w->handleKey('Q', 2);
+    rt::test::processPosted();
+    EXPECT_FALSE(rt::openWindows().contains(w));
+}
+
+// The balances of one month from its movements and the month before's stored rows.
+class CalculoDeSaldos : public periodos_test::Libros {
+protected:
+    void SetUp() override {
+        Libros::SetUp();
+        agregarAno(2024, 12, 1);
+        rt::WindowPtr var;
+        ASSERT_EQ(rt::open(var, "w_proceso_abrir_cerrar_periodos"), 1);
+        w = static_cast<w_proceso_abrir_cerrar_periodos*>(var.data());
+        w->dw_1->setRow(2);
+    }
+    void anterior(const QString& cuenta, const char* saldo) {
+        sql("insert into saldos_mensuales values (?, ?, ?)",
+            {mes(2024, 1), cuenta, *rt::Decimal::parse(saldo)});
+    }
+    QStringList filas() {
+        QStringList r;
+        for (long i = 1; i <= w->dw_2->rowCount(); ++i)
+            r << w->dw_2->store().getItemString(i, "idf_cuenta_contable").toString() + " " +
+                     w->dw_2->store().getItemDecimal(i, "saldo").toDecimal().toString();
+        return r;
+    }
+    w_proceso_abrir_cerrar_periodos* w = nullptr;
+};
+
+TEST_F(CalculoDeSaldos, MovementsFirstThenTheCarriedBalances) {
+    agregarDocumento(mes(2024, 2), {{"A", "60.00"}, {"A", "40.00"}, {"B", "-40.00"}});
+    anterior("A", "500.00");
+    anterior("E", "75.00");
+    ASSERT_EQ(w->wf_calcular_saldos(mes(2024, 2), mes(2024, 1)), 1);
+    EXPECT_EQ(filas(), (QStringList{"A 600.00", "B -40.00", "E 75.00"}));
+    for (long i = 1; i <= 3; ++i)
+        EXPECT_EQ(w->dw_2->store().getItemString(i, "idf_periodo_mensual").toString(),
+                  mes(2024, 2));
+}
+
+TEST_F(CalculoDeSaldos, AMonthWithoutLinesCarriesThePreviousBalances) {
+    anterior("A", "500.00");
+    anterior("E", "0.00");
+    ASSERT_EQ(w->wf_calcular_saldos(mes(2024, 2), mes(2024, 1)), 1);
+    EXPECT_EQ(filas(), (QStringList{"A 500.00", "E 0.00"}));
+}
+
+TEST_F(CalculoDeSaldos, ALineWithoutAmountsGivesItsAccountZero) {
+    sql("insert into documentos_contables (id_documento_contable, idf_documento, "
+        "idf_periodo_mensual) values ('DX', 'T1', ?)",
+        {mes(2024, 2)});
+    sql("insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+        "idf_cuenta_contable, debe, haber) values ('DX-1', 'DX', 'C', null, null)");
+    ASSERT_EQ(w->wf_calcular_saldos(mes(2024, 2), QString()), 1);
+    EXPECT_EQ(filas(), (QStringList{"C 0.00"}));
+}
+
+} // namespace
