@@ -27,6 +27,9 @@ rt::WindowPtr gw_integracion_de_saldos;
 rt::WindowPtr gw_conciliaciones;
 rt::WindowPtr gw_notas;
 rt::WindowPtr gw_calculadora_facturas_especiales;
+rt::WindowPtr gw_activacion_de_una_empresa;
+rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
+rt::WindowPtr gw_about;
 
 namespace {
 
@@ -63,6 +66,10 @@ const Variable variables[] = {
     {"gw_notas", &gw_notas, "w_notas"},
     {"gw_calculadora_facturas_especiales", &gw_calculadora_facturas_especiales,
      "w_calculadora_facturas_especiales"},
+    {"gw_activacion_de_una_empresa", &gw_activacion_de_una_empresa, "w_activacion_de_una_empresa"},
+    {"gw_actualiza_pequenos_contribuyentes", &gw_actualiza_pequenos_contribuyentes,
+     "w_actualiza_pequenos_contribuyentes"},
+    {"gw_about", &gw_about, "w_a_torvenalpc_about"},
 };
 
 const Variable* buscar(const QString& variable) {

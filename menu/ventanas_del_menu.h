@@ -31,6 +31,9 @@ extern rt::WindowPtr gw_integracion_de_saldos;
 extern rt::WindowPtr gw_conciliaciones;
 extern rt::WindowPtr gw_notas;
 extern rt::WindowPtr gw_calculadora_facturas_especiales;
+extern rt::WindowPtr gw_activacion_de_una_empresa;
+extern rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
+extern rt::WindowPtr gw_about;
 
 // The class each variable holds ("w_monedas" for gw_monedas); "" for an unknown variable.
 QString f_clase_de_variable(const QString& variable);

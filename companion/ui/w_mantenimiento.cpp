@@ -94,18 +94,8 @@ w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
         dw_1->retrieve();
         return rt::Value();
     });
-    dw_1->on(QStringLiteral("ue_insertar"), [this](const rt::Args&) {
-        if (dw_1->acceptText() == -1)
-            return rt::Value(-1);
-        const long fila = dw_1->insertRow(0);
-        if (fila <= 0)
-            return rt::Value(-1);
-        wf_ir_a_fila(fila);
-        if (!is_columna_codigo.isEmpty())
-            dw_1->setColumn(is_columna_codigo);
-        dw_1->setFocus();
-        return rt::Value(int(fila));
-    });
+    dw_1->on(QStringLiteral("ue_insertar"),
+             [this](const rt::Args&) { return rt::Value(int(wf_insertar_fila())); });
     dw_1->on(QStringLiteral("ue_eliminar"), [this](const rt::Args&) {
         dw_1->triggerEvent(QStringLiteral("ue_borrar_fila"));
         return rt::Value();
@@ -199,6 +189,19 @@ int w_mantenimiento::wf_importar() {
 
 int w_mantenimiento::wf_buscar() {
     return 1;
+}
+
+long w_mantenimiento::wf_insertar_fila() {
+    if (dw_1->acceptText() == -1)
+        return -1;
+    const long fila = dw_1->insertRow(0);
+    if (fila <= 0)
+        return -1;
+    wf_ir_a_fila(fila);
+    if (!is_columna_codigo.isEmpty())
+        dw_1->setColumn(is_columna_codigo);
+    dw_1->setFocus();
+    return fila;
 }
 
 int w_mantenimiento::wf_borrar_fila() {
