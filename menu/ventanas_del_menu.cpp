@@ -31,6 +31,9 @@ rt::WindowPtr gw_cierre_mensual;
 rt::WindowPtr gw_renumerar_periodo;
 rt::WindowPtr gw_cambiar_cuenta_detalles;
 rt::WindowPtr gw_origenes_de_documentos;
+rt::WindowPtr gw_activacion_de_una_empresa;
+rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
+rt::WindowPtr gw_about;
 
 namespace {
 
@@ -72,6 +75,10 @@ const Variable variables[] = {
     {"gw_cambiar_cuenta_detalles", &gw_cambiar_cuenta_detalles,
      "w_proceso_cambiar_cuenta_detalles"},
     {"gw_origenes_de_documentos", &gw_origenes_de_documentos, "w_origenes_de_documentos"},
+    {"gw_activacion_de_una_empresa", &gw_activacion_de_una_empresa, "w_activacion_de_una_empresa"},
+    {"gw_actualiza_pequenos_contribuyentes", &gw_actualiza_pequenos_contribuyentes,
+     "w_actualiza_pequenos_contribuyentes"},
+    {"gw_about", &gw_about, "w_a_torvenalpc_about"},
 };
 
 const Variable* buscar(const QString& variable) {

@@ -35,6 +35,9 @@ extern rt::WindowPtr gw_cierre_mensual;
 extern rt::WindowPtr gw_renumerar_periodo;
 extern rt::WindowPtr gw_cambiar_cuenta_detalles;
 extern rt::WindowPtr gw_origenes_de_documentos;
+extern rt::WindowPtr gw_activacion_de_una_empresa;
+extern rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
+extern rt::WindowPtr gw_about;
 
 // The class each variable holds ("w_monedas" for gw_monedas); "" for an unknown variable.
 QString f_clase_de_variable(const QString& variable);

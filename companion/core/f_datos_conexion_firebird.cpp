@@ -30,3 +30,9 @@ int f_datos_conexion_firebird(rt::Transaction* transaccion, QString& as_version,
     put(cliente, as_direccion_cliente);
     return 1;
 }
+
+int f_datos_del_servidor(QString& as_version, QString& as_base_de_datos, QString& as_protocolo,
+                         QString& as_direccion_cliente) {
+    return f_datos_conexion_firebird(nullptr, as_version, as_base_de_datos, as_protocolo,
+                                     as_direccion_cliente);
+}

@@ -13,3 +13,7 @@ class Transaction;
 int f_datos_conexion_firebird(rt::Transaction* transaccion, QString& as_version,
                               QString& as_base_de_datos, QString& as_protocolo,
                               QString& as_direccion_cliente);
+
+// The same for the main connection, under the name the about box calls.
+int f_datos_del_servidor(QString& as_version, QString& as_base_de_datos, QString& as_protocolo,
+                         QString& as_direccion_cliente);

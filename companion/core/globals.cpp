@@ -47,6 +47,7 @@ QString gs_valor_database_backup = QStringLiteral("DatabaseBackup");
 QString gs_valor_directorio_restauracion = QStringLiteral("DirectorioRestauracion");
 QString gs_archivo_ayuda = QStringLiteral("TorvenPCv2.chm");
 QString gs_direccion_descarga = QStringLiteral("https://torvenpc.example.com/descargas/");
+QString gs_direccion_fabricante = QStringLiteral("https://torvenpc.example.com/");
 QString gs_direccion_version;
 QString gs_url_foro = QStringLiteral("https://torvenpc.example.com/foro/feed.rss");
 QString gs_archivo_perfiles;

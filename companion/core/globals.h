@@ -64,6 +64,7 @@ extern QString gs_valor_database_backup;
 extern QString gs_valor_directorio_restauracion;
 extern QString gs_archivo_ayuda;
 extern QString gs_direccion_descarga;
+extern QString gs_direccion_fabricante; // the maker's home page (key reference, about box)
 extern QString gs_direccion_version; // where the latest published version is read; "" = offline
 extern QString gs_url_foro;
 extern QString gs_archivo_perfiles; // the station's connection profiles

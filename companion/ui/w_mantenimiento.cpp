@@ -191,6 +191,19 @@ int w_mantenimiento::wf_buscar() {
     return 1;
 }
 
+long w_mantenimiento::wf_insertar_fila() {
+    if (dw_1->acceptText() == -1)
+        return -1;
+    const long fila = dw_1->insertRow(0);
+    if (fila <= 0)
+        return -1;
+    wf_ir_a_fila(fila);
+    if (!is_columna_codigo.isEmpty())
+        dw_1->setColumn(is_columna_codigo);
+    dw_1->setFocus();
+    return fila;
+}
+
 int w_mantenimiento::wf_borrar_fila() {
     const long fila = dw_1->getRow();
     if (fila <= 0 || fila > dw_1->rowCount())

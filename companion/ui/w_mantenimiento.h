@@ -47,6 +47,9 @@ public:
     virtual int wf_importar();
     virtual int wf_buscar();
 
+    // The ancestor's insert: appends a row to dw_1 (taking the columns' initial values), makes
+    // it current and puts the cursor in the code column. The new row, or -1.
+    long wf_insertar_fila();
     // The ancestor's delete of the current row of dw_1: asks, then deletes it from the list
     // (the save writes it). 1 when deleted, 0 when there was nothing or the user said no.
     int wf_borrar_fila();

@@ -1,9 +1,13 @@
 #include "libs/tvqwin01/register_classes.h"
 
+#include "dialogs/w_buscar_tipo_de_documento.h"
+#include "dialogs/w_elegir_tipo_de_documento.h"
 #include "dialogs/w_mas_o_menos.h"
 #include "dialogs/w_mastersearch.h"
 #include "dialogs/w_salvar_datawindow_clipboard.h"
 #include "dialogs/w_seleccion_cuenta.h"
+#include "dialogs/w_seleccion_de_color.h"
+#include "dialogs/w_seleccion_de_cuenta.h"
 #include "dialogs/w_seleccion_de_listado.h"
 #include "dialogs/w_seleccion_documento_contable.h"
 #include "dialogs/w_seleccion_fecha.h"
@@ -49,6 +53,11 @@ void register_classes() {
     rt::registerClass<w_seleccion_tipo_de_documento>("w_seleccion_tipo_de_documento");
     // The document window's option question is the keyboard option dialog.
     rt::registerClass<w_mas_o_menos>("w_pregunta_opciones");
+    // Choosers of the document-type master.
+    rt::registerClass<w_elegir_tipo_de_documento>("w_elegir_tipo_de_documento");
+    rt::registerClass<w_buscar_tipo_de_documento>("w_buscar_tipo_de_documento");
+    rt::registerClass<w_seleccion_de_color>("w_seleccion_de_color");
+    rt::registerClass<w_seleccion_de_cuenta>("w_seleccion_de_cuenta");
     // The program's message box and the login (the login road grows in security/).
     rt::registerClass<w_mb_padre>("w_mb_padre");
     rt::registerClass<w_mb_ampliada>("w_mb_ampliada");

@@ -177,6 +177,8 @@ DataStore::DataStore(QObject* parent)
       ctx_(std::make_unique<DataStoreContext>(*this)) {}
 
 DataStore::~DataStore() {
+    // A store going away tells only the stores that stay; its own view is being destroyed.
+    blockSignals(true);
     detachShares();
 }
 

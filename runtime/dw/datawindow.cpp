@@ -218,6 +218,9 @@ int DataWindow::setItem(long row, int col, const Value& v) {
 }
 
 QString DataWindow::describe(const QString& request) {
+    // The rows on the page follow the view's scrolling, which the store does not see.
+    if (request.contains(QLatin1String("rowonpage"), Qt::CaseInsensitive))
+        noteFirstRowOnPage();
     return ds_->describe(request);
 }
 

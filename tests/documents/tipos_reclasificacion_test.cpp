@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "documents/w_actualiza_pequenos_contribuyentes.h"
+#include "runtime/db/transaction.h"
+#include "tests/documents/tipos_support.h"
+
+namespace {
+
+struct Clase {
+    const char* name;
+    QString forma;
+    QString es_pc;
+    QDate fecha;
+    QString serie;
+    const char* clase;
+};
+
+class ClaseFiscal : public ::testing::TestWithParam<Clase> {};
+
+TEST_P(ClaseFiscal, FollowsTheFormTheSmallTaxpayerTheDateAndTheSeries) {
+    const Clase& c = GetParam();
+    EXPECT_EQ(
+        w_actualiza_pequenos_contribuyentes::wf_clase_fiscal(c.forma, c.es_pc, c.fecha, c.serie),
+        c.clase);
+}
+
+const QDate kAbril(2012, 4, 1);
+const QDate kFin(2013, 12, 31);
+const QDate kDespues(2014, 1, 1);
+const QDate kAntes(2012, 3, 31);
+const QString kNueve = QStringLiteral("A12345678");
+const QString kDiez = QStringLiteral("A123456789");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ClaseFiscal,
+    ::testing::Values(Clase{"Venta", "1", "S", kAbril, "A", "FC"},
+                      Clase{"NotaCreditoVenta", "2", "N", kAbril, kDiez, "NC"},
+                      Clase{"NotaDebitoVentaEsNC", "3", "N", kAbril, kDiez, "NC"},
+                      Clase{"PequenoPrimerDia", "6", "S", kAbril, kNueve, "FPC"},
+                      Clase{"PequenoUltimoDia", "6", "S", kFin, "", "FPC"},
+                      Clase{"PequenoDespues", "6", "S", kDespues, "", "FC"},
+                      Clase{"PequenoAntes", "6", "S", kAntes, "", "FC"},
+                      Clase{"NoPequeno", "6", "N", kAbril, "", "FC"},
+                      Clase{"PequenoVacio", "6", "", kAbril, "", "FC"},
+                      Clase{"PequenoNulo", "6", QString(), kAbril, "", "FC"},
+                      Clase{"FechaNula", "6", "S", QDate(), "", "FC"},
+                      Clase{"PequenoConSerieLarga", "6", "S", kAbril, kDiez, "FCE"},
+                      Clase{"VentaSerieLarga", "1", "N", kAbril, kDiez, "FCE"},
+                      Clase{"VentaSerieDeNueve", "1", "N", kAbril, kNueve, "FC"},
+                      Clase{"SerieNula", "1", "N", kAbril, QString(), "FC"},
+                      Clase{"NotaCreditoCompra", "7", "S", kAbril, kDiez, "NC"},
+                      Clase{"NotaDebitoCompra", "8", "S", kAbril, kDiez, "ND"},
+                      Clase{"SinIva", "0", "S", kAbril, kDiez, "FC"},
+                      Clase{"FormaNula", QString(), "S", kAbril, "", "FC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Reclasificacion : public tipos::TiposTest {
+protected:
+    void SetUp() override {
+        TiposTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        periodo = scalar("select first 1 pm.id_periodo_mensual from periodos_mensuales pm join "
+                         "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+                         "where pa.idf_empresa = ?",
+                         {demo})
+                      .toString();
+        ASSERT_FALSE(periodo.isEmpty());
+        ASSERT_EQ(tr().execute("insert into nits (nit, nombre, pequeno_contribuyente) values "
+                               "('PC-1', 'Pequeño', 'S')"),
+                  0)
+            << qPrintable(tr().sqlErrText());
+        tr().commit();
+    }
+    // A document of the demo type with that abbreviation; its fiscal kind starts as "ZZ".
+    void documento(const char* id, const char* tipo, const QDate& fecha, const char* nit,
+                   const QString& serie) {
+        ASSERT_EQ(tr().execute("insert into documentos_contables (id_documento_contable, "
+                               "idf_empresa, idf_documento, idf_periodo_mensual, fecha, nit, "
+                               "serie, clase_fiscal) select ?, ?, id_documento, ?, ?, ?, ?, 'ZZ' "
+                               "from documentos where idf_empresa = ? and abreviatura = ?",
+                               {QString::fromLatin1(id), demo, periodo, fecha,
+                                QString::fromLatin1(nit), serie, demo, QString::fromLatin1(tipo)}),
+                  0)
+            << qPrintable(tr().sqlErrText());
+        tr().commit();
+    }
+    QString clase(const char* id) {
+        return scalar("select clase_fiscal from documentos_contables where "
+                      "id_documento_contable = ?",
+                      {QString::fromLatin1(id)})
+            .toString()
+            .trimmed();
+    }
+    bool correr() {
+        rt::WindowPtr var;
+        rt::open(var, "w_actualiza_pequenos_contribuyentes");
+        rt::test::processPosted();
+        return !(var && var->isOpen());
+    }
+    QString periodo;
+};
+
+TEST_F(Reclasificacion, OneRunWritesEveryDocumentOfTheRangeAndCloses) {
+    documento("T1", "FCO", QDate(2012, 4, 1), "PC-1", "A");
+    documento("T2", "FCO", QDate(2013, 12, 31), "PC-1", "A123456789");
+    documento("T3", "NDV", QDate(2013, 1, 1), "PC-1", "A");
+    documento("T4", "FCO", QDate(2014, 1, 1), "PC-1", "A");
+    documento("T5", "FV", QDate(2012, 5, 1), "CF", "A12345678");
+    EXPECT_TRUE(correr());
+    EXPECT_EQ(clase("T1"), "FPC");
+    EXPECT_EQ(clase("T2"), "FCE");
+    EXPECT_EQ(clase("T3"), "NC");
+    EXPECT_EQ(clase("T4"), "ZZ"); // outside the range: not touched
+    EXPECT_EQ(clase("T5"), "FC");
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(tr().inTransaction()); // committed
+}
+
+TEST_F(Reclasificacion, NothingInTheRangeStillEndsAndCloses) {
+    EXPECT_TRUE(correr());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A failed update ends the run: the database's text is shown and nothing of it stays.
+TEST_F(Reclasificacion, FailedUpdateShowsTheErrorAndKeepsNothing) {
+    ASSERT_EQ(tr().executeImmediate("alter table documentos_contables add constraint ck_prueba "
+                                    "check (clase_fiscal is distinct from 'FCE')"),
+              0)
+        << qPrintable(tr().sqlErrText());
+    tr().commit();
+    documento("T1", "FCO", QDate(2012, 4, 1), "PC-1", "A");
+    documento("T2", "FV", QDate(2012, 4, 1), "CF", "A123456789");
+    documento("T3", "FV", QDate(2012, 4, 1), "CF", "A");
+    dialogs.answer("Error");
+    EXPECT_TRUE(correr());
+    EXPECT_TRUE(dialogs.last()->text.contains("CK_PRUEBA", Qt::CaseInsensitive))
+        << qPrintable(dialogs.last()->text);
+    EXPECT_EQ(clase("T1"), "ZZ");
+    EXPECT_EQ(clase("T3"), "ZZ");
+}
+
+} // namespace
