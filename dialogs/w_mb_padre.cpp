@@ -1,5 +1,6 @@
 #include "dialogs/w_mb_padre.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -130,6 +131,9 @@ void w_mb_padre::ajustarAlTexto() {
     dw_1->modify(QStringLiteral("datawindow.detail.height=%1").arg(altoTexto + 4));
     place(dw_1->widget(), kTextoX, kTextoY, kTextoAncho + dx, kTextoAlto + dy);
     place(dw_2->widget(), kTextoX, 8, kTextoAncho + dx, 90);
+    // The text wraps: it never scrolls sideways.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(dw_1->widget()))
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (dx == 0 && dy == 0)
         return;
     for (QPushButton* b : {cb_ok, cb_cancelar, cb_no, cb_si})
