@@ -14,6 +14,7 @@
 #include "runtime/db/embedded_root.h"
 #include "runtime/ui/dialog_service.h"
 #include "runtime/ui/mdi_frame.h"
+#include "runtime/ui/translations.h"
 #include "shell/a_torvenalpc.h"
 #include "shell/f_terminar_por_senal.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("torvenpc");
     // The program ends when its frame has gone, not when some window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (file chooser, page set-up, print) in Spanish where installed.
+    rt::loadQtTranslations();
 
     // The embedded engine must know its root before fbclient is first used.
     QString error;

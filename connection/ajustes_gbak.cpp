@@ -8,6 +8,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/key_state.h"
+#include "runtime/sys/process.h"
 #include "runtime/sys/profile_file.h"
 #include "runtime/sys/registry.h"
 #include "runtime/ui/keys.h"
@@ -151,8 +152,13 @@ QString textoResultado(long resultado, const QString& textoCero, const QString& 
     case -1:
         return QStringLiteral("El proceso de backup no pudo crearse!\n\nPrograma: ") + programa;
     default: {
-        QString texto =
-            QStringLiteral("El proceso terminó con código: ") + QString::number(resultado);
+        // A gbak that started and then died by a signal is no start failure.
+        QString texto = resultado == rt::Process::Crashed
+                            ? QStringLiteral("El proceso terminó de forma anormal (se detuvo "
+                                             "por un error del programa).\n\nPrograma: ") +
+                                  programa
+                            : QStringLiteral("El proceso terminó con código: ") +
+                                  QString::number(resultado);
         // The last lines are where gbak says what went wrong.
         QStringList lineas = salida.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (lineas.size() > 12)

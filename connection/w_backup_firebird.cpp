@@ -18,46 +18,47 @@
 
 namespace {
 
+// The form in layout units, like every data object: one row of settings per line of text.
 const char* const kFormulario = R"(
 style: freeform
-bands: {detail: 330}
+bands: {detail: 1320}
 columns:
-  - {name: version, type: char(60), protect: "1", x: 130, y: 5, width: 300, height: 18}
-  - {name: dbname, type: char(255), protect: "1", x: 130, y: 27, width: 400, height: 18}
-  - {name: protocol, type: char(20), protect: "1", x: 130, y: 49, width: 120, height: 18}
-  - {name: client_address, type: char(60), protect: "1", x: 130, y: 71, width: 200, height: 18}
-  - {name: programa, type: char(255), x: 130, y: 100, width: 370, height: 18}
-  - {name: directorio, type: char(255), x: 130, y: 122, width: 370, height: 18}
-  - {name: archivo, type: char(255), x: 130, y: 144, width: 400, height: 18}
-  - {name: database, type: char(255), x: 130, y: 166, width: 400, height: 18}
-  - {name: switches, type: char(60), x: 130, y: 188, width: 200, height: 18}
+  - {name: version, type: char(60), protect: "1", x: 594, y: 20, width: 1371, height: 72}
+  - {name: dbname, type: char(255), protect: "1", x: 594, y: 108, width: 1828, height: 72}
+  - {name: protocol, type: char(20), protect: "1", x: 594, y: 196, width: 548, height: 72}
+  - {name: client_address, type: char(60), protect: "1", x: 594, y: 284, width: 914, height: 72}
+  - {name: programa, type: char(255), x: 594, y: 400, width: 1691, height: 72}
+  - {name: directorio, type: char(255), x: 594, y: 488, width: 1691, height: 72}
+  - {name: archivo, type: char(255), x: 594, y: 576, width: 1828, height: 72}
+  - {name: database, type: char(255), x: 594, y: 664, width: 1828, height: 72}
+  - {name: switches, type: char(60), x: 594, y: 752, width: 914, height: 72}
   - name: forma
     type: char(1)
     initial: "3"
     ddlb: {allowedit: "no"}
     values: "Oculta\t3/Maximizada\t2/Minimizada\t1/Normal\t0"
-    x: 130
-    y: 210
-    width: 150
-    height: 18
+    x: 594
+    y: 840
+    width: 686
+    height: 72
 objects:
-  - {type: text, name: t_version, text: "Versión:", x: 5, y: 5, width: 120, height: 18}
-  - {type: text, name: t_dbname, text: "Base de datos:", x: 5, y: 27, width: 120, height: 18}
-  - {type: text, name: t_protocol, text: "Protocolo:", x: 5, y: 49, width: 120, height: 18}
-  - {type: text, name: t_client_address, text: "Cliente:", x: 5, y: 71, width: 120, height: 18}
-  - {type: text, name: t_programa, text: "Programa gbak:", x: 5, y: 100, width: 120, height: 18}
-  - {type: text, name: t_directorio, text: "Directorio:", x: 5, y: 122, width: 120, height: 18}
-  - {type: text, name: t_archivo, text: "Archivo:", x: 5, y: 144, width: 120, height: 18}
-  - {type: text, name: t_database, text: "Database:", x: 5, y: 166, width: 120, height: 18}
-  - {type: text, name: t_switches, text: "Opciones:", x: 5, y: 188, width: 120, height: 18}
-  - {type: text, name: t_forma, text: "Ventana:", x: 5, y: 210, width: 120, height: 18}
-  - {type: button, name: b_programa, text: "...", x: 505, y: 100, width: 25, height: 18}
-  - {type: button, name: b_directorio, text: "...", x: 505, y: 122, width: 25, height: 18}
+  - {type: text, name: t_version, text: "Versión:", x: 23, y: 20, width: 548, height: 72}
+  - {type: text, name: t_dbname, text: "Base de datos:", x: 23, y: 108, width: 548, height: 72}
+  - {type: text, name: t_protocol, text: "Protocolo:", x: 23, y: 196, width: 548, height: 72}
+  - {type: text, name: t_client_address, text: "Cliente:", x: 23, y: 284, width: 548, height: 72}
+  - {type: text, name: t_programa, text: "Programa gbak:", x: 23, y: 400, width: 548, height: 72}
+  - {type: text, name: t_directorio, text: "Directorio:", x: 23, y: 488, width: 548, height: 72}
+  - {type: text, name: t_archivo, text: "Archivo:", x: 23, y: 576, width: 548, height: 72}
+  - {type: text, name: t_database, text: "Database:", x: 23, y: 664, width: 548, height: 72}
+  - {type: text, name: t_switches, text: "Opciones:", x: 23, y: 752, width: 548, height: 72}
+  - {type: text, name: t_forma, text: "Ventana:", x: 23, y: 840, width: 548, height: 72}
+  - {type: button, name: b_programa, text: "...", x: 2308, y: 400, width: 114, height: 72}
+  - {type: button, name: b_directorio, text: "...", x: 2308, y: 488, width: 114, height: 72}
 )";
 
 } // namespace
 
-w_backup_firebird::w_backup_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 560, 330) {
+w_backup_firebird::w_backup_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 2600, 1500) {
     setClassName(QStringLiteral("w_backup_firebird"));
     setTitle(QStringLiteral("Backup de la base de datos"));
     cb_2 =

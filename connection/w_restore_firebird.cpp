@@ -19,47 +19,48 @@
 
 namespace {
 
+// The form in layout units, like every data object: one row of settings per line of text.
 const char* const kFormulario = R"(
 style: freeform
-bands: {detail: 200}
+bands: {detail: 800}
 columns:
-  - {name: programa, type: char(255), x: 130, y: 5, width: 370, height: 18}
-  - {name: backup, type: char(255), protect: "1", x: 130, y: 27, width: 370, height: 18}
-  - {name: directorio, type: char(255), x: 130, y: 49, width: 370, height: 18}
-  - {name: archivo, type: char(255), x: 130, y: 71, width: 370, height: 18}
+  - {name: programa, type: char(255), x: 594, y: 20, width: 1691, height: 72}
+  - {name: backup, type: char(255), protect: "1", x: 594, y: 108, width: 1691, height: 72}
+  - {name: directorio, type: char(255), x: 594, y: 196, width: 1691, height: 72}
+  - {name: archivo, type: char(255), x: 594, y: 284, width: 1691, height: 72}
   - name: dbversion
     type: char(10)
     initial: "3.x"
     ddlb: {allowedit: "no"}
     values: "Firebird 3\t3.x/Firebird 4\t4.x/Firebird 2.5\t2.x"
-    x: 130
-    y: 93
-    width: 150
-    height: 18
+    x: 594
+    y: 372
+    width: 686
+    height: 72
   - name: forma
     type: char(1)
     initial: "3"
     ddlb: {allowedit: "no"}
     values: "Oculta\t3/Maximizada\t2/Minimizada\t1/Normal\t0"
-    x: 130
-    y: 115
-    width: 150
-    height: 18
+    x: 594
+    y: 460
+    width: 686
+    height: 72
 objects:
-  - {type: text, name: t_programa, text: "Programa gbak:", x: 5, y: 5, width: 120, height: 18}
-  - {type: text, name: t_backup, text: "Backup:", x: 5, y: 27, width: 120, height: 18}
-  - {type: text, name: t_directorio, text: "Directorio:", x: 5, y: 49, width: 120, height: 18}
-  - {type: text, name: t_archivo, text: "Archivo:", x: 5, y: 71, width: 120, height: 18}
-  - {type: text, name: t_dbversion, text: "Versión:", x: 5, y: 93, width: 120, height: 18}
-  - {type: text, name: t_forma, text: "Ventana:", x: 5, y: 115, width: 120, height: 18}
-  - {type: button, name: b_programa, text: "...", x: 505, y: 5, width: 25, height: 18}
-  - {type: button, name: b_backup, text: "...", x: 505, y: 27, width: 25, height: 18}
-  - {type: button, name: b_directorio, text: "...", x: 505, y: 49, width: 25, height: 18}
+  - {type: text, name: t_programa, text: "Programa gbak:", x: 23, y: 20, width: 548, height: 72}
+  - {type: text, name: t_backup, text: "Backup:", x: 23, y: 108, width: 548, height: 72}
+  - {type: text, name: t_directorio, text: "Directorio:", x: 23, y: 196, width: 548, height: 72}
+  - {type: text, name: t_archivo, text: "Archivo:", x: 23, y: 284, width: 548, height: 72}
+  - {type: text, name: t_dbversion, text: "Versión:", x: 23, y: 372, width: 548, height: 72}
+  - {type: text, name: t_forma, text: "Ventana:", x: 23, y: 460, width: 548, height: 72}
+  - {type: button, name: b_programa, text: "...", x: 2308, y: 20, width: 114, height: 72}
+  - {type: button, name: b_backup, text: "...", x: 2308, y: 108, width: 114, height: 72}
+  - {type: button, name: b_directorio, text: "...", x: 2308, y: 196, width: 114, height: 72}
 )";
 
 } // namespace
 
-w_restore_firebird::w_restore_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 560, 240) {
+w_restore_firebird::w_restore_firebird() : w_gbak_base(QString::fromUtf8(kFormulario), 2600, 1100) {
     setClassName(QStringLiteral("w_restore_firebird"));
     setTitle(QStringLiteral("Restaurar un backup (crear archivo de base de datos)"));
     cb_cancelar = wf_boton(QStringLiteral("cb_cancelar"), QStringLiteral("&Cancelar"),

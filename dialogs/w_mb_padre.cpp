@@ -1,11 +1,16 @@
 #include "dialogs/w_mb_padre.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
 #include "runtime/ui/units.h"
 
 namespace {
@@ -13,6 +18,9 @@ namespace {
 constexpr int kBotonY = 440, kBotonAncho = 300, kBotonAlto = 100;
 constexpr int kSiX = 400, kNoX = 750, kCancelarX = 1100, kOkX = 50;
 constexpr int kAncho = 1700, kAlto = 800;
+constexpr int kTextoX = 200, kTextoY = 100, kTextoAncho = 1450, kTextoAlto = 320;
+// The share of the screen a box may grow to before its text scrolls.
+constexpr double kParteDePantalla = 0.6;
 
 QLabel* icono(QWidget* parent, const char* name, QStyle::StandardPixmap pixmap) {
     auto* l = new QLabel(parent);
@@ -41,13 +49,13 @@ w_mb_padre::w_mb_padre() : rt::Window(rt::WindowType::Response) {
     dw_2->setDataObject(QStringLiteral("d_mb_titulo"));
     dw_2->modify(fondo);
     dw_2->insertRow(0);
-    place(dw_2->widget(), 200, 8, 1450, 90);
+    place(dw_2->widget(), kTextoX, 8, kTextoAncho, 90);
     p_question = icono(widget(), "p_question", QStyle::SP_MessageBoxQuestion);
     dw_1 = new rt::DataWindow(widget());
     dw_1->setDataObject(QStringLiteral("d_mb_mensaje"));
     dw_1->modify(fondo);
     dw_1->insertRow(0);
-    place(dw_1->widget(), 200, 100, 1450, 320);
+    place(dw_1->widget(), kTextoX, kTextoY, kTextoAncho, kTextoAlto);
     p_exclamation = icono(widget(), "p_exclamation", QStyle::SP_MessageBoxWarning);
     p_information = icono(widget(), "p_information", QStyle::SP_MessageBoxInformation);
     p_stopsign = icono(widget(), "p_stopsign", QStyle::SP_MessageBoxCritical);
@@ -62,6 +70,75 @@ w_mb_padre::w_mb_padre() : rt::Window(rt::WindowType::Response) {
     });
     on(QStringLiteral("closequery"),
        [this](const rt::Args&) { return rt::Value(ib_puede_cerrar ? 0 : 1); });
+    // Enter answers the default button wherever the focus is inside the box.
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto* sc = new QShortcut(QKeySequence(tecla), widget());
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(sc, &QShortcut::activated, widget(), [this] {
+            if (QPushButton* b = defaultButton(); b && !b->isHidden())
+                b->click();
+        });
+    }
+    // Escape answers Cancelar where the box has it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget());
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, widget(), [this] {
+        if (!cb_cancelar->isHidden())
+            cb_cancelar->click();
+    });
+}
+
+void w_mb_padre::ajustarAlTexto() {
+    const QString texto = istr_parametros.mensaje;
+    if (texto.isEmpty())
+        return;
+    // Pixels the control's frame takes around the text, and the text's own margins.
+    constexpr int kMarco = 8;
+    const int objeto = dw_1->store().definition().objectIndex(QStringLiteral("mensaje"));
+    const QFontMetrics fm(dw_1->renderer().font(objeto, 1));
+    // The height the text needs in a control `ancho` pixels wide (measured a little narrower
+    // than it is drawn, so rounding never adds a line).
+    const auto alto = [&](int ancho) {
+        return fm.boundingRect(QRect(0, 0, ancho - kMarco - 12, 1 << 20), Qt::TextWordWrap, texto)
+                   .height() +
+               2;
+    };
+    const QScreen* pantalla = widget()->screen() ? widget()->screen() : QApplication::primaryScreen();
+    const QSize disponible = pantalla ? pantalla->availableGeometry().size() : QSize(1024, 768);
+    const int anchoBase = rt::unitsToPixelsX(kTextoAncho);
+    const int altoBase = rt::unitsToPixelsY(kTextoAlto);
+    const int resto = rt::unitsToPixelsX(kAncho) - anchoBase;
+    const int restoAlto = std::max(0, widget()->height() - altoBase);
+    const int anchoMax = std::max(anchoBase, int(disponible.width() * kParteDePantalla) - resto);
+    const int altoMax =
+        std::max(altoBase, int(disponible.height() * kParteDePantalla) - restoAlto);
+    // Wider first, up to its share of the screen; then taller; only then it scrolls.
+    int ancho = anchoBase;
+    int necesario = alto(ancho);
+    while (necesario + kMarco > altoBase && ancho < anchoMax) {
+        ancho = std::min(anchoMax, ancho + 40);
+        necesario = alto(ancho);
+    }
+    const int area = std::clamp(necesario + kMarco, altoBase, altoMax);
+    const int dx = rt::pixelsToUnitsX(ancho - anchoBase);
+    const int dy = rt::pixelsToUnitsY(area - altoBase);
+    // The text object holds the whole text inside the control's frame; the control shows what
+    // fits and scrolls the rest.
+    const int altoTexto = std::max(rt::pixelsToUnitsY(altoBase - kMarco - 2),
+                                   rt::pixelsToUnitsY(necesario));
+    dw_1->modify(QStringLiteral("mensaje.width=%1").arg(rt::pixelsToUnitsX(ancho - kMarco - 8)));
+    dw_1->modify(QStringLiteral("mensaje.height=%1").arg(altoTexto));
+    dw_1->modify(QStringLiteral("datawindow.detail.height=%1").arg(altoTexto + 4));
+    place(dw_1->widget(), kTextoX, kTextoY, kTextoAncho + dx, kTextoAlto + dy);
+    place(dw_2->widget(), kTextoX, 8, kTextoAncho + dx, 90);
+    // The text wraps: it never scrolls sideways.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(dw_1->widget()))
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (dx == 0 && dy == 0)
+        return;
+    for (QPushButton* b : {cb_ok, cb_cancelar, cb_no, cb_si})
+        b->move(b->x() + rt::unitsToPixelsX(dx) / 2, b->y() + rt::unitsToPixelsY(dy));
+    resize(width() + dx, height() + dy);
 }
 
 void w_mb_padre::place(QWidget* w, int x, int y, int width, int height) {
@@ -156,6 +233,7 @@ void w_mb_padre::open_() {
         cb_ok->show();
         break;
     }
+    ajustarAlTexto();
     if (s.boton_inicial >= 1 && s.boton_inicial <= 3 && slots_[s.boton_inicial - 1]) {
         QPushButton* b = slots_[s.boton_inicial - 1];
         b->setDefault(true);

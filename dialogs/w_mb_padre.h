@@ -40,6 +40,8 @@ protected:
 
 private:
     void open_();
+    // Wraps the text and grows the box with it, up to a share of the screen; then it scrolls.
+    void ajustarAlTexto();
     void place(QWidget* w, int x, int y, int width, int height);
     QPushButton* answerButton(const char* name, const QString& text, const char* answer);
     QPushButton* slots_[3] = {nullptr, nullptr, nullptr};

@@ -158,6 +158,8 @@ w_mensajes::w_mensajes() : rt::Window(rt::WindowType::Main) {
     setTitle(QStringLiteral("Foro y noticias"));
     QWidget* surface = widget();
     st_nit = new QLabel(QStringLiteral("NIT:"), surface);
+    // The frame writes the company's NIT into the label found by this name.
+    st_nit->setObjectName(QStringLiteral("st_nit"));
     pb_foro = new QPushButton(QStringLiteral("Foro de preguntas"), surface);
     wb_1 = new VisorSinScripts(surface);
     dw_m = new rt::DataWindow(surface);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "companion/core/globals.h"
 #include "runtime/dw/datawindow.h"
@@ -48,9 +49,28 @@ w_seleccion_de_perfil::w_seleccion_de_perfil() : rt::Window(rt::WindowType::Resp
     QObject::connect(pb_cancelar, &QPushButton::clicked, this,
                      [this] { rt::runScript([this] { responder(QStringLiteral("")); }); });
 
+    // Escape is the chooser's Cancelar.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), surface);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, pb_cancelar, &QPushButton::click);
+
     f_responder_vacio_al_cerrar(this, &ib_respondido);
     on(QStringLiteral("open"), [this](const rt::Args&) {
         wf_listar_perfiles(rt::message().stringParm);
+        // The profile of this session (else the first) is current: Enter and Aceptar take it
+        // without a click.
+        long actual = dw_1->rowCount() > 0 ? 1 : 0;
+        for (long f = 1; f <= dw_1->rowCount(); ++f) {
+            if (!gs_perfil.isEmpty() &&
+                dw_1->store().getItemString(f, QStringLiteral("perfil")).toString() == gs_perfil)
+                actual = f;
+        }
+        if (actual > 0) {
+            dw_1->setRow(actual);
+            dw_1->selectRow(actual, true);
+            dw_1->scrollToRow(actual);
+        }
+        dw_1->setFocus();
         return rt::Value();
     });
     f_enter_en_formulario_de_acceso(this, dw_1, pb_aceptar, [this] { wf_aceptar(); });

@@ -1,10 +1,13 @@
 #include "security/w_splash.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "companion/core/globals.h"
 #include "runtime/ui/pictures.h"
+#include "runtime/ui/units.h"
 
 w_splash::w_splash() : rt::Window(rt::WindowType::Popup) {
     setClassName(QStringLiteral("w_splash"));
@@ -22,6 +25,14 @@ w_splash::w_splash() : rt::Window(rt::WindowType::Popup) {
     widget()->resize(480, 300);
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
+        // A splash has no title bar and stands in the middle of the screen.
+        widget()->setWindowFlags(widget()->windowFlags() | Qt::SplashScreen |
+                                 Qt::FramelessWindowHint);
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+            const QPoint centro =
+                pantalla->availableGeometry().center() - widget()->rect().center();
+            move(rt::pixelsToUnitsX(centro.x()), rt::pixelsToUnitsY(centro.y()));
+        }
         timer(1.0);
         return rt::Value();
     });

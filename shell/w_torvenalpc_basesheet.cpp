@@ -51,6 +51,7 @@ void w_torvenalpc_basesheet::wf_post_open() {
         return;
     rt::MenuItem* menuActual = menu();
     const long n = f->wf_registrar_hoja(this);
-    setTitle(tag() + QLatin1Char(':') + QString::number(n));
+    // A sheet the manager does not list has no number: its tag alone, never "…:0".
+    setTitle(n > 0 ? tag() + QLatin1Char(':') + QString::number(n) : tag());
     f->wf_actualizar_hoja(menuActual);
 }

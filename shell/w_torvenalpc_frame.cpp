@@ -1,5 +1,6 @@
 #include "shell/w_torvenalpc_frame.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "companion/core/empresa.h"
@@ -15,6 +16,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
 #include "runtime/ui/dialog_service.h"
+#include "runtime/ui/pictures.h"
 #include "shell/a_torvenalpc.h"
 #include "shell/n_torvenalpc_sheetmanager.h"
 
@@ -105,6 +107,10 @@ QString w_torvenalpc_frame::codeFromAlignment(int alignment) {
 }
 
 void w_torvenalpc_frame::open_() {
+    // The program's own picture on the frame, its sheets and its dialogs.
+    const QIcon icono = rt::picture(QStringLiteral("seguridad\\logo.png"));
+    if (!icono.isNull())
+        QApplication::setWindowIcon(icono);
     setTitle(gs_titulo + QLatin1Char(' ') + gs_version);
     setWindowState(int(rt::WindowState::Maximized));
     rt::Menu* menuFrame = menu();

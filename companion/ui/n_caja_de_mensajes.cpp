@@ -20,6 +20,7 @@ int n_caja_de_mensajes::messageBox(const rt::MessageBoxRequest& request) {
     rt::WindowPtr caja;
     // Keep what the caller had in the message object: the box answers through it.
     const rt::Message guardado = rt::message();
+    rt::message().stringParm = QStringLiteral("");
     rt::openWithParm(caja, rt::PowerObject(p), clase);
     const QString respuesta = rt::message().stringParm;
     rt::message() = guardado;
@@ -27,5 +28,9 @@ int n_caja_de_mensajes::messageBox(const rt::MessageBoxRequest& request) {
     // The box numbers Cancel of OK+Cancel 3; the dialog service numbers buttons in order.
     if (request.buttons == rt::Buttons::OKCancel && n == 3)
         n = 2;
-    return n >= 1 && n <= 3 ? n : 1;
+    if (n >= 1 && n <= rt::buttonCount(request.buttons))
+        return n;
+    // No answer (a box that did not open, an answer outside its buttons) is the box's way
+    // out: its last button (No, Cancelar), never "Sí".
+    return rt::buttonCount(request.buttons);
 }

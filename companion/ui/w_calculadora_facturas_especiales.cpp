@@ -31,6 +31,8 @@ QString dinero(const rt::Decimal& d) {
 w_calculadora_facturas_especiales::w_calculadora_facturas_especiales()
     : rt::Window(rt::WindowType::Main) {
     setClassName(QStringLiteral("w_calculadora_facturas_especiales"));
+    // Opened from the menus with the plain open: a sheet in the frame's client area.
+    setSheetOnOpen(true);
     setTitle(kTitulo);
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);

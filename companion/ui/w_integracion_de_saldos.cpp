@@ -57,6 +57,8 @@ bool correcto(rt::Transaction* t) {
 
 w_integracion_de_saldos::w_integracion_de_saldos() : rt::Window(rt::WindowType::Main) {
     setClassName(QStringLiteral("w_integracion_de_saldos"));
+    // Opened from the menus with the plain open: a sheet in the frame's client area.
+    setSheetOnOpen(true);
     setTitle(kTitulo);
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);

@@ -1,5 +1,6 @@
 #include "companion/ui/w_mantenimiento.h"
 
+#include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 #include "controls/vo_barra_de_botones.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/ui/mdi_frame.h"
 #include "runtime/ui/units.h"
 
 namespace {
@@ -19,6 +21,8 @@ constexpr int kSeparacion = 4; // pixels between the bar and the tab
 
 w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
     setClassName(QStringLiteral("w_mantenimiento"));
+    // Opened from the menus with the plain open: a sheet in the frame's client area.
+    setSheetOnOpen(true);
     QWidget* surface = widget();
     uo_barra = new vo_barra_de_botones(this, surface);
     uo_barra->widget()->move(0, 0);
@@ -47,6 +51,30 @@ w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
             return rt::Value();
         });
     }
+
+    // The program's keys, wherever the focus is inside the window: F11 and Ctrl+S save, F4 adds
+    // a row, F12 prints the list.
+    auto tecla = [this, surface](const QKeySequence& k, const QString& comando) {
+        auto* sc = new QShortcut(k, surface);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(sc, &QShortcut::activated, surface, [this, comando] {
+            rt::runScript([this, comando] {
+                if (comando == QLatin1String("imprimir"))
+                    triggerEvent(QStringLiteral("ue_imprimir"));
+                else
+                    wf_boton(comando);
+            });
+        });
+    };
+    tecla(QKeySequence(Qt::Key_F11), QStringLiteral("salvar"));
+    tecla(QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("salvar"));
+    tecla(QKeySequence(Qt::Key_F4), QStringLiteral("insertar"));
+    tecla(QKeySequence(Qt::Key_F12), QStringLiteral("imprimir"));
+    on(QStringLiteral("ue_imprimir"), [this](const rt::Args&) {
+        if (dw_1->acceptText() != -1)
+            dw_1->print(true, true);
+        return rt::Value();
+    });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         dw_1->triggerEvent(QStringLiteral("constructor"));
@@ -287,9 +315,14 @@ void w_mantenimiento::wf_boton(const QString& comando) {
         dw_1->triggerEvent(QStringLiteral("ue_insertar"));
     else if (comando == QLatin1String("eliminar"))
         dw_1->triggerEvent(QStringLiteral("ue_eliminar"));
-    else if (comando == QLatin1String("salvar"))
-        wf_salvar();
-    else if (comando == QLatin1String("primero"))
+    else if (comando == QLatin1String("salvar")) {
+        // A save says so where the user looks after it: the frame's status bar.
+        if (wf_salvar() == 1) {
+            rt::MdiFrame* f = frame() ? frame() : rt::MdiFrame::applicationFrame();
+            if (f)
+                f->setMicroHelp(QStringLiteral("Cambios guardados"));
+        }
+    } else if (comando == QLatin1String("primero"))
         wf_ir_a_fila(1);
     else if (comando == QLatin1String("previo"))
         wf_ir_a_fila(dw_1->getRow() - 1);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "companion/core/f_mensaje.h"
@@ -41,6 +42,10 @@ w_seleccion_empresa::w_seleccion_empresa() : rt::Window(rt::WindowType::Response
                      [this] { rt::closeWithReturn(this, rt::Value(QStringLiteral("(NULL!ID)"))); });
     QObject::connect(cb_cancelar, &QPushButton::clicked, widget(),
                      [this] { rt::closeWithReturn(this, rt::Value(QStringLiteral(""))); });
+    // Escape is the chooser's Cancelar.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widget());
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, cb_cancelar, &QPushButton::click);
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         ib_escape =

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "runtime/core/convert.h"
 #include "runtime/core/datetime.h"
@@ -65,6 +67,32 @@ bool DataWindowView::event(QEvent* e) {
         }
     }
     return QAbstractScrollArea::event(e);
+}
+
+// The tool tip of the object under the pointer (tooltip.text), as the platform shows it.
+bool DataWindowView::viewportEvent(QEvent* e) {
+    // A scroll bar appearing shrinks the viewport only: the ranges follow, so the last row can
+    // still be scrolled into view.
+    if (dw_ && e->type() == QEvent::Resize) {
+        const bool handled = QAbstractScrollArea::viewportEvent(e);
+        dw_->updateScrollBars();
+        dw_->placeEditor();
+        return handled;
+    }
+    if (dw_ && e->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        long row = 0;
+        const DwObjectRef ref = dw_->objectAt(h->pos(), &row);
+        const int i = ref.name.isEmpty() ? -1 : dw_->store().definition().objectIndex(ref.name);
+        const QString tip =
+            i >= 0 ? dw_->renderer().property(i, QStringLiteral("tooltip.text"), row) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(h->globalPos(), tip, this);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void DataWindowView::paintEvent(QPaintEvent* e) {

@@ -1,5 +1,6 @@
 #include "runtime/dw/render.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 
@@ -12,6 +13,7 @@
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwproperties.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/ui/pictures.h"
 #include "runtime/ui/units.h"
 
 namespace rt {
@@ -162,9 +164,12 @@ void Renderer::build() {
             o.rect = QRectF(px(raw("x"), false), px(raw("y"), true), px(raw("width"), false),
                             px(raw("height"), true));
         }
+        // A width written as 0 keeps the object out of sight (a key column); only a definition
+        // that gives no width at all is laid out here.
+        const bool givenWidth = src.props.contains(QStringLiteral("width"));
         if (o.type == QLatin1String("column")) {
             // A definition that gives no geometry gets columns side by side.
-            if (o.rect.width() <= 0) {
+            if (o.rect.width() <= 0 && !givenWidth) {
                 const ColumnType t = d.columns[size_t(o.column - 1)].type;
                 const double w = t.kind == ColumnKind::Char   ? std::clamp(t.size * 7, 60, 260)
                                  : t.kind == ColumnKind::Date ? 80
@@ -182,7 +187,7 @@ void Renderer::build() {
         }
         if (o.rect.height() <= 0 && o.type != QLatin1String("line"))
             o.rect.setHeight(18);
-        if (o.rect.width() <= 0 && o.type != QLatin1String("line"))
+        if (o.rect.width() <= 0 && o.type != QLatin1String("line") && !givenWidth)
             o.rect.setWidth(80);
         objects_.push_back(o);
     }
@@ -465,7 +470,20 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         p.setBrush(QBrush());
         p.setPen(fore);
-        p.drawText(r, Qt::AlignCenter, displayText(i, row));
+        // A picture button shows its picture, and its text beside it when it has one.
+        const QString file = stripQuotes(prop("filename"));
+        const QIcon icon = file.isEmpty() ? QIcon() : picture(file);
+        const QString text = displayText(i, row);
+        if (!icon.isNull()) {
+            const int side = std::max(8, std::min(16, int(std::min(r.width(), r.height())) - 4));
+            const QSize size(side, side);
+            const double left = text.isEmpty() ? r.center().x() - side / 2.0 : r.x() + 3;
+            p.drawPixmap(QPointF(left, r.center().y() - side / 2.0), icon.pixmap(size));
+            if (!text.isEmpty())
+                p.drawText(r.adjusted(side + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            return;
+        }
+        p.drawText(r, Qt::AlignCenter, text);
         return;
     }
     if (o.type == QLatin1String("graph")) {
@@ -513,10 +531,18 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
     const int align = prop("alignment").toInt();
     Qt::Alignment a = Qt::AlignVCenter;
     a |= align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const QString text = displayText(i, row);
+    QString text = displayText(i, row);
+    // A heading wider than its column ends in "…" instead of being cut off.
+    if (o.type == QLatin1String("text") && o.band == QLatin1String("header"))
+        text = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, r.width() - 2);
     if (o.type == QLatin1String("column") &&
         rawProperty(o, QStringLiteral("edit.password")) == QLatin1String("yes"))
         p.drawText(r.adjusted(1, 0, -1, 0), a, QString(text.size(), QLatin1Char('*')));
+    else if (o.type == QLatin1String("column") &&
+             rawProperty(o, QStringLiteral("edit.autovscroll")) == QLatin1String("yes"))
+        // A column that scrolls down holds several lines: its text wraps from the top.
+        p.drawText(r.adjusted(1, 0, -1, 0),
+                   (a & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
     else
         p.drawText(r.adjusted(1, 0, -1, 0), a | Qt::TextSingleLine, text);
     const int border = prop("border").toInt();
@@ -556,7 +582,8 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
             const QRectF cell(c.rect.x() - options.xOffset, placed.y, c.rect.width(),
                               placed.height);
             p.setPen(Qt::black);
-            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, c.name);
+            p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       QFontMetricsF(f).elidedText(c.name, Qt::ElideRight, cell.width() - 4));
         }
     }
     for (int i : list) {

@@ -70,8 +70,10 @@ bool Process::isRunning() const {
 }
 
 int Process::exitCode() const {
-    if (killed_ || process_->exitStatus() == QProcess::CrashExit)
+    if (killed_)
         return -1;
+    if (process_->exitStatus() == QProcess::CrashExit)
+        return Crashed;
     return process_->exitCode();
 }
 

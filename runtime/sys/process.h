@@ -16,6 +16,7 @@ class Process {
 public:
     enum Result : int {
         CannotStart = -1,
+        Crashed = -2,       // it ended by a signal (a crash), not with an exit code of its own
         TimedOut = 258,     // the time-out expired and the process was terminated
         StillRunning = 259, // the time-out expired and the process was left running
     };
@@ -33,7 +34,7 @@ public:
     // True when the process ended within the time.
     bool waitForFinished(int ms);
     bool isRunning() const;
-    // The exit code; -1 for a process that crashed or was terminated.
+    // The exit code; Crashed for a process that died by a signal, -1 for one we terminated.
     int exitCode() const;
     void terminate();
     QByteArray readOutput();

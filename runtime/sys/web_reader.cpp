@@ -103,6 +103,40 @@ void WebReader::get(const QString& address, std::function<void(const WebResult&)
         startTimer_->start(startLimit);
 }
 
+namespace {
+// The network library speaks English; the user reads what failed, in Spanish, with the address.
+QString spanishError(QNetworkReply::NetworkError error, const QUrl& url) {
+    const QString host = url.host();
+    const QString address = url.toDisplayString();
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("No se encontró el servidor %1 (%2). Revise la conexión a "
+                              "Internet.")
+            .arg(host, address);
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("El servidor %1 rechazó la conexión (%2).").arg(host, address);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("El servidor %1 cerró la conexión (%2).").arg(host, address);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("No se pudo establecer una conexión segura con %1 (%2).")
+            .arg(host, address);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("La red no está disponible (%1).").arg(address);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("El proxy no permitió llegar a %1 (%2).").arg(host, address);
+    default:
+        return QStringLiteral("No se pudo leer %1 (error de red %2).")
+            .arg(address)
+            .arg(int(error));
+    }
+}
+} // namespace
+
 void WebReader::finish(QNetworkReply* r, bool timedOut) {
     if (r != reply_.data())
         return;
@@ -117,10 +151,11 @@ void WebReader::finish(QNetworkReply* r, bool timedOut) {
         r->abort();
     if (silent) {
         res.errorCode = int(QNetworkReply::TimeoutError);
-        res.errorText = QStringLiteral("Se agotó el tiempo de espera de la respuesta");
+        res.errorText = QStringLiteral("Se agotó el tiempo de espera de la respuesta de %1")
+                            .arg(r->url().toDisplayString());
     } else if (r->error() != QNetworkReply::NoError && res.httpStatus == 0) {
         res.errorCode = int(r->error());
-        res.errorText = r->errorString();
+        res.errorText = spanishError(r->error(), r->url());
     } else {
         res.bytes = r->readAll();
         res.text = decode(res.bytes, r->header(QNetworkRequest::ContentTypeHeader).toByteArray());
@@ -128,7 +163,9 @@ void WebReader::finish(QNetworkReply* r, bool timedOut) {
             res.result = int(res.bytes.size());
         } else {
             res.errorCode = res.httpStatus;
-            res.errorText = r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            res.errorText = QStringLiteral("El servidor respondió %1 a %2.")
+                                .arg(res.httpStatus)
+                                .arg(r->url().toDisplayString());
         }
     }
     r->deleteLater();

@@ -76,6 +76,14 @@ MdiFrame::~MdiFrame() {
         shown_->setLayoutListener({});
 }
 
+MdiFrame* MdiFrame::applicationFrame() {
+    for (auto it = frames().rbegin(); it != frames().rend(); ++it) {
+        if (*it && (*it)->isOpen())
+            return it->data();
+    }
+    return nullptr;
+}
+
 QMainWindow* MdiFrame::mainWindow() const {
     return static_cast<QMainWindow*>(widget());
 }
@@ -341,6 +349,23 @@ void MdiFrame::setToolbarAlignment(int alignment) {
         return;
     alignment_ = alignment;
     placeToolbar();
+}
+
+int MdiFrame::toolbarAlignment() const {
+    if (toolBar_->isFloating() || toolBar_->isWindow())
+        return 4;
+    switch (mainWindow()->toolBarArea(toolBar_)) {
+    case Qt::LeftToolBarArea:
+        return 0;
+    case Qt::TopToolBarArea:
+        return 1;
+    case Qt::RightToolBarArea:
+        return 2;
+    case Qt::BottomToolBarArea:
+        return 3;
+    default:
+        return alignment_;
+    }
 }
 
 void MdiFrame::setToolbarVisible(bool visible) {

@@ -26,6 +26,9 @@ public:
     MdiFrame();
     ~MdiFrame() override;
 
+    // The frame the program's other windows stand in front of (the last opened that is open).
+    static MdiFrame* applicationFrame();
+
     QMainWindow* mainWindow() const;
     QMdiArea* mdiArea() const;
     QMenuBar* menuBar() const;
@@ -48,7 +51,8 @@ public:
 
     // Toolbar: alignment 0 left, 1 top, 2 right, 3 bottom, 4 floating.
     void setToolbarAlignment(int alignment);
-    int toolbarAlignment() const { return alignment_; }
+    // Where the bar is now, wherever the user docked it by dragging.
+    int toolbarAlignment() const;
     void setToolbarVisible(bool visible);
     bool toolbarVisible() const { return toolbarVisible_; }
     void setToolbarTitle(const QString& title);

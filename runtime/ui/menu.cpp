@@ -1,10 +1,13 @@
 #include "runtime/ui/menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QHash>
 #include <QMenu>
 #include <QWidget>
 
+#include "runtime/ui/mdi_frame.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
@@ -219,7 +222,8 @@ QAction* MenuItem::toolbarAction() {
 void MenuItem::refresh() {
     if (action_) {
         action_->setSeparator(isSeparator());
-        action_->setText(text_);
+        // The styles draw a separator's text beside its line: the "-" is no text.
+        action_->setText(isSeparator() ? QString() : text_);
         action_->setVisible(visible_);
         action_->setEnabled(enabled_); // a disabled parent's menu does not open
         action_->setCheckable(checkable_);
@@ -259,9 +263,32 @@ void MenuItem::toolbarLayoutChanged() {
         m->notifyLayoutChanged();
 }
 
+namespace {
+// The window a popup is shown over: the one holding the focus, else the frame's active sheet,
+// else the frame.
+Window* windowShowingPopup() {
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* focus = QApplication::focusWidget();
+    for (Window* w : openWindows()) {
+        QWidget* surface = w->widget();
+        if (!surface || dynamic_cast<MdiFrame*>(w))
+            continue;
+        if ((focus && surface->isAncestorOf(focus)) || (active && active == surface))
+            return w;
+    }
+    MdiFrame* f = MdiFrame::applicationFrame();
+    if (f && f->activeSheet())
+        return f->activeSheet();
+    return f;
+}
+} // namespace
+
 int MenuItem::popMenu(int x, int y) {
     if (!isValid() || items_.isEmpty())
         return -1;
+    // A popup reaches the window that shows it, whether or not its caller attached one.
+    if (Menu* r = root(); r && (!r->parentWindow() || !r->parentWindow()->isOpen()))
+        r->setParentWindow(windowShowingPopup());
     QPointer<MenuItem> self(this);
     if (popupDriver()) {
         PopupDriver driver = popupDriver();

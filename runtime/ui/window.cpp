@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -232,6 +233,7 @@ int Window::height() const {
 }
 
 void Window::move(int x, int y) {
+    moved_ = true;
     if (QWidget* top = topWidget())
         top->move(unitsToPixelsX(x), unitsToPixelsY(y));
 }
@@ -382,9 +384,37 @@ void Window::showAsOpened(int arrange) {
             sheetOf_->activateSheet(this);
         return;
     }
+    if (type_ != WindowType::Child && type_ != WindowType::MdiFrame)
+        placeOverFrame();
     top->show();
     top->raise();
     top->activateWindow();
+}
+
+// A window of its own stands in front of the frame: centred on it unless its script placed it,
+// and never over the frame's menu bar, which stays reachable whatever is open.
+void Window::placeOverFrame() {
+    QWidget* top = topWidget();
+    MdiFrame* f = MdiFrame::applicationFrame();
+    QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (QScreen* screen = top->screen())
+        area = screen->availableGeometry();
+    const QSize size = top->frameGeometry().size();
+    QPoint pos = top->pos();
+    if (!moved_ && area.isValid())
+        pos = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (f && f != this && f->mainWindow()->isVisible()) {
+        QWidget* bar = f->menuBar();
+        const int below = bar->mapToGlobal(QPoint(0, bar->height())).y();
+        if (pos.y() < below)
+            pos.setY(below);
+    }
+    if (area.isValid() && !moved_)
+        pos.setX(std::max(pos.x(), area.left()));
+    top->move(pos);
 }
 
 void Window::runModal() {
@@ -430,9 +460,27 @@ void Window::destroyNow() {
     deleteLater();
 }
 
+namespace {
+// The frame a window opened on its own belongs to: its parent's, else the program's frame.
+MdiFrame* hostFrame(Window* parent) {
+    if (auto* f = dynamic_cast<MdiFrame*>(parent); f && f->isOpen())
+        return f;
+    if (parent && parent->frame())
+        return parent->frame();
+    return MdiFrame::applicationFrame();
+}
+} // namespace
+
 int openWindow(Window* w, Window* parent, MdiFrame* frame, int arrange) {
     if (!w)
         return -1;
+    if (!frame && w->windowType() == WindowType::Main && w->sheetOnOpen()) {
+        frame = hostFrame(parent);
+        if (frame) {
+            parent = nullptr;
+            arrange = 2;
+        }
+    }
     noteMessageOpen();
     w->parentWindow_ = parent ? parent : frame;
     QWidget* surface = w->widget();
@@ -449,9 +497,15 @@ int openWindow(Window* w, Window* parent, MdiFrame* frame, int arrange) {
         w->sheetOf_ = frame;
         frame->attachSheet(w, sub);
     } else if (surface) {
+        // Windows of their own belong to the frame, so they stay in front of it.
+        QWidget* owner = parent && parent->topWidget() ? parent->topWidget()->window() : nullptr;
+        if (!owner && w->windowType() != WindowType::MdiFrame) {
+            if (MdiFrame* f = MdiFrame::applicationFrame(); f && f != w)
+                owner = f->mainWindow();
+        }
         switch (w->windowType()) {
         case WindowType::Response:
-            surface->setParent(parent ? parent->topWidget()->window() : nullptr, Qt::Dialog);
+            surface->setParent(owner, Qt::Dialog);
             surface->setWindowModality(Qt::ApplicationModal);
             break;
         case WindowType::Child:
@@ -459,7 +513,9 @@ int openWindow(Window* w, Window* parent, MdiFrame* frame, int arrange) {
                 surface->setParent(parent->widget(), Qt::SubWindow);
             break;
         case WindowType::Popup:
-            surface->setParent(parent ? parent->topWidget()->window() : nullptr, Qt::Window);
+        case WindowType::Main:
+            if (owner)
+                surface->setParent(owner, surface->windowFlags() | Qt::Window);
             break;
         default:
             break;
@@ -492,6 +548,12 @@ int open(Window* window, Window* parent) {
 
 namespace {
 Window* createWindow(const QString& className) {
+    // The runtime's own error, as for any failing call of a script: never a silent -1.
+    if (!ClassRegistry::contains(className)) {
+        reportScriptError(
+            QStringLiteral("No se puede abrir la ventana: la clase «%1» no existe.").arg(className));
+        return nullptr;
+    }
     Object* o = ClassRegistry::create(className);
     auto* w = dynamic_cast<Window*>(o);
     if (!w)
@@ -589,6 +651,18 @@ int close(Window* w) {
         message().powerObjectParm = PowerObject();
     }
     w->callEvent(QStringLiteral("close"));
+    // Closing the frame ends the program: no panel or window of its own outlives it.
+    if (self && dynamic_cast<MdiFrame*>(w)) {
+        QList<QPointer<Window>> others;
+        for (Window* other : openWindows()) {
+            if (other != w && !other->isSheet() && !dynamic_cast<MdiFrame*>(other))
+                others.append(other);
+        }
+        for (const QPointer<Window>& o : others) {
+            if (o && o->isOpen() && close(o.data()) != 1 && o && o->isOpen())
+                o->destroyNow();
+        }
+    }
     if (self)
         self->destroyNow();
     return 1;

@@ -61,6 +61,10 @@ public:
     void setBackColor(long colour);
     // Keeps the window above the others (SetPosition(ToTop!)) or not.
     void setTopMost(bool topMost);
+    // A main window that the plain open places in the frame's client area as a sheet of its
+    // own size, so it cannot get lost behind the frame or cover its menu bar.
+    void setSheetOnOpen(bool on) { sheetOnOpen_ = on; }
+    bool sheetOnOpen() const { return sheetOnOpen_; }
     void setFocus();
 
     // The window's menu (owned by the window from then on).
@@ -94,6 +98,7 @@ private:
     friend class MdiFrame;
     void destroyNow();
     void showAsOpened(int arrange);
+    void placeOverFrame();
     void runModal();
     bool closeChildren();
 
@@ -112,6 +117,8 @@ private:
     bool closing_ = false;
     bool returned_ = false;
     bool lastActive_ = false;
+    bool sheetOnOpen_ = false;
+    bool moved_ = false; // placed by its own script
 };
 
 using WindowPtr = QPointer<Window>;

@@ -17,6 +17,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/sys/registry.h"
+#include "runtime/test/layout_check.h"
 #include "runtime/test/temp_database.h"
 #include "runtime/test/ui_test.h"
 #include "runtime/ui/keys.h"
@@ -56,9 +57,11 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(
             QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1/argumentos'\n"
-                           "echo \"$ISC_USER:$ISC_PASSWORD\" > '%1/entorno'\nexit %2\n")
+                           "echo \"$ISC_USER:$ISC_PASSWORD\" > '%1/entorno'\n%2\n")
                 .arg(hogar.path())
-                .arg(codigo)
+                // A negative code: the program crashes (dies by a signal) instead.
+                .arg(codigo < 0 ? QStringLiteral("kill -SEGV $$")
+                                : QStringLiteral("exit %1").arg(codigo))
                 .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -158,7 +161,7 @@ class BackupFallido : public BackupRestauracion, public ::testing::WithParamInte
 
 TEST_P(BackupFallido, NoGuardaAjustesNiDejaArchivo) {
     auto* w = abrir<w_backup_firebird>();
-    if (GetParam().codigo < 0)
+    if (GetParam().codigo == -1)
         w->wf_poner("programa", "/no/existe/gbak");
     else
         w->wf_poner("programa", gbakFalso(GetParam().codigo));
@@ -176,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(BackupRestauracion, BackupFallido,
                          ::testing::Values(CasoFallo{"programa_inexistente", -1,
                                                      "El proceso de backup no pudo crearse!"},
                                            CasoFallo{"codigo_uno", 1,
-                                                     "El proceso terminó con código: 1"}),
+                                                     "El proceso terminó con código: 1"},
+                                           CasoFallo{"gbak_que_se_cae", -2,
+                                                     "El proceso terminó de forma anormal"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(BackupRestauracion, UnDirectorioQueNoSePuedeCrearSeExplicaYNoCorreGbak) {
@@ -349,6 +354,12 @@ TEST_F(BackupRestauracion, ConLaCombinacionDeSoporteSeMuestraElComandoSinLaClave
     dialogs.answer("Proceso de restauración");
     r->cb_crear_base_clicked();
     EXPECT_EQ(dialogs.count("Comando"), 0);
+}
+
+// The settings of both forms stand one per line, readable, none over another.
+TEST_F(BackupRestauracion, LosFormulariosNoSeEncimanNiSeCortan) {
+    EXPECT_EQ(rt::test::layoutFaults(*abrir<w_backup_firebird>()->dw_1), QStringList());
+    EXPECT_EQ(rt::test::layoutFaults(*abrir<w_restore_firebird>()->dw_1), QStringList());
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "companion/core/f_mensaje.h"
 #include "companion/ui/n_caja_de_mensajes.h"
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
 #include "libs/tvqwin01/register_classes.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
 #include "runtime/test/ui_test.h"
 #include "runtime/ui/class_registry.h"
 
@@ -108,6 +114,123 @@ TEST_F(Mensaje, FMensajeConLaCajaDelPrograma) {
                  [](rt::Window* w) { dynamic_cast<w_mb_padre*>(w)->cb_cancelar->click(); });
     EXPECT_EQ(f_mensaje("Pregunta", "¿Seguro?", 3, 1, 1), 2);
     rt::setDialogService(previo);
+}
+
+// A box that gives no answer, or one outside its buttons, answers its way out, never "Sí".
+struct SinRespuesta {
+    const char* name;
+    short botones;
+    const char* devuelve; // null: the box closes without an answer
+    int esperado;
+};
+
+class CajaSinRespuesta : public rt::test::UiTest,
+                         public ::testing::WithParamInterface<SinRespuesta> {};
+
+TEST_P(CajaSinRespuesta, CuentaComoNoOCancelar) {
+    tvqwin01::register_classes();
+    const SinRespuesta c = GetParam();
+    n_caja_de_mensajes caja;
+    rt::DialogService* previo = rt::setDialogService(&caja);
+    responses.on("w_mb_padre", [&](rt::Window* w) {
+        dynamic_cast<w_mb_padre*>(w)->ib_puede_cerrar = true;
+        if (c.devuelve)
+            rt::closeWithReturn(w, rt::Value(QString(c.devuelve)));
+        else
+            rt::close(w); // closed without an answer
+    });
+    // What the caller left in the message object is no answer of the box.
+    rt::message().stringParm = "1";
+    EXPECT_EQ(f_mensaje("Confirme", "¿Borrar todo?", 3, c.botones, 1), c.esperado);
+    rt::setDialogService(previo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respuestas, CajaSinRespuesta,
+    ::testing::Values(SinRespuesta{"SiNoFueraDeRango", 4, "9", 2},
+                      SinRespuesta{"SiNoVacia", 4, "", 2},
+                      SinRespuesta{"SiNoCancelarCero", 5, "0", 3},
+                      SinRespuesta{"SiNoCancelarCerrada", 5, nullptr, 3},
+                      SinRespuesta{"OkCancelarCerrada", 1, nullptr, 2},
+                      SinRespuesta{"OkCerrada", 0, nullptr, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The box wraps its text and grows with it up to a share of the screen; only a text longer
+// than that scrolls.
+struct Largo {
+    const char* name;
+    int palabras;
+    bool desplaza;
+};
+
+class CajaConTextoLargo : public rt::test::UiTest, public ::testing::WithParamInterface<Largo> {};
+
+TEST_P(CajaConTextoLargo, EnvuelveCreceYSoloEntoncesDesplaza) {
+    tvqwin01::register_classes();
+    const Largo c = GetParam();
+    QStringList palabras;
+    for (int i = 0; i < c.palabras; ++i)
+        palabras << QString("revise%1").arg(i);
+    str_parametros_mb p;
+    p.titulo = "Error";
+    p.mensaje = palabras.join(' ');
+    p.botones = 0;
+    int altoTexto = 0, altoNecesario = 0, maximo = -1;
+    QSize caja;
+    responses.on("w_mb_padre", [&](rt::Window* w) {
+        auto* mb = dynamic_cast<w_mb_padre*>(w);
+        rt::Renderer& r = mb->dw_1->renderer();
+        const int i = mb->dw_1->store().definition().objectIndex("mensaje");
+        const QRectF rect = r.object(i)->rect;
+        altoTexto = int(rect.height());
+        altoNecesario = QFontMetrics(r.font(i, 1))
+                            .boundingRect(QRect(0, 0, int(rect.width()) - 2, 1 << 20),
+                                          Qt::TextWordWrap, p.mensaje)
+                            .height();
+        auto* area = qobject_cast<QAbstractScrollArea*>(mb->dw_1->widget());
+        if (!area)
+            area = mb->dw_1->widget()->findChild<QAbstractScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        maximo = area->verticalScrollBar()->maximum();
+        caja = mb->widget()->size();
+        mb->cb_ok->click();
+    });
+    rt::WindowPtr w;
+    rt::openWithParm(w, rt::PowerObject(p), "w_mb_padre");
+    EXPECT_GE(altoTexto, altoNecesario); // nothing of the text is cut
+    EXPECT_EQ(maximo > 0, c.desplaza);
+    const QSize pantalla = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(caja.width(), int(pantalla.width() * 0.6) + 2);
+    EXPECT_LE(caja.height(), int(pantalla.height() * 0.6) + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, CajaConTextoLargo,
+                         ::testing::Values(Largo{"Corto", 5, false}, Largo{"Parrafo", 120, false},
+                                           Largo{"Enorme", 4000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Enter answers the default button wherever the focus is; Escape answers Cancelar.
+TEST_F(Mensaje, EnterYEscapeDondeQuieraQueEsteElFoco) {
+    tvqwin01::register_classes();
+    str_parametros_mb p;
+    p.mensaje = "¿Guardar?";
+    p.botones = 5;
+    p.boton_inicial = 2;
+    responses.on("w_mb_padre", [](rt::Window* w) {
+        auto* mb = dynamic_cast<w_mb_padre*>(w);
+        mb->cb_si->setFocus();
+        EXPECT_TRUE(rt::test::sendShortcut(mb->cb_si, QKeySequence(Qt::Key_Return)));
+    });
+    rt::WindowPtr w;
+    rt::openWithParm(w, rt::PowerObject(p), "w_mb_padre");
+    EXPECT_EQ(rt::message().stringParm, "2");
+    responses.on("w_mb_padre", [](rt::Window* w) {
+        auto* mb = dynamic_cast<w_mb_padre*>(w);
+        mb->dw_1->setFocus();
+        EXPECT_TRUE(rt::test::sendShortcut(mb->dw_1->widget(), QKeySequence(Qt::Key_Escape)));
+    });
+    rt::openWithParm(w, rt::PowerObject(p), "w_mb_padre");
+    EXPECT_EQ(rt::message().stringParm, "3");
 }
 
 } // namespace

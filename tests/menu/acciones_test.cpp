@@ -315,15 +315,19 @@ TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
     EXPECT_EQ(rt::message().powerObjectParm.object(), frame());
 }
 
-// A class that is not there yet: the item does nothing, and says nothing.
-TEST_F(MenuEnMarco, ClaseNoRegistradaNoHaceNada) {
+// A class that is not there yet: the item opens nothing and the runtime's script error box
+// names the class, once.
+TEST_F(MenuEnMarco, ClaseNoRegistradaLoDiceUnaVez) {
     arrancar();
     if (rt::ClassRegistry::contains("w_notas"))
         GTEST_SKIP() << "w_notas is registered";
     const int antes = rt::openWindows().size();
+    dialogs.answer("«w_notas»");
     EXPECT_TRUE(menu->m_operacion->m_notas->choose());
     rt::test::processPosted();
     EXPECT_EQ(rt::openWindows().size(), antes);
+    EXPECT_EQ(dialogs.count("«w_notas»"), 1);
+    EXPECT_EQ(dialogs.last()->title, "Error de ejecución");
 }
 
 TEST_F(MenuEnMarco, CambiarEmpresaSeleccionaDespuesDelClic) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 
 #include "companion/core/globals.h"
 #include "companion/core/inicio.h"
@@ -24,6 +27,10 @@ TEST_F(SecurityTest, SplashClosesOnItsSixthTickAndIgnoresInput) {
     ASSERT_EQ(rt::open(var, "w_splash"), 1);
     auto* w = static_cast<w_splash*>(var.data());
     EXPECT_TRUE(w->timerActive());
+    // Without a title bar, in the middle of the screen.
+    EXPECT_TRUE(w->widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((w->widget()->frameGeometry().center() - centro).manhattanLength(), 4);
     w->triggerEvent("key", {13, 0});
     w->triggerEvent("clicked");
     for (int i = 0; i < 5; ++i)
@@ -93,6 +100,24 @@ TEST_F(SecurityTest, CompanyChooserOffersOnlyCompaniesWithAnAccessRow) {
         EXPECT_EQ(w.ids().size(), c.empresas) << qPrintable(c.usuario);
         EXPECT_EQ(w.ids().contains(otra), c.usuario == "admin") << qPrintable(c.usuario);
     }
+}
+
+// Escape is the company chooser's Cancelar, wherever the focus is in it.
+TEST_F(SecurityTest, EscapeClosesTheCompanyChooserWithoutAChoice) {
+    makeDatabase();
+    gs_usuario = "admin";
+    bool abierta = true;
+    responses.on("w_seleccion_empresa", [&](rt::Window* win) {
+        auto* w = static_cast<w_seleccion_empresa*>(win);
+        w->lb_empresas->setFocus();
+        EXPECT_TRUE(rt::test::sendShortcut(w->lb_empresas, QKeySequence(Qt::Key_Escape)));
+        abierta = w->isOpen();
+    });
+    rt::WindowPtr var;
+    rt::message().stringParm = "ESCAPE";
+    rt::open(var, "w_seleccion_empresa");
+    EXPECT_FALSE(abierta);
+    EXPECT_EQ(rt::message().stringParm, "");
 }
 
 TEST(Textos, MarksDatesAndCharacters) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBrowser>
@@ -98,6 +99,8 @@ TEST_F(Mensajes, LocalFeedFillsFiveRowsAndASafePage) {
     w_mensajes* w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->st_nit->text(), "NIT: 5829417-1");
+    // The frame writes a new company's NIT into the label it finds by this name.
+    EXPECT_EQ(w->widget()->findChild<QLabel*>("st_nit"), w->st_nit);
     // The fetch waits for the open to end, and the window cannot close meanwhile.
     EXPECT_TRUE(w->ib_recuperado.isNull());
     EXPECT_EQ(rt::close(w), -1);
@@ -132,6 +135,9 @@ TEST_F(Mensajes, UnreachableFeedShowsWhyAndTheWindowCloses) {
     ASSERT_FALSE(w->ib_recuperado.isNull());
     EXPECT_EQ(w->dw_m->rowCount(), 0);
     EXPECT_TRUE(w->is_pagina.contains("No se pudieron leer los mensajes del foro"));
+    // Why, in Spanish, with the address.
+    EXPECT_TRUE(w->is_pagina.contains("rechazó la conexión (" + gs_url_foro + ")"))
+        << w->is_pagina.toStdString();
     EXPECT_LT(w->inv_datos_foro->ii_resultado, 0);
     // A second request changes nothing: one fetch per opening.
     w->triggerEvent("ue_recuperar_de_la_web");

@@ -92,31 +92,45 @@ protected:
     }
 };
 
-TEST_F(Chooser, AcceptWithoutRowStaysOpenThenAcceptsTheCurrentRow) {
-    gs_nombre_perfil = "antes";
-    bool abierta = false;
-    const QString r = open([&](w_seleccion_de_perfil* w) {
-        w->pb_aceptar->click();
-        abierta = w->isOpen();
-        w->dw_1->setRow(2);
-        w->pb_aceptar->click();
-    });
-    EXPECT_TRUE(abierta);
-    EXPECT_EQ(r, "remoto");
-    EXPECT_EQ(gs_nombre_perfil, "Servidor");
+// Aceptar at once takes the current row: the session's profile, else the first; another row
+// chosen by the user wins.
+TEST_F(Chooser, AcceptAtOnceTakesTheSessionsProfileOrTheFirstRow) {
+    const QString antes = gs_perfil;
+    gs_perfil = "";
+    EXPECT_EQ(open([](w_seleccion_de_perfil* w) { w->pb_aceptar->click(); }), "local");
+    EXPECT_EQ(gs_nombre_perfil, "Base local");
+    gs_perfil = "remoto";
+    EXPECT_EQ(open([](w_seleccion_de_perfil* w) {
+                  EXPECT_TRUE(w->dw_1->isSelected(2));
+                  w->pb_aceptar->click();
+              }),
+              "remoto");
+    EXPECT_EQ(open([](w_seleccion_de_perfil* w) {
+                  w->dw_1->setRow(1);
+                  w->pb_aceptar->click();
+              }),
+              "local");
+    gs_perfil = antes;
 }
 
 TEST_F(Chooser, CancelAndCloseAnswerNothingAndKeepTheName) {
     gs_nombre_perfil = "antes";
     EXPECT_EQ(open([](w_seleccion_de_perfil* w) { w->pb_cancelar->click(); }), "");
     EXPECT_EQ(open([](w_seleccion_de_perfil* w) { rt::close(w); }), "");
+    bool abierta = true;
+    EXPECT_EQ(open([&](w_seleccion_de_perfil* w) {
+                  w->dw_1->setFocus();
+                  rt::test::sendShortcut(w->dw_1->widget(), QKeySequence(Qt::Key_Escape));
+                  abierta = w->isOpen();
+              }),
+              "");
+    EXPECT_FALSE(abierta); // Escape is the chooser's Cancelar
     EXPECT_EQ(gs_nombre_perfil, "antes");
 }
 
 TEST_F(Chooser, EnterAcceptsAfterTheKeyEventAndDoubleClickAcceptsTheCurrentRow) {
     bool abierta_tras_la_tecla = false;
     const QString r = open([&](w_seleccion_de_perfil* w) {
-        w->dw_1->setRow(1);
         w->dw_1->setColumn("nombre");
         w->dw_1->triggerEvent("key", {rt::Value(int(rt::vk::Enter)), rt::Value(0)});
         abierta_tras_la_tecla = w->isOpen();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "companion/core/globals.h"
 #include "companion/core/preferencias.h"
 #include "menu/m_torvenalpc_frame.h"
 #include "runtime/sys/registry.h"
@@ -120,6 +121,23 @@ TEST_F(Arranque, SalirPreguntaYNoMantieneElFrame) {
     frame()->triggerEvent("ue_terminar");
     rt::test::processPosted();
     EXPECT_EQ(frame(), nullptr);
+}
+
+// "Sí" to the exit question ends the program with the two side panels open, as they start,
+// the messages panel refusing to close while its feed is read.
+TEST_F(Arranque, SalirConLosPanelesAbiertosCierraTodo) {
+    makeDatabase();
+    loginAs("admin");
+    chooseCompany(demoCompany());
+    start();
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_TRUE(gw_mensajes && gw_mensajes->isOpen());
+    ASSERT_TRUE(gw_mastersearch && gw_mastersearch->isOpen());
+    dialogs.answer("Por favor confirme", 1);
+    frame()->triggerEvent("ue_terminar");
+    rt::test::processPosted();
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_TRUE(rt::openWindows().isEmpty());
 }
 
 struct Barra {

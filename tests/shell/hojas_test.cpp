@@ -60,9 +60,21 @@ TEST_F(Hojas, NumeradasPorClaseYDespuesDeCerrar) {
     // A number is a count, not a slot: the new sheet repeats the 2 of the one still open.
     EXPECT_EQ(abrir("w_consulta")->title(), "Consulta:2");
     EXPECT_EQ(frame()->wf_cantidad_de_hojas(), 3);
+    dialogs.answer("«w_no_existe»"); // the runtime's script error names the class
     EXPECT_EQ(frame()->wf_abrir_ventana("w_no_existe"), -1);
     EXPECT_EQ(frame()->wf_cantidad_de_hojas(), 3);
     EXPECT_EQ(frame()->inv_sheetmanager->is_clases, QStringList{"w_documentos_contables"});
+}
+
+// A sheet the manager does not list shows its tag alone, never ":0", and every sheet shows the
+// program's own picture.
+TEST_F(Hojas, SinNumeroNiCeroYConElIconoDelPrograma) {
+    rt::WindowPtr var;
+    ASSERT_EQ(rt::openSheet(var, "w_consulta", frame(), 0, 1), 1);
+    rt::test::processPosted();
+    EXPECT_EQ(var->title(), "Consulta");
+    EXPECT_FALSE(var->topWidget()->windowIcon().isNull());
+    EXPECT_EQ(abrir("w_consulta")->title(), "Consulta:1");
 }
 
 // Fault pinned: a listed window closed without leaving the list broke the count.

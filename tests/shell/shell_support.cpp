@@ -20,6 +20,17 @@ public:
         setClassName(QString::fromLatin1(name));
     }
 };
+
+// Stand-ins for the two side panels the frame opens at start (their classes live in another
+// library). The messages panel, like the real one, refuses to close while its feed is read.
+class w_panel_lateral : public rt::Window {
+public:
+    w_panel_lateral(const char* name, rt::WindowType kind, bool leyendo) : rt::Window(kind) {
+        setClassName(QString::fromLatin1(name));
+        if (leyendo)
+            on(QStringLiteral("closequery"), [](const rt::Args&) { return rt::Value(1); });
+    }
+};
 } // namespace
 
 void ShellTest::SetUp() {
@@ -30,6 +41,14 @@ void ShellTest::SetUp() {
     rt::ClassRegistry::registerClass("w_login", [] { return new w_respuesta("w_login"); });
     rt::ClassRegistry::registerClass("w_seleccion_empresa",
                                      [] { return new w_respuesta("w_seleccion_empresa"); });
+    if (!rt::ClassRegistry::contains("w_mensajes"))
+        rt::ClassRegistry::registerClass("w_mensajes", [] {
+            return new w_panel_lateral("w_mensajes", rt::WindowType::Main, true);
+        });
+    if (!rt::ClassRegistry::contains("w_mastersearch"))
+        rt::ClassRegistry::registerClass("w_mastersearch", [] {
+            return new w_panel_lateral("w_mastersearch", rt::WindowType::Popup, false);
+        });
     gs_archivo_perfiles = dir.filePath("perfiles.ini");
     gs_usuario.clear();
     f_limpiar_globales_de_empresa();

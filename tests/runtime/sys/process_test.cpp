@@ -39,6 +39,12 @@ TEST(Process, TimeOutTerminatesOrLeavesRunning) {
     EXPECT_EQ(rt::Process::run("sleep", {"1"}, 100, false), rt::Process::StillRunning);
 }
 
+// A program that started and died by a signal is told apart from one that could not start.
+TEST(Process, CrashIsNotAStartFailure) {
+    EXPECT_EQ(rt::Process::run("sh", {"-c", "kill -SEGV $$"}), rt::Process::Crashed);
+    EXPECT_EQ(rt::Process::run("sh", {"-c", "exit 3"}), 3);
+}
+
 TEST(Process, ProgramThatDoesNotExistCannotStart) {
     EXPECT_EQ(rt::Process::run("programa_que_no_existe_tv", {}), rt::Process::CannotStart);
     EXPECT_EQ(rt::Process::run("/no/existe/gbak", {"-b"}), rt::Process::CannotStart);

@@ -67,6 +67,8 @@ TEST(WebReader, NotFoundIsAFailureWithItsCode) {
     QString text = "antes";
     EXPECT_LT(reader.read(server.url("/falta"), text), 0);
     EXPECT_EQ(reader.lastResult().errorCode, 404);
+    EXPECT_EQ(reader.lastResult().errorText,
+              "El servidor respondió 404 a " + server.url("/falta") + ".");
     EXPECT_EQ(text, "antes");
 }
 
@@ -106,6 +108,10 @@ TEST(WebReader, UnreachableHostAndBadAddressesAnswerAtOnce) {
     QString text;
     EXPECT_LT(reader.read(QString("http://127.0.0.1:%1/x").arg(closedPort), text), 0);
     EXPECT_NE(reader.lastResult().errorCode, 0);
+    // The failure reads in Spanish and names the address, not the network library's English.
+    EXPECT_EQ(reader.lastResult().errorText,
+              QString("El servidor 127.0.0.1 rechazó la conexión (http://127.0.0.1:%1/x).")
+                  .arg(closedPort));
     EXPECT_LT(reader.read("ftp://127.0.0.1/x", text), 0);
     EXPECT_LT(reader.read("no es una dirección", text), 0);
     EXPECT_LT(clock.elapsed(), 5000);

@@ -1,12 +1,18 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include "runtime/test/scripted_dialogs.h"
 #include "runtime/ui/dialog_service.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/pictures.h"
+#include "runtime/ui/translations.h"
 
 namespace {
 
@@ -106,3 +112,20 @@ TEST(Pictures, StockNamesAnyCaseAndMissingFilesGiveNoError) {
 }
 
 } // namespace
+
+// Qt's own dialogs speak Spanish when its translations are installed; a folder without them
+// changes nothing.
+TEST(QtTranslations, SpanishWhenPresentNothingWhenMissing) {
+    QTemporaryDir vacio;
+    EXPECT_FALSE(rt::loadQtTranslations(vacio.path()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + "/qtbase_es.qm"))
+        GTEST_SKIP() << "Qt's Spanish translations are not installed";
+    ASSERT_TRUE(rt::loadQtTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -87,6 +89,37 @@ public:
     w_sheet_sin_menu() { setClassName("w_sheet_sin_menu"); }
 };
 
+// A main window that asks to live in the frame's client area.
+class w_en_marco : public rt::Window {
+public:
+    w_en_marco() {
+        setClassName("w_en_marco");
+        setSheetOnOpen(true);
+        setTitle("Cuentas bancarias");
+    }
+};
+
+// Windows of their own: a panel that refuses to close while busy, a popup and a response.
+class w_panel : public rt::Window {
+public:
+    explicit w_panel(rt::WindowType kind = rt::WindowType::Main) : rt::Window(kind) {
+        setClassName("w_panel");
+        widget()->resize(300, 200);
+        on("closequery", [](const rt::Args&) { return rt::Value(1); });
+    }
+};
+class w_emergente : public w_panel {
+public:
+    w_emergente() : w_panel(rt::WindowType::Popup) { setClassName("w_emergente"); }
+};
+class w_respuesta : public rt::Window {
+public:
+    w_respuesta() : rt::Window(rt::WindowType::Response) {
+        setClassName("w_respuesta");
+        widget()->resize(300, 200);
+    }
+};
+
 QStringList toolbarTips(QToolBar* bar) {
     QStringList tips;
     for (QAction* a : bar->actions()) {
@@ -102,6 +135,10 @@ protected:
         rt::registerClass<w_frame_menu>("w_frame_menu");
         rt::registerClass<w_sheet_menu>("w_sheet_menu");
         rt::registerClass<w_sheet_sin_menu>("w_sheet_sin_menu");
+        rt::registerClass<w_en_marco>("w_en_marco");
+        rt::registerClass<w_panel>("w_panel");
+        rt::registerClass<w_emergente>("w_emergente");
+        rt::registerClass<w_respuesta>("w_respuesta");
     }
     void SetUp() override {
         ASSERT_EQ(rt::open(frameVar, "w_frame_menu"), 1);
@@ -227,6 +264,117 @@ TEST_F(Menus, PopupMenuChoosesThroughTheDriver) {
     EXPECT_EQ(m->m_archivo->popMenu(10, 10), 1);
     EXPECT_EQ(m->printed, 1);
     EXPECT_EQ(chooser.popped(), QStringList{"m_archivo"});
+}
+
+// A separator shows its line only: the "-" it is written with is no caption.
+TEST_F(Menus, SeparatorHasNoText) {
+    auto* m = static_cast<m_prueba_frame*>(frame->menu());
+    auto* sep = new MenuItem(m->m_archivo, "m_separador");
+    sep->setText("-");
+    m->m_archivo->submenu();
+    EXPECT_TRUE(sep->action()->isSeparator());
+    EXPECT_TRUE(sep->action()->text().isEmpty());
+    sep->setText("&Otro");
+    EXPECT_FALSE(sep->action()->isSeparator());
+    EXPECT_EQ(sep->action()->text(), "&Otro");
+}
+
+// Where the user docked the bar by dragging is where the frame says it is.
+TEST_F(Menus, ToolbarAlignmentFollowsTheDockTheUserChose) {
+    frame->setToolbarAlignment(1);
+    frame->mainWindow()->addToolBar(Qt::LeftToolBarArea, frame->toolBar());
+    EXPECT_EQ(frame->toolbarAlignment(), 0);
+    frame->mainWindow()->addToolBar(Qt::BottomToolBarArea, frame->toolBar());
+    EXPECT_EQ(frame->toolbarAlignment(), 3);
+    frame->setToolbarAlignment(4);
+    EXPECT_EQ(frame->toolbarAlignment(), 4);
+}
+
+// A window opened with the plain open that asks for the client area is a sheet there, listed
+// in the window list and arranged by its commands.
+TEST_F(Menus, PlainOpenOfASheetKindWindowPutsItInTheClientArea) {
+    frame->mainWindow()->setGeometry(50, 50, 1000, 700);
+    frame->mainWindow()->show();
+    rt::WindowPtr w;
+    ASSERT_EQ(rt::open(w, "w_en_marco"), 1);
+    EXPECT_TRUE(w->isSheet());
+    EXPECT_EQ(w->frame(), frame);
+    EXPECT_TRUE(frame->sheets().contains(w.data()));
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(w->widget()->isWindow());
+    auto* m = static_cast<m_prueba_frame*>(frame->menu());
+    emit m->m_window->submenu()->aboutToShow();
+    QStringList texts;
+    for (QAction* a : m->m_window->submenu()->actions())
+        texts << a->text();
+    EXPECT_TRUE(texts.contains("&1 Cuentas bancarias")) << texts.join("|").toStdString();
+    // Open again: the same sheet comes to the front.
+    rt::Window* first = w.data();
+    EXPECT_EQ(rt::open(w, "w_en_marco"), 1);
+    EXPECT_EQ(w.data(), first);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+}
+
+// Popups and responses stand centred in front of the frame, never over its menu bar.
+TEST_F(Menus, OwnWindowsAreCentredOnTheFrameBelowItsMenuBar) {
+    QMainWindow* mw = frame->mainWindow();
+    mw->setGeometry(40, 30, 1000, 700);
+    mw->show();
+    const int belowMenu = frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())).y();
+    rt::WindowPtr popup;
+    ASSERT_EQ(rt::open(popup, "w_emergente"), 1);
+    QWidget* top = popup->topWidget();
+    EXPECT_EQ(top->parentWidget(), mw); // kept in front of the frame
+    EXPECT_LE(std::abs(top->frameGeometry().center().x() - mw->frameGeometry().center().x()), 2);
+    EXPECT_LE(std::abs(top->frameGeometry().center().y() - mw->frameGeometry().center().y()), 2);
+    // Placed by its own script over the menu bar: moved down below it.
+    auto* placed = new w_emergente;
+    placed->on("open", [placed](const rt::Args&) {
+        placed->move(0, 0);
+        return rt::Value();
+    });
+    ASSERT_EQ(rt::open(placed), 1);
+    EXPECT_GE(placed->topWidget()->frameGeometry().top(), belowMenu);
+    QRect respuesta;
+    responses.on("w_respuesta", [&](rt::Window* w) {
+        respuesta = w->topWidget()->frameGeometry();
+        rt::close(w);
+    });
+    rt::WindowPtr r;
+    rt::open(r, "w_respuesta");
+    EXPECT_LE(std::abs(respuesta.center().x() - mw->frameGeometry().center().x()), 2);
+    EXPECT_GE(respuesta.top(), belowMenu);
+}
+
+// Closing the frame ends every window of its own, even one whose closequery refuses.
+TEST_F(Menus, ClosingTheFrameClosesItsPanels) {
+    frame->mainWindow()->show();
+    rt::WindowPtr panel, popup;
+    ASSERT_EQ(rt::open(panel, "w_panel"), 1);
+    ASSERT_EQ(rt::open(popup, "w_emergente"), 1);
+    EXPECT_EQ(rt::close(frame), 1);
+    rt::test::processPosted();
+    EXPECT_TRUE(rt::openWindows().isEmpty());
+    EXPECT_FALSE(panel && panel->isOpen());
+    EXPECT_FALSE(popup && popup->isOpen());
+}
+
+// A popup its caller attached to no window reaches the window that shows it.
+TEST_F(Menus, PopupAttachesTheWindowShowingIt) {
+    rt::WindowPtr sheet;
+    ASSERT_EQ(rt::openSheet(sheet, "w_sheet_sin_menu", frame, 0, 1), 1);
+    frame->activateSheet(sheet);
+    rt::Menu popup;
+    auto* raiz = new MenuItem(&popup, "m_raiz");
+    raiz->setText("Raíz");
+    auto* ordenar = new MenuItem(raiz, "m_ordenar");
+    ordenar->setText("Ordenar");
+    rt::Window* visto = nullptr;
+    ordenar->onClicked([&] { visto = popup.parentWindow(); });
+    rt::test::PopupChooser chooser;
+    chooser.choose("m_ordenar");
+    EXPECT_EQ(raiz->popMenu(0, 0), 1);
+    EXPECT_EQ(visto, sheet.data());
 }
 
 } // namespace

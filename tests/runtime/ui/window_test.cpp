@@ -142,6 +142,7 @@ TEST_F(Windows, PlainOpenReusesTheOpenWindowOfTheVariable) {
 }
 
 TEST_F(Windows, UnknownClassFailsWithoutTouchingTheVariable) {
+    dialogs.allow("Error de ejecución");
     rt::WindowPtr w;
     EXPECT_EQ(rt::open(w, "w_no_existe"), -1);
     EXPECT_TRUE(w.isNull());
@@ -149,6 +150,12 @@ TEST_F(Windows, UnknownClassFailsWithoutTouchingTheVariable) {
     ASSERT_EQ(rt::open(frame, "w_marco_prueba"), 1);
     EXPECT_EQ(rt::openSheet(w, "w_no_existe", frame, 0, 1), -1);
     EXPECT_EQ(rt::openSheet(w, "w_hoja", nullptr, 0, 1), -1); // no frame
+    // Each failed open of an unknown class shows the script error box once, naming the class.
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    for (const auto& box : dialogs.shown()) {
+        EXPECT_EQ(box.title, "Error de ejecución");
+        EXPECT_TRUE(box.text.contains("«w_no_existe»")) << box.text.toStdString();
+    }
 }
 
 TEST_F(Windows, WindowClosedInItsOwnOpenIsNeverShown) {

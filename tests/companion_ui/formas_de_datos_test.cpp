@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/layout_check.h"
+#include "runtime/test/ui_test.h"
+
+namespace {
+
+using FormasDeDatos = rt::test::UiTest;
+
+// Every data object the program ships, opened as the windows open it: no object is shorter
+// than a line of its font, none leaves its band, and no two of one band cover each other.
+TEST_F(FormasDeDatos, NingunObjetoSeCortaNiSeEncima) {
+    const QDir carpeta(QStringLiteral(TV_SOURCE_DIR "/companion/dataobjects"));
+    const QFileInfoList archivos = carpeta.entryInfoList({QStringLiteral("*.yaml")}, QDir::Files);
+    ASSERT_FALSE(archivos.isEmpty());
+    QStringList faltas;
+    for (const QFileInfo& archivo : archivos) {
+        QWidget superficie;
+        rt::DataWindow dw(&superficie);
+        if (dw.setDataObject(archivo.completeBaseName()) != 1) {
+            faltas << archivo.completeBaseName() + QStringLiteral(": no se pudo abrir");
+            continue;
+        }
+        dw.insertRow(0);
+        faltas << rt::test::layoutFaults(dw);
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The check itself sees what a user would: a text of a quarter line and two texts on one spot.
+TEST_F(FormasDeDatos, LaRevisionVeLoQueSeCorta) {
+    QWidget superficie;
+    rt::DataWindow dw(&superficie);
+    QString error;
+    ASSERT_EQ(dw.create(QStringLiteral(R"(
+style: freeform
+bands: {detail: 200}
+columns:
+  - {name: a, type: char(10), x: 10, y: 10, width: 300, height: 18}
+objects:
+  - {type: text, name: t_1, text: "Uno", x: 10, y: 100, width: 300, height: 64}
+  - {type: text, name: t_2, text: "Dos", x: 100, y: 120, width: 300, height: 64}
+  - {type: text, name: t_3, text: "Tres", x: 10, y: 100, width: 300, height: 64, visible: "0"}
+)"),
+                        &error),
+              1)
+        << error.toStdString();
+    dw.insertRow(0);
+    const QStringList faltas = rt::test::layoutFaults(dw);
+    ASSERT_EQ(faltas.size(), 2) << faltas.join('\n').toStdString();
+    EXPECT_TRUE(faltas[0].contains("«a»"));
+    EXPECT_TRUE(faltas[1].contains("«t_1» y «t_2»"));
+}
+
+} // namespace
