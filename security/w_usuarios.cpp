@@ -3,10 +3,12 @@
 #include <QTabWidget>
 
 #include "companion/core/credenciales.h"
+#include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "controls/vo_barra_de_botones.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/units.h"
 
@@ -60,6 +62,12 @@ w_usuarios::w_usuarios() {
         const long fila = a.empty() ? dw_1->getRow() : long(a[0].toLongLong());
         const QString columna = dw_1->getColumnName();
         const QString texto = a.size() > 2 ? a[2].toString() : dw_1->getText();
+        // A refused change gives the stored value back and lets the user move on.
+        const QString negado = wf_cambio_de_usuario_no_permitido(fila, columna, texto);
+        if (!negado.isEmpty()) {
+            f_mensaje(QStringLiteral("Alerta del sistema"), negado);
+            return rt::Value(2);
+        }
         if (columna == QLatin1String("id_usuario")) {
             const QString id = texto.toLower();
             if (id == QLatin1String("administrador")) {
@@ -114,6 +122,31 @@ w_usuarios::w_usuarios() {
         const rt::Value id = fila > 0
                                  ? dw_1->store().getItemString(fila, QStringLiteral("id_usuario"))
                                  : rt::Value::null(rt::Value::Type::String);
+        // Rights edited for the user shown are not dropped without a word when another user
+        // becomes current.
+        dw_derechos->acceptText();
+        if (dw_derechos->modifiedCount() > 0 || dw_derechos->deletedCount() > 0) {
+            if (id.toString() == is_usuario_en_derechos)
+                return rt::Value();
+            const int r = f_mensaje(QStringLiteral("Cambios sin guardar"),
+                                    QStringLiteral("¿Desea guardar los cambios en los derechos "
+                                                   "del usuario %1?")
+                                        .arg(is_usuario_en_derechos),
+                                    3, 5, 1);
+            if (r == 3 || (r == 1 && wf_salvar() != 1)) {
+                // Back to the user whose rights are being edited, changes kept.
+                for (long f = 1; f <= dw_1->rowCount(); ++f) {
+                    if (dw_1->store().getItemString(f, QStringLiteral("id_usuario")).toString() ==
+                        is_usuario_en_derechos) {
+                        dw_1->setRow(f);
+                        dw_1->scrollToRow(f);
+                        break;
+                    }
+                }
+                return rt::Value();
+            }
+        }
+        is_usuario_en_derechos = id.toString();
         if (id.toString() == kAdmin && !id.isNull()) {
             dw_derechos->reset();
             return rt::Value();
@@ -125,6 +158,11 @@ w_usuarios::w_usuarios() {
         const long fila = dw_derechos->getRow();
         if (fila <= 0)
             return rt::Value(0);
+        const QString negado = wf_cambio_de_derecho_no_permitido(fila);
+        if (!negado.isEmpty()) {
+            f_mensaje(QStringLiteral("Alerta del sistema"), negado);
+            return rt::Value(2);
+        }
         if (dw_derechos->store().getItem(fila, QStringLiteral("idf_empresa")).isNull()) {
             const long usuario = dw_1->getRow();
             dw_derechos->setItem(fila, QStringLiteral("idf_empresa"),
@@ -138,6 +176,52 @@ w_usuarios::w_usuarios() {
         }
         return rt::Value(0);
     });
+}
+
+QString w_usuarios::wf_cambio_de_usuario_no_permitido(long fila, const QString& columna,
+                                                      const QString& valor) const {
+    const rt::DataStore& ds = dw_1->store();
+    if (fila <= 0 || fila > ds.rowCount())
+        return QString();
+    const rt::ItemStatus estado = ds.getItemStatus(fila, 0);
+    const bool nueva =
+        estado == rt::ItemStatus::New || estado == rt::ItemStatus::NewModified;
+    // The stored id: a stored row's id cannot be typed over.
+    const QString id = ds.getItemString(fila, QStringLiteral("id_usuario")).toString();
+    if (!nueva && id == kAdmin) {
+        if (gs_usuario != kAdmin)
+            return QStringLiteral("Solo el usuario admin puede cambiar sus propios datos");
+        if (columna == QLatin1String("activo") && valor.trimmed() != QLatin1String("S"))
+            return QStringLiteral("El usuario admin no puede quedar inactivo: sin él nadie "
+                                  "podría administrar el programa");
+    }
+    if (!nueva && columna == QLatin1String("dummy_pwd") && gs_usuario != kAdmin &&
+        id != gs_usuario)
+        return QStringLiteral("Solo el usuario admin puede cambiar la contraseña de otro "
+                              "usuario");
+    return QString();
+}
+
+QString w_usuarios::wf_cambio_de_derecho_no_permitido(long fila) const {
+    if (gs_usuario == kAdmin)
+        return QString();
+    const QString empresa =
+        dw_derechos->store().getItemString(fila, QStringLiteral("id_empresa")).toString();
+    if (f_nivel_de_derecho(empresa, gs_usuario) == QLatin1String("9"))
+        return QString();
+    return QStringLiteral("Solo puede cambiar los derechos en las empresas donde usted tiene "
+                          "nivel 9");
+}
+
+bool w_usuarios::wf_hay_cambios() const {
+    return w_mantenimiento::wf_hay_cambios() || dw_derechos->modifiedCount() > 0 ||
+           dw_derechos->deletedCount() > 0;
+}
+
+int w_usuarios::wf_aceptar_edicion() {
+    if (w_mantenimiento::wf_aceptar_edicion() == -1)
+        return -1;
+    return dw_derechos->acceptText() == -1 ? -1 : 1;
 }
 
 void w_usuarios::wf_dimensionar() {
@@ -186,6 +270,37 @@ int w_usuarios::wf_salvar() {
         if (cambio && id.toString().trimmed().isEmpty()) {
             f_mensaje(QStringLiteral("Error al guardar"),
                       QStringLiteral("Escriba el usuario de la fila %1").arg(fila), 1, 0, 1);
+            return -1;
+        }
+    }
+    // The same rules as where the values were typed, for whatever reached the rows.
+    const QStringList revisadas{QStringLiteral("id_usuario"), QStringLiteral("nombre"),
+                                QStringLiteral("activo"), QStringLiteral("dummy_pwd")};
+    for (long fila = 1; fila <= ds.rowCount(); ++fila) {
+        for (const QString& columna : revisadas) {
+            const int c = ds.columnNumber(columna);
+            const bool admin_inactivo =
+                columna == QLatin1String("activo") &&
+                ds.getItemString(fila, QStringLiteral("id_usuario")).toString() == kAdmin &&
+                ds.getItemString(fila, columna).toString().trimmed() != QLatin1String("S");
+            if (c <= 0 ||
+                (ds.getItemStatus(fila, c) != rt::ItemStatus::DataModified && !admin_inactivo))
+                continue;
+            const QString negado = wf_cambio_de_usuario_no_permitido(
+                fila, columna, ds.getItemString(fila, columna).toString());
+            if (!negado.isEmpty()) {
+                f_mensaje(QStringLiteral("Error al guardar"), negado, 1, 0, 1);
+                return -1;
+            }
+        }
+    }
+    for (long fila = 1; fila <= dw_derechos->rowCount(); ++fila) {
+        if (dw_derechos->getItemStatus(fila, 0) == rt::ItemStatus::NotModified ||
+            dw_derechos->getItemStatus(fila, 0) == rt::ItemStatus::New)
+            continue;
+        const QString negado = wf_cambio_de_derecho_no_permitido(fila);
+        if (!negado.isEmpty()) {
+            f_mensaje(QStringLiteral("Error al guardar"), negado, 1, 0, 1);
             return -1;
         }
     }

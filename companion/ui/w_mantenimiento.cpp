@@ -97,7 +97,7 @@ w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
     });
     // Unsaved changes are saved, dropped or kept open as the user says.
     on(QStringLiteral("closequery"), [this](const rt::Args&) {
-        if (dw_1->acceptText() == -1)
+        if (wf_aceptar_edicion() == -1)
             return rt::Value(1);
         if (!wf_hay_cambios())
             return rt::Value(0);
@@ -302,6 +302,10 @@ int w_mantenimiento::wf_ir_a_fila(long fila) {
     dw_1->setRow(fila);
     dw_1->scrollToRow(fila);
     return 1;
+}
+
+int w_mantenimiento::wf_aceptar_edicion() {
+    return dw_1->acceptText() == -1 ? -1 : 1;
 }
 
 bool w_mantenimiento::wf_hay_cambios() const {

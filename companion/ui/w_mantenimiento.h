@@ -64,8 +64,11 @@ public:
     long wf_insertar_fila();
     // Moves dw_1's current row (and its scroll) to that row, kept within 1 .. row count.
     int wf_ir_a_fila(long fila);
-    // Pending changes in dw_1 (modified or deleted rows).
-    bool wf_hay_cambios() const;
+    // Pending changes in dw_1 (modified or deleted rows); a window with more lists counts
+    // theirs too.
+    virtual bool wf_hay_cambios() const;
+    // Accepts the edit in progress before the close question: 1, or -1 when it is refused.
+    virtual int wf_aceptar_edicion();
 
     rt::Transaction* transaccion() const;
 

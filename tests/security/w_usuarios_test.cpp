@@ -253,4 +253,144 @@ TEST_F(Usuarios, ClosingWithUnsavedChangesAsks) {
               "nuevo");
 }
 
+// A user with level 9 in the demo company only works the window as themself.
+class UsuariosNivelNueve : public Usuarios {
+protected:
+    void SetUp() override {
+        Usuarios::SetUp();
+        tr().execute("insert into usuarios (id_usuario, password, nombre) values "
+                     "('ana', '', 'Ana')");
+        tr().execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values "
+                     "(?, 'ana', '9')",
+                     {demoCompany()});
+        ASSERT_TRUE(tr().commit());
+        press("pb_recuperar");
+        rt::test::processPosted();
+        gs_usuario = QStringLiteral("ana");
+    }
+    long rightRow(const QString& empresa) {
+        for (long r = 1; r <= w->dw_derechos->rowCount(); ++r)
+            if (w->dw_derechos->store().getItemString(r, "id_empresa").toString() == empresa)
+                return r;
+        return 0;
+    }
+    QString level(const QString& usuario, const QString& empresa) {
+        return scalar("select nivel from derechos_usuarios where idf_usuario = ? and "
+                      "idf_empresa = ?",
+                      {usuario, empresa})
+            .toString();
+    }
+};
+
+TEST_F(UsuariosNivelNueve, LevelsChangeOnlyWhereTheUserHoldsNine) {
+    select("contador");
+    w->dw_derechos->setRow(rightRow(otra));
+    dialogs.answer("donde usted tiene nivel 9");
+    type(w->dw_derechos, "nivel", "9");
+    EXPECT_EQ(w->dw_derechos->modifiedCount(), 0);
+    w->dw_derechos->setRow(rightRow(demoCompany()));
+    ASSERT_EQ(type(w->dw_derechos, "nivel", "4"), 1);
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_EQ(level("contador", demoCompany()), "4");
+    // A level that reaches the list by any other way is refused by the save.
+    const long r = rightRow(otra);
+    w->dw_derechos->setItem(r, "idf_empresa", rt::Value(otra));
+    w->dw_derechos->setItem(r, "idf_usuario", rt::Value(QStringLiteral("contador")));
+    w->dw_derechos->setItem(r, "nivel", rt::Value(QStringLiteral("9")));
+    w->dw_derechos->store().setItemStatus(r, 0, rt::DwBuffer::Primary,
+                                          rt::ItemStatus::NewModified);
+    dialogs.answer("donde usted tiene nivel 9");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_TRUE(level("contador", otra).isEmpty());
+}
+
+TEST_F(UsuariosNivelNueve, OnlyAdminTouchesAdminsRowAndOtherUsersPasswords) {
+    const QString clave_admin = stored("admin").toString();
+    select("admin");
+    dialogs.answer("Solo el usuario admin puede cambiar sus propios datos");
+    type(w->dw_1, "dummy_pwd", "mia");
+    select("contador");
+    dialogs.answer("Solo el usuario admin puede cambiar la contraseña de otro usuario");
+    type(w->dw_1, "dummy_pwd", "robada");
+    EXPECT_EQ(w->dw_1->modifiedCount(), 0);
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_EQ(stored("admin").toString(), clave_admin);
+    EXPECT_TRUE(f_validar_usuario("contador", "demo"));
+    // Their own password, and a new user's first one, are theirs to set.
+    select("ana");
+    ASSERT_EQ(type(w->dw_1, "dummy_pwd", "propia"), 1);
+    press("pb_insertar");
+    ASSERT_EQ(type(w->dw_1, "id_usuario", "luis"), 1);
+    ASSERT_EQ(type(w->dw_1, "dummy_pwd", "inicial"), 1);
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_TRUE(f_validar_usuario("ana", "propia"));
+    EXPECT_TRUE(f_validar_usuario("luis", "inicial"));
+    // Admin's name set behind the window's back is refused by the save.
+    w->dw_1->setItem(rowOf("admin"), "nombre", rt::Value(QStringLiteral("Otro")));
+    dialogs.answer("Solo el usuario admin puede cambiar sus propios datos");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(scalar("select nombre from usuarios where id_usuario = 'admin'").toString(),
+              "Administrador");
+}
+
+TEST_F(Usuarios, AdminStaysActive) {
+    select("admin");
+    w->dw_1->setItem(rowOf("admin"), "activo", rt::Value(QStringLiteral("N")));
+    dialogs.answer("El usuario admin no puede quedar inactivo");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(scalar("select activo from usuarios where id_usuario = 'admin'").toString(), "S");
+    // Another user can be made inactive.
+    w->dw_1->setItem(rowOf("admin"), "activo", rt::Value(QStringLiteral("S")));
+    select("auxiliar");
+    w->dw_1->setItem(rowOf("auxiliar"), "activo", rt::Value(QStringLiteral("N")));
+    EXPECT_EQ(w->wf_salvar(), 1);
+    EXPECT_EQ(scalar("select activo from usuarios where id_usuario = 'auxiliar'").toString(),
+              "N");
+}
+
+TEST_F(Usuarios, EditedRightsAreNotDroppedWhenAnotherUserIsSelectedOrTheWindowCloses) {
+    const QString pregunta = "¿Desea guardar los cambios en los derechos del usuario contador?";
+    const QString demo = demoCompany();
+    auto editar = [&] {
+        for (long r = 1; r <= w->dw_derechos->rowCount(); ++r)
+            if (w->dw_derechos->store().getItemString(r, "id_empresa").toString() == demo)
+                w->dw_derechos->setRow(r);
+        ASSERT_EQ(type(w->dw_derechos, "nivel", "4"), 1);
+    };
+    select("contador");
+    editar();
+    // Cancel: back on contador with the change kept.
+    dialogs.answer(pregunta, 3);
+    select("auxiliar");
+    EXPECT_EQ(w->dw_1->store().getItemString(w->dw_1->getRow(), "id_usuario").toString(),
+              "contador");
+    EXPECT_GT(w->dw_derechos->modifiedCount(), 0);
+    // No: the change goes, the other user's companies come.
+    dialogs.answer(pregunta, 2);
+    select("auxiliar");
+    EXPECT_EQ(w->dw_derechos->modifiedCount(), 0);
+    EXPECT_EQ(scalar("select nivel from derechos_usuarios where idf_usuario = 'contador' and "
+                     "idf_empresa = ?",
+                     {demo})
+                  .toString(),
+              "3");
+    // Yes: saved before the list changes.
+    select("contador");
+    editar();
+    dialogs.answer(pregunta, 1);
+    select("auxiliar");
+    EXPECT_EQ(scalar("select nivel from derechos_usuarios where idf_usuario = 'contador' and "
+                     "idf_empresa = ?",
+                     {demo})
+                  .toString(),
+              "4");
+    // Closing asks for the rights too.
+    select("contador");
+    w->dw_derechos->setRow(1);
+    ASSERT_EQ(type(w->dw_derechos, "nivel", "2"), 1);
+    dialogs.answer("¿Desea guardar los cambios antes de cerrar?", 3);
+    EXPECT_EQ(rt::close(w), -1);
+    EXPECT_GT(w->dw_derechos->modifiedCount(), 0);
+}
+
 } // namespace
