@@ -37,7 +37,7 @@ const QString kCian = QStringLiteral("16776960");
 // Positions of the design, in layout units.
 constexpr int kMargen = 10;
 constexpr int kAnchoEncabezado = 5200;
-constexpr int kAltoEncabezado = 600;
+constexpr int kAltoEncabezado = 680;
 constexpr int kAltoDetalle = 1000;
 constexpr int kAltoTab = 700;
 constexpr int kAltoSugerencia = 80;
@@ -163,7 +163,9 @@ void w_documentos_contables::crearControles() {
     dw_cxx_2->setEnterMovesLikeTab(true);
 
     // Designed positions; resize moves what its table names.
-    const int arriba = rt::pixelsToUnitsY(uo_botones->widget()->sizeHint().height()) + kMargen;
+    // The bar is not laid out yet: its buttons are 32-pixel pictures with a frame.
+    const int arriba =
+        rt::pixelsToUnitsY(std::max(uo_botones->widget()->sizeHint().height(), 40)) + kMargen;
     colocar(st_color_documento, kMargen, arriba, 600, 60);
     colocar(st_nombre_documento, kMargen + kAnchoEncabezado - kAnchoEtiqueta, arriba,
             kAnchoEtiqueta, 60);
