@@ -36,6 +36,8 @@ public:
     ScriptedDialogs& answerFolder(const QString& titleOrText, const QString& folder,
                                   int result = 1);
     ScriptedDialogs& answerPrint(int result = 1);
+    // The next text dialog whose title equals or whose prompt contains the key gets `text`.
+    ScriptedDialogs& answerText(const QString& titleOrPrompt, const QString& text, int result = 1);
     // Boxes that may come any number of times, answered with their default button.
     ScriptedDialogs& allow(const QString& titleOrText);
 
@@ -54,9 +56,10 @@ public:
     int folderDialog(const QString& title, QString& folder) override;
     int printSetup(QPrinter* printer) override;
     int printDialog(QPrinter* printer) override;
+    int textInput(const QString& title, const QString& prompt, QString& text) override;
 
 private:
-    enum class Kind { Box, File, Folder, Print };
+    enum class Kind { Box, File, Folder, Print, Text };
     struct Answer {
         Kind kind;
         QString key;

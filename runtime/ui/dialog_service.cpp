@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -108,6 +109,14 @@ int getFolder(const QString& title, QString& folder) {
     return dialogs().folderDialog(title, folder);
 }
 
+int getText(const QString& title, const QString& prompt, QString& text) {
+    return dialogs().textInput(title, prompt, text);
+}
+
+int DialogService::textInput(const QString&, const QString&, QString&) {
+    return 0;
+}
+
 QStringList qtNameFilters(const QString& filter) {
     QStringList out;
     const QStringList parts = filter.split(QLatin1Char(','));
@@ -193,6 +202,18 @@ int QtDialogService::printDialog(QPrinter* printer) {
         return -1;
     QPrintDialog dialog(printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int QtDialogService::textInput(const QString& title, const QString& prompt, QString& text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    dialog.resize(std::max(dialog.sizeHint().width(), 520), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    text = dialog.textValue();
+    return 1;
 }
 
 } // namespace rt

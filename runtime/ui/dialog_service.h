@@ -56,6 +56,9 @@ public:
     // Printer set-up and print dialogs: 1 OK, 0 cancelled, -1 no printer.
     virtual int printSetup(QPrinter* printer) = 0;
     virtual int printDialog(QPrinter* printer) = 0;
+    // A line of text asked of the user (the sort and filter dialogs of a data window): 1 with
+    // `text` replaced by what was typed, 0 cancelled.
+    virtual int textInput(const QString& title, const QString& prompt, QString& text);
 };
 
 // The service in use (the Qt one unless a test installed another).
@@ -74,6 +77,7 @@ int getFileSaveName(const QString& title, QString& path, QString& file,
                     const QString& extension = {}, const QString& filter = {},
                     const QString& initialFolder = {});
 int getFolder(const QString& title, QString& folder);
+int getText(const QString& title, const QString& prompt, QString& text);
 
 // "Archivos PDF,*.PDF,Todos(*.*),*.*" as Qt name filters, matching case-insensitively.
 QStringList qtNameFilters(const QString& filter);
@@ -86,6 +90,7 @@ public:
     int folderDialog(const QString& title, QString& folder) override;
     int printSetup(QPrinter* printer) override;
     int printDialog(QPrinter* printer) override;
+    int textInput(const QString& title, const QString& prompt, QString& text) override;
 };
 
 } // namespace rt
