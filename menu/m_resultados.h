@@ -9,6 +9,12 @@ class m_resultados : public rt::MenuItem {
 public:
     explicit m_resultados(rt::MenuItem* padre);
 
+    rt::MenuItem* m_balancesdesaldos;
+    rt::MenuItem* m_balancedesaldos;
+    rt::MenuItem* m_librodediario;
+    rt::MenuItem* m_diariodetallado;
+    rt::MenuItem* m_libromayorgeneral;
+    rt::MenuItem* m_mayordetallado;
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
     rt::MenuItem* m_monitoreodeladministrador;

@@ -35,6 +35,7 @@ rt::WindowPtr gw_seleccion_empresa;
 rt::WindowPtr gw_seleccion_de_empresa;
 rt::WindowPtr gw_definicion_empresa;
 rt::WindowPtr gw_resultados_busqueda;
+rt::WindowPtr gw_ventana_lateral;
 
 QString gs_titulo = QStringLiteral("TorvenPC Contabilidad");
 QString gs_registro_base = QStringLiteral("HKEY_CURRENT_USER\\Software\\TorvenPC\\TorvenPCv2");

@@ -52,6 +52,8 @@ extern rt::WindowPtr gw_seleccion_empresa;
 extern rt::WindowPtr gw_seleccion_de_empresa;
 extern rt::WindowPtr gw_definicion_empresa;
 extern rt::WindowPtr gw_resultados_busqueda;
+// The side window the report windows minimise on narrow screens.
+extern rt::WindowPtr gw_ventana_lateral;
 
 // --- settings of the station and of the product --------------------------------------------
 extern QString gs_titulo;

@@ -34,6 +34,8 @@
 #include "shell/w_torvenalpc_sheet1.h"
 #include "shell/w_torvenalpc_sheet2.h"
 #include "shell/w_torvenalpc_sheet3.h"
+#include "reports/framework/m_lineas_reporte.h"
+#include "reports/framework/w_torvenalpc_reporte.h"
 #include "runtime/ui/class_registry.h"
 
 namespace torvenpcv2 {
@@ -68,6 +70,9 @@ void register_classes() {
     rt::registerClass<m_torvenalpc_frame>("m_torvenalpc_frame");
     rt::registerClass<m_torvenalpc_sheet>("m_torvenalpc_sheet");
     rt::registerClass<m_torvenalpc_reporte>("m_torvenalpc_reporte");
+    // report viewer
+    rt::registerClass<w_torvenalpc_reporte>("w_torvenalpc_reporte");
+    rt::registerClass<m_lineas_reporte>("m_lineas_reporte");
     rt::registerClass<u_temporal>("u_temporal");
     rt::registerClass<uo_mastersearch>("uo_mastersearch");
     rt::registerStructure<str_parametros_mb>("str_parametros_mb");

@@ -91,6 +91,13 @@ public:
     int shareData(DataStore* target) { return ds_->shareData(target); }
     // PDF through the page renderer; every other type through the data store.
     int saveAs(const QString& path, SaveAsType type, bool headings = true);
+    // SaveAs() without arguments: the file and its type (by extension: txt, csv, xlsx, pdf,
+    // html) asked with the save dialog. 1 written, 0 cancelled, -1 not written (lastError()).
+    int saveAsDialog();
+    // SetSort(null) and SetFilter(null): the criteria asked of the user, starting from those in
+    // force. 1 set, 0 cancelled, -1 refused (the parser's message was shown; nothing changed).
+    int setSortDialog();
+    int setFilterDialog();
 
     // --- the edit control --------------------------------------------------------------------
     // Validates and stores the text being edited: 1, or -1 when it was refused (after

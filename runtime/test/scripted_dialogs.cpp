@@ -42,6 +42,12 @@ ScriptedDialogs& ScriptedDialogs::answerPrint(int result) {
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::answerText(const QString& key, const QString& text,
+                                             int result) {
+    answers_.push_back({Kind::Text, key, result, text});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::allow(const QString& key) {
     allowed_ << key;
     return *this;
@@ -147,6 +153,18 @@ int ScriptedDialogs::sortDialog(const SortDialogRequest& request, QString& crite
 
 int ScriptedDialogs::printDialog(QPrinter* printer) {
     return printSetup(printer);
+}
+
+int ScriptedDialogs::textInput(const QString& title, const QString& prompt, QString& text) {
+    fileDialogs_ << title;
+    Answer a;
+    if (!take(Kind::Text, title, prompt, &a)) {
+        ADD_FAILURE() << "Diálogo de texto inesperado: " << title.toStdString();
+        return 0;
+    }
+    if (a.value == 1)
+        text = a.path;
+    return a.value;
 }
 
 } // namespace rt::test

@@ -38,6 +38,8 @@ public:
     ScriptedDialogs& answerPrint(int result = 1);
     // The next sort dialog answers these criteria ("col A, col2 D"), or cancels with 0.
     ScriptedDialogs& answerSort(const QString& criteria, int result = 1);
+    // The next text dialog whose title equals or whose prompt contains the key gets `text`.
+    ScriptedDialogs& answerText(const QString& titleOrPrompt, const QString& text, int result = 1);
     // Boxes that may come any number of times, answered with their default button.
     ScriptedDialogs& allow(const QString& titleOrText);
 
@@ -59,9 +61,10 @@ public:
     int sortDialog(const SortDialogRequest& request, QString& criteria) override;
     // The columns each sort dialog offered, in order.
     const QList<QStringList>& sortDialogs() const { return sortDialogs_; }
+    int textInput(const QString& title, const QString& prompt, QString& text) override;
 
 private:
-    enum class Kind { Box, File, Folder, Print, Sort };
+    enum class Kind { Box, File, Folder, Print, Sort, Text };
     struct Answer {
         Kind kind;
         QString key;

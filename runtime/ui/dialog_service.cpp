@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -111,6 +112,14 @@ int getFileSaveName(const QString& title, QString& path, QString& file, const QS
 
 int getFolder(const QString& title, QString& folder) {
     return dialogs().folderDialog(title, folder);
+}
+
+int getText(const QString& title, const QString& prompt, QString& text) {
+    return dialogs().textInput(title, prompt, text);
+}
+
+int DialogService::textInput(const QString&, const QString&, QString&) {
+    return 0;
 }
 
 QStringList qtNameFilters(const QString& filter) {
@@ -247,6 +256,18 @@ int QtDialogService::sortDialog(const SortDialogRequest& request, QString& crite
             partes << c + QLatin1Char(' ') + orden->currentData().toString();
     }
     criteria = partes.join(QStringLiteral(", "));
+    return 1;
+}
+
+int QtDialogService::textInput(const QString& title, const QString& prompt, QString& text) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    dialog.resize(std::max(dialog.sizeHint().width(), 520), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    text = dialog.textValue();
     return 1;
 }
 

@@ -64,6 +64,9 @@ public:
     virtual int printDialog(QPrinter* printer) = 0;
     // The user's sort columns: 1 with criteria set ("col A, col2 D"), 0 cancelled.
     virtual int sortDialog(const SortDialogRequest& request, QString& criteria);
+    // A line of text asked of the user (the sort and filter dialogs of a data window): 1 with
+    // `text` replaced by what was typed, 0 cancelled.
+    virtual int textInput(const QString& title, const QString& prompt, QString& text);
 };
 
 // The service in use (the Qt one unless a test installed another).
@@ -82,6 +85,7 @@ int getFileSaveName(const QString& title, QString& path, QString& file,
                     const QString& extension = {}, const QString& filter = {},
                     const QString& initialFolder = {});
 int getFolder(const QString& title, QString& folder);
+int getText(const QString& title, const QString& prompt, QString& text);
 
 // "Archivos PDF,*.PDF,Todos(*.*),*.*" as Qt name filters, matching case-insensitively.
 QStringList qtNameFilters(const QString& filter);
@@ -95,6 +99,7 @@ public:
     int printSetup(QPrinter* printer) override;
     int printDialog(QPrinter* printer) override;
     int sortDialog(const SortDialogRequest& request, QString& criteria) override;
+    int textInput(const QString& title, const QString& prompt, QString& text) override;
 };
 
 } // namespace rt

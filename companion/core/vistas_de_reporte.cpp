@@ -1,0 +1,68 @@
+#include "companion/core/vistas_de_reporte.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "companion/core/globals.h"
+#include "runtime/sys/registry.h"
+
+namespace {
+
+QString llave(const QString& usuario, const QString& clase) {
+    return gs_registro_estacion + QStringLiteral("\\Reportes\\") + clase + QLatin1Char('\\') +
+           (usuario.isEmpty() ? QStringLiteral("(sin usuario)") : usuario);
+}
+
+int guardar(const QString& usuario, const QString& clase, const QList<VistaDeReporte>& vistas) {
+    QJsonArray a;
+    for (const VistaDeReporte& v : vistas)
+        a.append(QJsonObject{{QStringLiteral("nombre"), v.nombre},
+                             {QStringLiteral("filtro"), v.filtro},
+                             {QStringLiteral("orden"), v.orden}});
+    const QString texto = QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    return rt::Registry::set(llave(usuario, clase), QStringLiteral("Vistas"), texto) == 1 ? 1 : -1;
+}
+
+} // namespace
+
+QList<VistaDeReporte> f_vistas_de_reporte(const QString& usuario, const QString& clase) {
+    QString texto;
+    QList<VistaDeReporte> vistas;
+    if (rt::Registry::get(llave(usuario, clase), QStringLiteral("Vistas"), texto) != 1)
+        return vistas;
+    for (const QJsonValue& v : QJsonDocument::fromJson(texto.toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        vistas.append({o.value(QStringLiteral("nombre")).toString(),
+                       o.value(QStringLiteral("filtro")).toString(),
+                       o.value(QStringLiteral("orden")).toString()});
+    }
+    return vistas;
+}
+
+int f_guardar_vista_de_reporte(const QString& usuario, const QString& clase,
+                               const VistaDeReporte& vista) {
+    QList<VistaDeReporte> vistas = f_vistas_de_reporte(usuario, clase);
+    bool reemplazada = false;
+    for (VistaDeReporte& v : vistas) {
+        if (v.nombre.compare(vista.nombre, Qt::CaseInsensitive) == 0) {
+            v = vista;
+            reemplazada = true;
+        }
+    }
+    if (!reemplazada)
+        vistas.append(vista);
+    return guardar(usuario, clase, vistas);
+}
+
+int f_borrar_vista_de_reporte(const QString& usuario, const QString& clase,
+                              const QString& nombre) {
+    QList<VistaDeReporte> vistas = f_vistas_de_reporte(usuario, clase);
+    const qsizetype antes = vistas.size();
+    vistas.removeIf([&](const VistaDeReporte& v) {
+        return v.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
+    });
+    if (vistas.size() == antes)
+        return 0;
+    return guardar(usuario, clase, vistas);
+}

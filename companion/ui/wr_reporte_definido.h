@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "companion/ui/definicion_de_reporte.h"
+#include "reports/framework/w_torvenalpc_reporte.h"
+
+class n_parametros_de_reportes;
+
+// The report window of a report given as data: registered under the definition's class name
+// (ClassName() answers it), it asks the definition's parameters in wp_basica (remembering the
+// last values), retrieves with them and the company globals, and shows the data object it
+// generates (or the hand-made one the definition names). A row's document opens on a
+// double click when the definition names its drill-down column.
+class wr_reporte_definido : public w_torvenalpc_reporte {
+public:
+    explicit wr_reporte_definido(std::shared_ptr<const DefinicionDeReporte> definicion);
+
+    void wf_post_open() override;
+    int wf_drilldown() override;
+
+    const DefinicionDeReporte& definicion() const { return *def_; }
+    // Retrieves with the values of an accepted parameter list (or none, with the open
+    // parameter): the rows, or -1 after the database's message.
+    long wf_recuperar(const n_parametros_de_reportes* parametros);
+
+private:
+    void ue_recuperar();
+    // Generates the data object for this run (page header with the run's texts).
+    bool prepararObjeto(const n_parametros_de_reportes* parametros);
+    QString descripcion(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
+    QString llaveDeParametros() const;
+
+    std::shared_ptr<const DefinicionDeReporte> def_;
+    QString is_apertura;
+};
+
+// Registers one class per shipped definition (from register_classes).
+void f_registrar_reportes_definidos();

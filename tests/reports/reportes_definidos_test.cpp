@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
+#include "companion/ui/definicion_de_reporte.h"
+#include "companion/ui/wr_reporte_definido.h"
+#include "dialogs/wp_basica.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/test/temp_database.h"
+#include "runtime/ui/class_registry.h"
+#include "runtime/ui/message.h"
+#include "tests/reports/reportes_support.h"
+
+namespace {
+
+using reportes_test::Reportes;
+using rt::Value;
+
+TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
+    QStringList errores;
+    const auto& defs = f_definiciones_de_reportes(&errores);
+    EXPECT_TRUE(errores.isEmpty()) << qPrintable(errores.join("\n"));
+    QStringList clases;
+    for (const auto& d : defs)
+        clases << d->clase;
+    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
+                                   "wr_libro_mayor_con_acumulado"}));
+    for (const QString& c : clases) {
+        std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
+        ASSERT_NE(w, nullptr) << qPrintable(c);
+        EXPECT_EQ(w->className(), c);
+    }
+}
+
+TEST(DefinicionesDeReportes, SqlOfEveryDefinitionRunsOnAFreshSchema) {
+    rt::test::TempDatabase db(schemaFolder());
+    ASSERT_TRUE(db.isValid()) << qPrintable(db.error());
+    for (const auto& d : f_definiciones_de_reportes()) {
+        rt::DataStore ds;
+        QString error;
+        ASSERT_EQ(ds.create(QString::fromUtf8(d->dataObjectYaml({})), &error), 1)
+            << qPrintable(d->clase) << qPrintable(error);
+        ds.setTransObject(&db.transaction());
+        QList<Value> args;
+        for (size_t i = 0; i < d->argumentos.size(); ++i)
+            args << Value::null(rt::Value::Type::String);
+        EXPECT_EQ(ds.retrieve(args), 0) << qPrintable(d->clase) << qPrintable(ds.lastError());
+    }
+}
+
+struct Rota {
+    const char* nombre;
+    const char* yaml;
+    const char* error;
+};
+
+class DefinicionRota : public ::testing::TestWithParam<Rota> {};
+
+TEST_P(DefinicionRota, IsRefusedNamingFileAndLine) {
+    QString error;
+    EXPECT_EQ(f_leer_definicion_de_reporte(GetParam().yaml, "r.yaml", &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(GetParam().error))) << qPrintable(error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotas, DefinicionRota,
+    ::testing::Values(
+        Rota{"clave_desconocida", "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
+             "r.yaml, línea 3: clave desconocida «titulos» en la definición"},
+        Rota{"parametro_que_no_es_del_formulario",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: periodo}\n",
+             "r.yaml, línea 6: «periodo» no es una columna del formulario de parámetros"},
+        Rota{"argumento_de_parametro_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nargumentos:\n  - {nombre: n, tipo: long, "
+             "parametro: nivel}\n",
+             "r.yaml, línea 6: el argumento «n» nombra el parámetro desconocido «nivel»"},
+        Rota{"valor_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nargumentos:\n  - {nombre: n, valor: gs_otro}\n",
+             "r.yaml, línea 6: valor «gs_otro» desconocido"},
+        Rota{"total_de_columna_desconocida",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\ntotales:\n  columnas: [debe]\n",
+             "r.yaml, línea 6: columna desconocida «debe»"},
+        Rota{"expresion_que_no_analiza",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\ntotales:\n  columnas: [a]\n  condicion: \"a >>> 1\"\n",
+             "r.yaml, línea 1: el objeto de datos que resulta no es válido"}),
+    [](const ::testing::TestParamInfo<Rota>& i) { return std::string(i.param.nombre); });
+
+// The demo books through the reports as a user runs them: the form answered, the rows read.
+class LibrosDemo : public Reportes {
+protected:
+    wr_reporte_definido* ejecutar(const QString& clase, const std::map<QString, Value>& valores) {
+        responses.on("wp_basica", [valores](rt::Window* w) {
+            auto* f = dynamic_cast<wp_basica*>(w);
+            ASSERT_NE(f, nullptr);
+            for (const auto& [col, v] : valores)
+                ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
+            f->pb_aceptar_clicked();
+        });
+        auto* w = dynamic_cast<wr_reporte_definido*>(abrir(clase));
+        rt::test::processPosted();
+        return w;
+    }
+    wr_reporte_definido* balance(int desde, int hasta, int nivel = 5) {
+        return ejecutar("wr_balance_de_saldos", {{"periodo_inicio", Value(periodo(desde))},
+                                                  {"periodo_final", Value(periodo(hasta))},
+                                                  {"nivel", Value(nivel)},
+                                                  {"excluir_cierres", Value("S")}});
+    }
+    static std::map<QString, rt::Decimal> porCuenta(rt::DataWindow* dw, const char* columna,
+                                                    bool ultima = false) {
+        std::map<QString, rt::Decimal> m;
+        for (long r = 1; r <= dw->rowCount(); ++r) {
+            const QString c = dw->getItem(r, "cuenta").toString();
+            if (ultima || !m.count(c))
+                m[c] = dw->getItem(r, columna).toDecimal();
+        }
+        return m;
+    }
+    static QString compute(w_torvenalpc_reporte* w, const char* nombre, long fila) {
+        rt::DataStore& ds = w->dw_1->store();
+        const int i = ds.definition().computeIndex(QString::fromLatin1(nombre));
+        EXPECT_GE(i, 0) << nombre;
+        const Value v = ds.computeValue(i, fila);
+        return v.type() == rt::Value::Type::Decimal ? v.toDecimal().toString() : v.toString();
+    }
+    static rt::Decimal suma(rt::DataWindow* dw, const char* columna, int nivel) {
+        rt::Decimal s;
+        for (long r = 1; r <= dw->rowCount(); ++r)
+            if (dw->getItem(r, "nivel_de_la_cuenta").toLongLong() == nivel)
+                s = *s.add(dw->getItem(r, columna).toDecimal());
+        return s;
+    }
+    // Stored month-end balance per account code of a period, or the sum of lines up to it.
+    static std::map<QString, rt::Decimal> deLaBase(const QString& sql, const QList<Value>& p) {
+        std::map<QString, rt::Decimal> m;
+        rt::Cursor c(tr(), sql);
+        EXPECT_EQ(c.open(p), 0) << qPrintable(tr().sqlErrText());
+        std::vector<Value> fila;
+        while (c.fetch(fila) == 0)
+            m[fila[0].toString()] = fila[1].toDecimal();
+        return m;
+    }
+};
+
+TEST_F(LibrosDemo, TrialBalanceFirstHalfBalancesAtTheDeepestLevel) {
+    wr_reporte_definido* w = balance(1, 6);
+    ASSERT_GT(w->dw_1->rowCount(), 10);
+    const rt::Decimal debe = suma(w->dw_1, "debe", 1);
+    EXPECT_GT(debe, rt::Decimal());
+    EXPECT_EQ(debe.toString(), suma(w->dw_1, "haber", 1).toString());
+    EXPECT_EQ(suma(w->dw_1, "saldo", 1).toString(), "0.00");
+    EXPECT_EQ(compute(w, "total_debe", 1), debe.toString());
+    // Summary accounts carry the chart's names.
+    EXPECT_FALSE(w->dw_1->getItem(1, "nombre_de_la_cuenta").toString().trimmed().isEmpty());
+    EXPECT_EQ(w->dw_1->getItem(1, "nivel_de_la_cuenta").toLongLong(), 1);
+    // The level asked prunes the chart.
+    wr_reporte_definido* dos = balance(1, 6, 2);
+    for (long r = 1; r <= dos->dw_1->rowCount(); ++r)
+        EXPECT_LE(dos->dw_1->getItem(r, "nivel_de_la_cuenta").toLongLong(), 2);
+    EXPECT_EQ(suma(dos->dw_1, "debe", 1).toString(), debe.toString());
+}
+
+TEST_F(LibrosDemo, JulyOpensWithJunesStoredBalancesWhichAreTheSumOfTheLines) {
+    wr_reporte_definido* julio = balance(7, 7);
+    const auto apertura = porCuenta(julio->dw_1, "saldo_anterior");
+    const auto guardados = deLaBase(
+        "select c.cuenta, s.saldo from saldos_mensuales s join cuentas_contables c on "
+        "c.id_cuenta_contable = s.idf_cuenta_contable where s.idf_periodo_mensual = ?",
+        {Value(periodo(6))});
+    const auto lineas = deLaBase(
+        "select c.cuenta, sum(dd.debe - dd.haber) from detalles_de_diario dd join "
+        "documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable join "
+        "cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable join "
+        "periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual join "
+        "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual where pa.ano = '2024' "
+        "and pm.correlativo <= 6 and dc.idf_empresa = ? group by c.cuenta",
+        {Value(empresa())});
+    ASSERT_FALSE(guardados.empty());
+    int comparadas = 0;
+    for (const auto& [cuenta, saldo] : guardados) {
+        EXPECT_EQ(lineas.at(cuenta).toString(), saldo.toString()) << qPrintable(cuenta);
+        if (apertura.count(cuenta)) {
+            EXPECT_EQ(apertura.at(cuenta).toString(), saldo.toString()) << qPrintable(cuenta);
+            ++comparadas;
+        }
+    }
+    EXPECT_GT(comparadas, 0);
+}
+
+TEST_F(LibrosDemo, AugustOpensTheSameBeforeAndAfterJulyIsClosed) {
+    const auto antes = porCuenta(balance(8, 8)->dw_1, "saldo_anterior");
+    // July closed the way the month-end closing does: its balances stored, the month shut.
+    ASSERT_EQ(tr().execute(
+                  "insert into saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo) "
+                  "select ?, x.cta, sum(x.v) from (select s.idf_cuenta_contable cta, s.saldo v "
+                  "from saldos_mensuales s where s.idf_periodo_mensual = ? union all select "
+                  "dd.idf_cuenta_contable, dd.debe - dd.haber from detalles_de_diario dd join "
+                  "documentos_contables dc on dc.id_documento_contable = "
+                  "dd.idf_documento_contable where dc.idf_periodo_mensual = ?) x group by x.cta",
+                  {Value(periodo(7)), Value(periodo(6)), Value(periodo(7))}),
+              0)
+        << qPrintable(tr().sqlErrText());
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' where "
+                           "id_periodo_mensual = ?",
+                           {Value(periodo(7))}),
+              0);
+    const auto despues = porCuenta(balance(8, 8)->dw_1, "saldo_anterior");
+    EXPECT_EQ(antes.size(), despues.size());
+    for (const auto& [cuenta, saldo] : antes)
+        EXPECT_EQ(despues.count(cuenta) ? despues.at(cuenta).toString() : "ninguna",
+                  saldo.toString())
+            << qPrintable(cuenta);
+}
+
+TEST_F(LibrosDemo, LedgerRunningBalancesEndAtTheClosingBalances) {
+    wr_reporte_definido* mayor =
+        ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},
+                                                   {"periodo_final", Value(periodo(9))},
+                                                   {"folio", Value(7)},
+                                                   {"palabra_folio", Value("Folio d'O ~")}});
+    ASSERT_GT(mayor->dw_1->rowCount(), 10);
+    const auto cierre = porCuenta(mayor->dw_1, "saldo", true);
+    const auto saldos = porCuenta(balance(1, 9)->dw_1, "saldo");
+    for (const auto& [cuenta, saldo] : cierre)
+        EXPECT_EQ(saldos.count(cuenta) ? saldos.at(cuenta).toString() : "ninguna",
+                  saldo.toString())
+            << qPrintable(cuenta);
+    // The group's closing compute reads the same figure as its last running balance.
+    const long ultima = mayor->dw_1->rowCount();
+    EXPECT_EQ(compute(mayor, "g1_cierre_saldo", ultima),
+              mayor->dw_1->getItem(ultima, "saldo").toDecimal().toString());
+    // The folio word keeps its quote and tilde; pages count from the folio.
+    EXPECT_EQ(mayor->dw_1->describe("t_palabra_folio.text"), "Folio d'O ~");
+    EXPECT_EQ(compute(mayor, "c_pagina", 1), "7");
+}
+
+TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
+    wr_reporte_definido* mayor =
+        ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},
+                                                   {"periodo_final", Value(periodo(1))}});
+    ASSERT_GT(mayor->dw_1->rowCount(), 0);
+    const QString doc = mayor->dw_1->getItem(1, "id_documento_contable").toString();
+    mayor->dw_1->triggerEvent("doubleclicked", {Value(0), Value(0), Value(1)});
+    rt::test::processPosted();
+    wr_reporte_definido* diario = nullptr;
+    for (rt::Window* w : rt::openWindows())
+        if (w->className() == "wr_libro_diario")
+            diario = dynamic_cast<wr_reporte_definido*>(w);
+    ASSERT_NE(diario, nullptr);
+    const Value lineas = scalar("select count(*) from detalles_de_diario where "
+                                "idf_documento_contable = ?",
+                                {Value(doc)});
+    EXPECT_EQ(diario->dw_1->rowCount(), lineas.toLongLong());
+    for (long r = 1; r <= diario->dw_1->rowCount(); ++r)
+        EXPECT_EQ(diario->dw_1->getItem(r, "id_documento_contable").toString(), doc);
+    EXPECT_EQ(responses.opened(), QStringList{"wp_basica"}); // no form for the document
+}
+
+TEST_F(LibrosDemo, CancelledFormRetrievesNothingAndValuesAreRemembered) {
+    balance(2, 3, 4);
+    responses.on("wp_basica", [](rt::Window* w) {
+        auto* f = dynamic_cast<wp_basica*>(w);
+        EXPECT_EQ(f->dw_1->getItem(1, "nivel").toLongLong(), 4);
+        EXPECT_EQ(f->dw_1->getItem(1, "periodo_inicio").toString(), periodo(2));
+        f->pb_cancelar_clicked();
+    });
+    w_torvenalpc_reporte* w = abrir("wr_balance_de_saldos");
+    rt::test::processPosted();
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+} // namespace
