@@ -37,60 +37,9 @@ namespace {
 
 constexpr double kObjetivo = 1.1;
 
-rt::ConnectParams parametros(const QString& path) {
-    rt::ConnectParams p;
-    p.database = path;
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
-
-// The cached books, made when missing. They are written under another name and renamed once
-// whole, so an interrupted run never leaves a half-filled file to be reused.
-bool librosEnCache(const QString& path, QString* error) {
-    if (QFileInfo::exists(path))
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString parcial = path + QStringLiteral(".generando");
-    QFile::remove(parcial);
-    std::printf("Generando los libros grandes en %s ...\n", qPrintable(path));
-    std::fflush(stdout);
-    QElapsedTimer reloj;
-    reloj.start();
-    {
-        rt::Connection c;
-        if (!c.create(parametros(parcial), 16384)) {
-            *error = c.status().sqlErrText;
-            return false;
-        }
-    }
-    bool ok = false;
-    {
-        rt::Transaction t;
-        if (!t.connect(parametros(parcial))) {
-            *error = t.sqlErrText();
-        } else {
-            const rt::MigrationResult m = rt::applyMigrations(t, schemaFolder());
-            ResultadoLibros r;
-            if (!m.ok)
-                *error = m.failedScript + QStringLiteral(": ") + m.error;
-            else
-                ok = generarLibrosGrandes(t, LibrosGrandes{}, &r, error);
-            t.disconnect();
-        }
-    }
-    if (!ok || !QFile::rename(parcial, path)) {
-        QFile::remove(parcial);
-        if (ok)
-            *error = QStringLiteral("No se pudo renombrar ") + parcial;
-        return false;
-    }
-    std::printf("Libros generados en %.1f s\n", reloj.elapsed() / 1000.0);
-    return true;
-}
-
 long long lineasDeDiario(const QString& path) {
     rt::Transaction t;
-    if (!t.connect(parametros(path)))
+    if (!t.connect(parametrosDeLibros(path)))
         return -1;
     rt::Value n;
     t.selectInto(QStringLiteral("SELECT COUNT(*) FROM detalles_de_diario"), {}, {&n});
@@ -153,7 +102,7 @@ int correr() {
     QString error;
     const QString libros = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                            QStringLiteral("/../bench_cache/libros_1m.fdb"));
-    if (!librosEnCache(libros, &error))
+    if (!librosGrandesEnCache(libros, &error))
         return fallo(QStringLiteral("no se generaron los libros: ") + error);
     std::printf("Base: %s (%.0f MB, %lld líneas de diario)\n", qPrintable(libros),
                 QFileInfo(libros).size() / 1048576.0, lineasDeDiario(libros));

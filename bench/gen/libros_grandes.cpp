@@ -1,12 +1,21 @@
 #include "bench/gen/libros_grandes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "companion/core/demo_database.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/value.h"
+#include "runtime/db/connection.h"
+#include "runtime/db/migrations.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 
@@ -324,4 +333,53 @@ bool generarLibrosGrandes(rt::Transaction& t, const LibrosGrandes& opciones,
         return false;
     }
     return Generador(t, opciones, r, error).run();
+}
+
+rt::ConnectParams parametrosDeLibros(const QString& path) {
+    rt::ConnectParams p;
+    p.database = path;
+    p.user = QStringLiteral("SYSDBA");
+    return p;
+}
+
+bool librosGrandesEnCache(const QString& path, QString* error) {
+    if (QFileInfo::exists(path))
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString parcial = path + QStringLiteral(".generando");
+    QFile::remove(parcial);
+    std::printf("Generando los libros grandes en %s ...\n", qPrintable(path));
+    std::fflush(stdout);
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        rt::Connection c;
+        if (!c.create(parametrosDeLibros(parcial), 16384)) {
+            *error = c.status().sqlErrText;
+            return false;
+        }
+    }
+    bool ok = false;
+    {
+        rt::Transaction t;
+        if (!t.connect(parametrosDeLibros(parcial))) {
+            *error = t.sqlErrText();
+        } else {
+            const rt::MigrationResult m = rt::applyMigrations(t, schemaFolder());
+            ResultadoLibros r;
+            if (!m.ok)
+                *error = m.failedScript + QStringLiteral(": ") + m.error;
+            else
+                ok = generarLibrosGrandes(t, LibrosGrandes{}, &r, error);
+            t.disconnect();
+        }
+    }
+    if (!ok || !QFile::rename(parcial, path)) {
+        QFile::remove(parcial);
+        if (ok)
+            *error = QStringLiteral("No se pudo renombrar ") + parcial;
+        return false;
+    }
+    std::printf("Libros generados en %.1f s\n", reloj.elapsed() / 1000.0);
+    return true;
 }

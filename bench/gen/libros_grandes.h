@@ -27,3 +27,15 @@ struct ResultadoLibros {
 // on failure (the transaction in progress is rolled back).
 bool generarLibrosGrandes(rt::Transaction& t, const LibrosGrandes& opciones,
                           ResultadoLibros* resultado, QString* error);
+
+namespace rt {
+struct ConnectParams;
+}
+
+// How the benchmarks attach a books file (embedded, SYSDBA).
+rt::ConnectParams parametrosDeLibros(const QString& path);
+
+// The large books at `path` (default options), generated when missing. They are written under
+// another name and renamed once whole, so an interrupted run never leaves a half-filled file
+// to be reused.
+bool librosGrandesEnCache(const QString& path, QString* error);

@@ -90,7 +90,8 @@ TEST(MenuFrame, ArchivoConfiguracionYOperacionEnSuOrden) {
                      "Cuentas del Plan Único (PUC) de la SAT",
                      "Cuentas para conciliación cuadrática", "-", "Empresas", "Sucursales",
                      "Cuentas contables", "Cuentas bancarias", "Tipos de documentos",
-                     "Períodos contables anuales y mensuales ", "-", "Grupos de activos fijos",
+                     "Períodos contables anuales y mensuales ", "Orígenes de documentos", "-",
+                     "Grupos de activos fijos",
                      "Activos fijos", "-", "Usuarios", "Asignación de derechos"}));
     EXPECT_EQ(textos(menu.m_operacion),
               (QStringList{"Cambiar empresa\tCtrl+E", "-", "Ingreso de documentos\tF3",

@@ -1,0 +1,266 @@
+// Month closing, reopening and renumbering on the large books (about 1M journal lines, four
+// companies, 2023 and January-June 2024 closed), through the windows as a user runs them, every
+// question answered Yes by the scripted dialog service. Goals: close month <= 0.5 s, close six
+// months <= 2.5 s, reclose all <= 8 s, renumber month <= 1 s; stored rows wrong and stored rows
+// in open months 0, both counted by one SQL that does not share the window's statements.
+//
+// The books are generated once into <build>/bench_cache and copied, so the cache stays as made.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "bench/gen/libros_grandes.h"
+#include "companion/core/globals.h"
+#include "libs/companion_ui/register_classes.h"
+#include "libs/tvqwin01/register_classes.h"
+#include "periods/w_proceso_abrir_cerrar_periodos.h"
+#include "periods/w_proceso_renumerar_periodo_mensual.h"
+#include "runtime/db/connection.h"
+#include "runtime/db/embedded_root.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/test/drivers.h"
+#include "runtime/test/scripted_dialogs.h"
+
+namespace {
+
+struct Estado {
+    QString libros;
+    std::unique_ptr<rt::Transaction> t;
+    std::unique_ptr<rt::test::ScriptedDialogs> dialogos;
+    std::unique_ptr<rt::test::ResponseHandlers> respuestas;
+    QPointer<w_proceso_abrir_cerrar_periodos> cierre;
+    double cerrarMes = -1, cerrarSeis = -1, recerrarTodo = -1, renumerar = -1;
+} g;
+
+rt::Value escalar(const QString& sql, const QList<rt::Value>& params = {}) {
+    rt::Value v;
+    if (g.t->selectInto(sql, params, {&v}) != 0)
+        v = rt::Value();
+    g.t->commit();
+    return v;
+}
+
+// Row of a month in the period list: 2023 holds rows 1 to 13, 2024 rows 14 to 26.
+long fila(int ano, int correlativo) {
+    return (ano - 2023) * 13 + correlativo;
+}
+
+double cronometrar(const std::function<void()>& accion) {
+    QElapsedTimer reloj;
+    reloj.start();
+    accion();
+    return reloj.nsecsElapsed() / 1e9;
+}
+
+double cerrarHasta(long r) {
+    auto* w = g.cierre.data();
+    w->dw_1->setRow(r);
+    g.dialogos->answer(QStringLiteral("Cerrar el periodo..."), 1);
+    if (r > 1 && w->dw_1->store().getItemString(r - 1, QStringLiteral("periodo_abierto"))
+                         .toString() == QLatin1String("S"))
+        g.dialogos->answer(QStringLiteral("Problema..."), 1);
+    return cronometrar([w] { w->triggerEvent(QStringLiteral("ue_Cambiar")); });
+}
+
+void abrirDesde(long r) {
+    auto* w = g.cierre.data();
+    w->dw_1->setRow(r);
+    g.dialogos->answer(QStringLiteral("Abrir un mes para operación..."), 1);
+    w->triggerEvent(QStringLiteral("ue_Cambiar"));
+}
+
+void BM_CerrarMes(benchmark::State& state) {
+    for (auto _ : state) {
+        g.cerrarMes = cerrarHasta(fila(2024, 7));
+        state.SetIterationTime(g.cerrarMes);
+    }
+}
+
+void BM_CerrarSeisMeses(benchmark::State& state) {
+    for (auto _ : state) {
+        abrirDesde(fila(2024, 7));
+        g.cerrarSeis = cerrarHasta(fila(2024, 12));
+        state.SetIterationTime(g.cerrarSeis);
+    }
+}
+
+void BM_RecerrarTodo(benchmark::State& state) {
+    for (auto _ : state) {
+        abrirDesde(1);
+        g.recerrarTodo = cerrarHasta(fila(2024, 12));
+        state.SetIterationTime(g.recerrarTodo);
+    }
+}
+
+void BM_RenumerarMes(benchmark::State& state) {
+    for (auto _ : state) {
+        const QString julio =
+            g.cierre->dw_1->store().getItemString(fila(2024, 7), "id_periodo_mensual").toString();
+        g.respuestas->on(QStringLiteral("w_seleccion_periodo_mensual"), [julio](rt::Window* v) {
+            rt::closeWithReturn(v, rt::Value(julio));
+        });
+        rt::WindowPtr var;
+        rt::open(var, QStringLiteral("w_proceso_renumerar_periodo_mensual"));
+        rt::test::processPosted();
+        auto* w = static_cast<w_proceso_renumerar_periodo_mensual*>(var.data());
+        g.dialogos->answer(QStringLiteral("Alerta"), 1).answer(QStringLiteral("Confirme"), 1);
+        g.renumerar = cronometrar([w] { w->wf_renumerar(); });
+        state.SetIterationTime(g.renumerar);
+        state.counters["documentos"] = double(w->dw_1->rowCount());
+        rt::close(w);
+    }
+}
+
+// Each (month, account) of an account that moved: the running sum of its lines in list order,
+// whether it moved by then. Rows wrong: a stored row that differs from the running sum or
+// belongs to an account that had not moved by then, and a closed month missing the row of an
+// account that had.
+const char* kVerificacion = R"(
+with meses as (
+  select pa.idf_empresa as emp, pm.id_periodo_mensual as id, pa.ano, pm.correlativo,
+         pm.periodo_abierto
+    from periodos_mensuales pm
+    join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual),
+mov as (
+  select dc.idf_periodo_mensual as id, dd.idf_cuenta_contable as cta, sum(dd.cantidad) as m
+    from detalles_de_diario dd
+    join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable
+   where dd.idf_cuenta_contable is not null
+   group by 1, 2),
+ctas as (
+  select distinct me.emp, mv.cta from mov mv join meses me on me.id = mv.id),
+corrido as (
+  select me.id, me.periodo_abierto, c.cta,
+         sum(coalesce(mv.m, 0)) over (partition by me.emp, c.cta order by me.ano, me.correlativo)
+           as acumulado,
+         count(mv.m) over (partition by me.emp, c.cta order by me.ano, me.correlativo)
+           as movido
+    from meses me
+    join ctas c on c.emp = me.emp
+    left join mov mv on mv.id = me.id and mv.cta = c.cta)
+select
+  (select count(*) from saldos_mensuales s
+     left join corrido k on k.id = s.idf_periodo_mensual and k.cta = s.idf_cuenta_contable
+    where k.id is null or k.movido = 0 or s.saldo <> k.acumulado)
+  + (select count(*) from corrido k
+      where k.periodo_abierto = 'N' and k.movido > 0
+        and not exists (select 1 from saldos_mensuales s
+                         where s.idf_periodo_mensual = k.id and s.idf_cuenta_contable = k.cta))
+from rdb$database
+)";
+
+void plan(const QString& libros) {
+    QProcess isql;
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                            libros});
+    if (!isql.waitForStarted(10000)) {
+        std::printf("movement statement plan: isql-fb did not start\n");
+        return;
+    }
+    isql.write("SET PLANONLY ON;\n"
+               "select dd.idf_cuenta_contable, sum(dd.cantidad) from documentos_contables dc "
+               "join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable "
+               "where dc.idf_periodo_mensual = '1' and dd.idf_cuenta_contable is not null "
+               "group by dd.idf_cuenta_contable;\n");
+    isql.closeWriteChannel();
+    isql.waitForFinished(60000);
+    for (const QByteArray& linea : isql.readAll().split('\n'))
+        if (linea.contains("PLAN"))
+            std::printf("movement statement plan: %s\n", linea.trimmed().constData());
+}
+
+} // namespace
+
+BENCHMARK(BM_CerrarMes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerrarSeisMeses)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecerrarTodo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenumerarMes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString error;
+    if (!rt::prepareEmbeddedRoot(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const QString cache =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../bench_cache/libros_1m.fdb");
+    if (!librosGrandesEnCache(cache, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir dir;
+    g.libros = dir.filePath(QStringLiteral("periodos.fdb"));
+    if (!QFile::copy(cache, g.libros)) {
+        std::fprintf(stderr, "No se pudo copiar %s\n", qPrintable(cache));
+        return 1;
+    }
+    QFile::setPermissions(g.libros, QFile::ReadOwner | QFile::WriteOwner);
+    companion_ui::register_classes();
+    tvqwin01::register_classes();
+    g.t = std::make_unique<rt::Transaction>();
+    if (!g.t->connect(parametrosDeLibros(g.libros))) {
+        std::fprintf(stderr, "%s\n", qPrintable(g.t->sqlErrText()));
+        return 1;
+    }
+    ConexionPrincipal c;
+    c.transaccion = [] { return g.t.get(); };
+    c.conectar = [](const QString&) { return 1; };
+    c.ultimo_mensaje = [] { return QString(); };
+    f_asignar_conexion_principal(c);
+    gs_usuario = QStringLiteral("admin");
+    gs_id_empresa =
+        escalar(QStringLiteral("select min(idf_empresa) from periodos_anuales")).toString();
+    g.dialogos = std::make_unique<rt::test::ScriptedDialogs>();
+    g.respuestas = std::make_unique<rt::test::ResponseHandlers>();
+    rt::WindowPtr var;
+    rt::open(var, QStringLiteral("w_proceso_abrir_cerrar_periodos"));
+    g.cierre = static_cast<w_proceso_abrir_cerrar_periodos*>(var.data());
+    if (!g.cierre || g.cierre->dw_1->rowCount() < 26) {
+        std::fprintf(stderr, "La lista de periodos no tiene los 26 periodos esperados\n");
+        return 1;
+    }
+    const long long lineas =
+        escalar(QStringLiteral("select count(*) from detalles_de_diario dd "
+                               "join documentos_contables dc "
+                               "on dc.id_documento_contable = dd.idf_documento_contable "
+                               "where dc.idf_periodo_mensual = ?"),
+                {g.cierre->dw_1->store().getItemString(fila(2024, 7), "id_periodo_mensual")})
+            .toLongLong();
+    std::printf("July 2024 of the company: %lld lines\n", lineas);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const long long mal = escalar(QString::fromLatin1(kVerificacion)).toLongLong();
+    const long long abiertos =
+        escalar(QStringLiteral("select count(*) from saldos_mensuales s "
+                               "join periodos_mensuales pm "
+                               "on pm.id_periodo_mensual = s.idf_periodo_mensual "
+                               "where pm.periodo_abierto is distinct from 'N'"))
+            .toLongLong();
+    rt::close(g.cierre.data());
+    g.t->disconnect();
+    plan(g.libros);
+    std::printf("close month: %.3f s\n", g.cerrarMes);
+    std::printf("close six months: %.3f s\n", g.cerrarSeis);
+    std::printf("reclose all: %.3f s\n", g.recerrarTodo);
+    std::printf("renumber month: %.3f s\n", g.renumerar);
+    std::printf("stored rows wrong: %lld\n", mal);
+    std::printf("stored rows in open months: %lld\n", abiertos);
+    return 0;
+}
