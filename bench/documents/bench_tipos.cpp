@@ -10,6 +10,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "libs/tvqwin02/register_classes.h"
 #include "runtime/db/statement.h"
+#include "runtime/dw/datawindow.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 #include "runtime/test/scripted_dialogs.h"
