@@ -10,6 +10,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "libs/tvqwin02/register_classes.h"
 #include "runtime/db/statement.h"
+#include "runtime/dw/datawindow.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 #include "runtime/test/scripted_dialogs.h"
@@ -36,6 +37,11 @@ struct Libros {
         db.transaction().commit();
     }
     ~Libros() { f_asignar_conexion_principal(ConexionPrincipal{}); }
+    bool listo(benchmark::State& state) {
+        if (!ok)
+            state.SkipWithError("no demo books");
+        return ok;
+    }
     rt::Transaction& tr() { return db.transaction(); }
     rt::test::TempDatabase db;
     QString empresa;
@@ -59,10 +65,8 @@ void registrar() {
 static void BM_TiposDeDocumento(benchmark::State& state) {
     registrar();
     Libros libros;
-    if (!libros.ok) {
-        state.SkipWithError("no demo books");
+    if (!libros.listo(state))
         return;
-    }
     rt::Transaction& t = libros.tr();
     rt::Statement cuenta(
         t, QStringLiteral("insert into cuentas_contables (id_cuenta_contable, idf_empresa, "
@@ -111,10 +115,8 @@ BENCHMARK(BM_TiposDeDocumento)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void BM_Reclasificacion(benchmark::State& state) {
     registrar();
     Libros libros;
-    if (!libros.ok) {
-        state.SkipWithError("no demo books");
+    if (!libros.listo(state))
         return;
-    }
     rt::Transaction& t = libros.tr();
     rt::Value periodo, tipo;
     t.selectInto(QStringLiteral("select first 1 pm.id_periodo_mensual from periodos_mensuales pm "

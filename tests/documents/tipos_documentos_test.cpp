@@ -21,15 +21,8 @@ const char* const kListas[] = {"idf_grupo1",
                                "idf_cuenta_contable_cambio",
                                "idf_cuentabancaria"};
 
-class Tipos : public tipos::TiposTest {
+class Tipos : public tipos::TiposAbiertosTest {
 protected:
-    void SetUp() override {
-        TiposTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        w = abrir();
-        ASSERT_NE(w, nullptr);
-    }
     QString cuenta(const QString& codigo) {
         return scalar("select id_cuenta_contable from cuentas_contables where idf_empresa = ? "
                       "and cuenta = ?",
@@ -42,7 +35,6 @@ protected:
         responses.on("w_elegir_tipo_de_documento",
                      [respuesta](rt::Window* v) { rt::closeWithReturn(v, rt::Value(respuesta)); });
     }
-    w_documentos* w = nullptr;
 };
 
 TEST_F(Tipos, RetrievalShowsEachTypeWithItsCodesAndNothingToSave) {

@@ -25,6 +25,14 @@ void TiposTest::TearDown() {
     DemoBooksTest::TearDown();
 }
 
+void TiposAbiertosTest::SetUp() {
+    TiposTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+}
+
 w_documentos* TiposTest::abrir() {
     rt::WindowPtr var;
     if (rt::open(var, QStringLiteral("w_documentos")) != 1)

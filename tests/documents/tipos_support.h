@@ -27,4 +27,11 @@ protected:
     QString otra_empresa(QString* empresa = nullptr);
 };
 
+// The same with the document-type master open on the demo company's types.
+class TiposAbiertosTest : public TiposTest {
+protected:
+    void SetUp() override;
+    w_documentos* w = nullptr;
+};
+
 } // namespace tipos

@@ -10,15 +10,8 @@
 
 namespace {
 
-class TiposAbiertos : public tipos::TiposTest {
+class TiposAbiertos : public tipos::TiposAbiertosTest {
 protected:
-    void SetUp() override {
-        TiposTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        w = abrir();
-        ASSERT_NE(w, nullptr);
-    }
     // Puts the cursor on the type's row.
     long en(const QString& abreviatura) {
         const long r = fila(w->dw_1, abreviatura);
@@ -31,7 +24,6 @@ protected:
                       {demo})
             .toString();
     }
-    w_documentos* w = nullptr;
 };
 
 // A typed value of one column of a type's row: whether it is taken, the question's answer when
