@@ -281,19 +281,6 @@ int w_mantenimiento::wf_salvar_dw(rt::DataWindow* dw) {
     return 1;
 }
 
-long w_mantenimiento::wf_insertar_fila() {
-    if (dw_1->acceptText() == -1)
-        return -1;
-    const long fila = dw_1->insertRow(0);
-    if (fila <= 0)
-        return -1;
-    wf_ir_a_fila(fila);
-    if (!is_columna_codigo.isEmpty())
-        dw_1->setColumn(is_columna_codigo);
-    dw_1->setFocus();
-    return fila;
-}
-
 int w_mantenimiento::wf_ir_a_fila(long fila) {
     const long n = dw_1->rowCount();
     if (n <= 0)

@@ -58,10 +58,6 @@ public:
     int wf_salvar_dw(rt::DataWindow* dw);
     // Commits the transaction; on failure rolls back and shows the database's text. 1 / -1.
     int wf_confirmar(rt::Transaction* t);
-    // The ancestor's insert of dw_1: a row with the list's initial values, made current; its
-    // number, or -1 (a pending value refused, or no row). Descendants that replace
-    // "ue_insertar" call it once their initial values are set.
-    long wf_insertar_fila();
     // Moves dw_1's current row (and its scroll) to that row, kept within 1 .. row count.
     int wf_ir_a_fila(long fila);
     // Pending changes in dw_1 (modified or deleted rows); a window with more lists counts
