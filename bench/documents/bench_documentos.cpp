@@ -35,49 +35,6 @@
 
 namespace {
 
-rt::ConnectParams parametros(const QString& path) {
-    rt::ConnectParams p;
-    p.database = path;
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
-
-bool librosEnCache(const QString& path, QString* error) {
-    if (QFileInfo::exists(path))
-        return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString parcial = path + QStringLiteral(".generando");
-    QFile::remove(parcial);
-    std::printf("Generando los libros grandes en %s ...\n", qPrintable(path));
-    std::fflush(stdout);
-    {
-        rt::Connection c;
-        if (!c.create(parametros(parcial), 16384)) {
-            *error = c.status().sqlErrText;
-            return false;
-        }
-    }
-    bool ok = false;
-    {
-        rt::Transaction t;
-        if (!t.connect(parametros(parcial))) {
-            *error = t.sqlErrText();
-        } else {
-            const rt::MigrationResult m = rt::applyMigrations(t, schemaFolder());
-            ResultadoLibros r;
-            ok = m.ok ? generarLibrosGrandes(t, LibrosGrandes{}, &r, error) : false;
-            if (!m.ok)
-                *error = m.error;
-            t.disconnect();
-        }
-    }
-    if (!ok || !QFile::rename(parcial, path)) {
-        QFile::remove(parcial);
-        return false;
-    }
-    return true;
-}
-
 struct Entorno {
     QString periodo;      // an open period of the company
     QString tipoRecibo;   // RC: list 1 applies
@@ -248,7 +205,7 @@ int main(int argc, char** argv) {
         return fallo(QStringLiteral("no se pudo preparar el motor Firebird: ") + error);
     const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                           QStringLiteral("/../bench_cache/libros_1m.fdb"));
-    if (!librosEnCache(cache, &error))
+    if (!librosGrandesEnCache(cache, &error))
         return fallo(QStringLiteral("no se generaron los libros: ") + error);
     QTemporaryDir dir;
     const QString copia = dir.filePath(QStringLiteral("libros.fdb"));

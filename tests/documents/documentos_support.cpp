@@ -14,58 +14,16 @@
 namespace documentos_support {
 
 void DocumentosTest::SetUp() {
+    DemoBooksTest::SetUp();
+    if (HasFatalFailure())
+        return;
     static const bool registered = [] {
-        companion_ui::register_classes();
-        tvqwin01::register_classes();
         tvqwin02::register_classes();
         return true;
     }();
     (void)registered;
-    ASSERT_TRUE(dir.isValid());
-    rt::Registry::setStorePath(dir.filePath("registro.ini"));
-    gs_usuario = QStringLiteral("admin");
-    db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
-    ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
-    QString error;
-    ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error)) << qPrintable(error);
-    db->transaction().commit();
-    conexion = std::make_unique<n_administrador_de_conexiones>();
-    conexion->itr_transaccion = &db->transaction();
-    conexion->ib_conectado = true;
-    gnv_conexion = conexion.get();
-    ConexionPrincipal c;
-    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
-    c.conectar = [](const QString&) { return 1; };
-    c.ultimo_mensaje = [] { return QString(); };
-    f_asignar_conexion_principal(c);
-    demo = scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
-    ASSERT_FALSE(demo.isEmpty());
-    gs_id_empresa = demo;
     gs_formato_cuenta = scalar("select formato_cuenta from empresas where id_empresa = ?", {demo})
                             .toString();
-}
-
-void DocumentosTest::TearDown() {
-    rt::test::UiTest::TearDown();
-    f_asignar_conexion_principal(ConexionPrincipal{});
-    gnv_conexion = nullptr;
-    conexion.reset();
-    db.reset();
-    rt::Registry::setStorePath(QString());
-    gs_usuario.clear();
-    gs_id_empresa.clear();
-    gs_formato_cuenta.clear();
-}
-
-rt::Transaction& DocumentosTest::tr() {
-    return db->transaction();
-}
-
-rt::Value DocumentosTest::scalar(const QString& sql, const QList<rt::Value>& params) {
-    rt::Value v;
-    if (tr().selectInto(sql, params, {&v}) != 0)
-        v = rt::Value();
-    return v;
 }
 
 long DocumentosTest::contar(const QString& sql, const QList<rt::Value>& params) {

@@ -6,23 +6,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "connection/n_administrador_de_conexiones.h"
 #include "documents/w_documentos_contables.h"
 #include "runtime/core/value.h"
-#include "runtime/test/temp_database.h"
-#include "runtime/test/ui_test.h"
+#include "tests/companion_ui/masters_support.h"
 
 namespace documentos_support {
 
 // The demo books in a database of their own, the demo company selected and "admin" working;
 // the document window opens through scripted choosers on a period and type of the demo.
-class DocumentosTest : public rt::test::UiTest {
+class DocumentosTest : public masters_support::DemoBooksTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    rt::Transaction& tr();
-    rt::Value scalar(const QString& sql, const QList<rt::Value>& params = {});
     // Key of the demo's 2024 period with that number (7 = July).
     QString periodo(int correlativo);
     // Key of the demo's document type with that abbreviation ("PD", "CH", "FV").
@@ -38,10 +33,6 @@ protected:
     QString documentoGuardado(const QString& descripcion, int lineas = 2, int aplicaciones = 0);
     long contar(const QString& sql, const QList<rt::Value>& params = {});
 
-    QTemporaryDir dir;
-    std::unique_ptr<rt::test::TempDatabase> db;
-    std::unique_ptr<n_administrador_de_conexiones> conexion;
-    QString demo;
     QPointer<w_documentos_contables> w;
 };
 
