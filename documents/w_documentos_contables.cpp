@@ -278,7 +278,8 @@ void w_documentos_contables::definirEventosVentana() {
         ids_archivos_fel = std::make_unique<rt::DataStore>();
         ids_archivos_fel->setDataObject(QStringLiteral("ds_archivos_fel"));
         il_ancho_encabezado = uw(dw_1->widget());
-        resize(il_ancho_encabezado + 100, height());
+        // The sheet may not have taken its content's height yet: keep the designed one.
+        resize(il_ancho_encabezado + 100, std::max(height(), uh(widget())));
         is_formato_visual_cuenta.clear();
         for (const QChar c : gs_formato_cuenta)
             is_formato_visual_cuenta += c == QLatin1Char('#') ? QLatin1Char('@') : c;
