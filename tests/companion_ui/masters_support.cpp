@@ -6,6 +6,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/conexion_de_prueba.h"
 
 namespace masters_support {
 
@@ -24,15 +25,7 @@ void DemoBooksTest::SetUp() {
     QString error;
     ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error)) << qPrintable(error);
     db->transaction().commit();
-    conexion = std::make_unique<n_administrador_de_conexiones>();
-    conexion->itr_transaccion = &db->transaction();
-    conexion->ib_conectado = true;
-    gnv_conexion = conexion.get();
-    ConexionPrincipal c;
-    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
-    c.conectar = [](const QString&) { return 1; };
-    c.ultimo_mensaje = [] { return QString(); };
-    f_asignar_conexion_principal(c);
+    conexion = test_support::conectarPrograma(db);
     demo = scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
     ASSERT_FALSE(demo.isEmpty());
     gs_id_empresa = demo;
@@ -40,8 +33,7 @@ void DemoBooksTest::SetUp() {
 
 void DemoBooksTest::TearDown() {
     rt::test::UiTest::TearDown();
-    f_asignar_conexion_principal(ConexionPrincipal{});
-    gnv_conexion = nullptr;
+    test_support::desconectarPrograma();
     conexion.reset();
     db.reset();
     rt::Registry::setStorePath(QString());

@@ -6,6 +6,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/conexion_de_prueba.h"
 
 namespace periodos_test {
 
@@ -21,15 +22,7 @@ void Libros::SetUp() {
     gs_usuario = QStringLiteral("admin");
     db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
     ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
-    conexion = std::make_unique<n_administrador_de_conexiones>();
-    conexion->itr_transaccion = &db->transaction();
-    conexion->ib_conectado = true;
-    gnv_conexion = conexion.get();
-    ConexionPrincipal c;
-    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
-    c.conectar = [](const QString&) { return 1; };
-    c.ultimo_mensaje = [] { return QString(); };
-    f_asignar_conexion_principal(c);
+    conexion = test_support::conectarPrograma(db);
 
     sql("insert into empresas (id_empresa, nombre, nit, formato_cuenta, numero_de_periodos, "
         "mes_inicial_del_ano_fiscal) values ('E1', 'Empresa de prueba', '1234567-8', '#.#', 13, 1)");
@@ -44,8 +37,7 @@ void Libros::SetUp() {
 
 void Libros::TearDown() {
     rt::test::UiTest::TearDown();
-    f_asignar_conexion_principal(ConexionPrincipal{});
-    gnv_conexion = nullptr;
+    test_support::desconectarPrograma();
     conexion.reset();
     db.reset();
     rt::Registry::setStorePath(QString());

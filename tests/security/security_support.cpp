@@ -7,6 +7,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/conexion_de_prueba.h"
 
 namespace security_test {
 
@@ -27,8 +28,7 @@ void SecurityTest::SetUp() {
 
 void SecurityTest::TearDown() {
     rt::test::UiTest::TearDown();
-    f_asignar_conexion_principal(ConexionPrincipal{});
-    gnv_conexion = nullptr;
+    test_support::desconectarPrograma();
     conexion.reset();
     db.reset();
     rt::Registry::setStorePath(QString());
@@ -45,15 +45,7 @@ void SecurityTest::makeDatabase(bool demo) {
             << qPrintable(error);
     }
     db->transaction().commit();
-    conexion = std::make_unique<n_administrador_de_conexiones>();
-    conexion->itr_transaccion = &db->transaction();
-    conexion->ib_conectado = true;
-    gnv_conexion = conexion.get();
-    ConexionPrincipal c;
-    c.transaccion = [this] { return db ? &db->transaction() : nullptr; };
-    c.conectar = [](const QString&) { return 1; };
-    c.ultimo_mensaje = [] { return QString(); };
-    f_asignar_conexion_principal(c);
+    conexion = test_support::conectarPrograma(db);
 }
 
 rt::Transaction& SecurityTest::tr() {
