@@ -1,6 +1,7 @@
 #include "dialogs/w_seleccion_documento_contable.h"
 
 #include "companion/core/globals.h"
+#include "runtime/core/expression.h"
 #include "runtime/dw/datawindow.h"
 
 namespace {
@@ -39,10 +40,8 @@ long w_seleccion_documento_contable::filaInicial(const QString& parametro) {
     QStringList p;
     if (!delPeriodo(parametro, &p) || p[2].isEmpty())
         return 1;
-    for (long fila = 1; fila <= dw_1->rowCount(); ++fila)
-        if (dw_1->store().getItemString(fila, QStringLiteral("id_documento_contable"))
-                .toString()
-                .trimmed() == p[2])
-            return fila;
-    return 1;
+    const long fila = dw_1->find(QStringLiteral("id_documento_contable = '") +
+                                     rt::escapeForExpression(p[2]) + QLatin1Char('\''),
+                                 1, dw_1->rowCount());
+    return fila > 0 ? fila : 1;
 }

@@ -122,6 +122,12 @@ bool es_codigo_de_cuenta(const QString& columna) {
     return false;
 }
 
+// "usa_numero" cannot be switched off: the typed "0" is put back and refused without a word.
+int rehusarNoUsaNumero(rt::DataWindow* dw, long fila) {
+    dw->setText(dw->store().getItemString(fila, QStringLiteral("usa_numero")).toString());
+    return 2;
+}
+
 } // namespace
 
 w_documentos::w_documentos() {
@@ -233,11 +239,8 @@ w_documentos::w_documentos() {
     dw_2->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
         const long fila = a.empty() ? dw_2->getRow() : long(a[0].toLongLong());
         const QString texto = a.size() > 2 ? a[2].toString() : dw_2->getText();
-        if (dw_2->getColumnName() == QLatin1String("usa_numero") && texto == QLatin1String("0")) {
-            dw_2->setText(
-                dw_2->store().getItemString(fila, QStringLiteral("usa_numero")).toString());
-            return rt::Value(2);
-        }
+        if (dw_2->getColumnName() == QLatin1String("usa_numero") && texto == QLatin1String("0"))
+            return rt::Value(rehusarNoUsaNumero(dw_2, fila));
         return rt::Value(0);
     });
     dw_2->on(QStringLiteral("scrollvertical"), [this](const rt::Args&) {
@@ -249,10 +252,7 @@ w_documentos::w_documentos() {
 }
 
 QString w_documentos::wf_mascara_de_cuentas(const QString& formato) {
-    QString mascara;
-    for (const QChar c : formato)
-        mascara += c == QLatin1Char('#') ? QLatin1Char('@') : c;
-    return mascara;
+    return QString(formato).replace(QLatin1Char('#'), QLatin1Char('@'));
 }
 
 void w_documentos::wf_dimensionar() {
@@ -352,14 +352,8 @@ int w_documentos::wf_item_cambiado(long fila, const QString& texto) {
         dw_1->setItem(actual, id_columna, rt::Value(id));
         return 0;
     }
-    if (columna == QLatin1String("usa_numero")) {
-        if (texto == QLatin1String("0")) {
-            dw_1->setText(
-                dw_1->store().getItemString(fila, QStringLiteral("usa_numero")).toString());
-            return 2;
-        }
-        return 0;
-    }
+    if (columna == QLatin1String("usa_numero"))
+        return texto == QLatin1String("0") ? rehusarNoUsaNumero(dw_1, fila) : 0;
     if (columna == QLatin1String("forma_que_afecta_iva")) {
         // The fiscal kind and the sign follow the IVA form.
         static const QHash<QString, QString> kClase = {{"0", ""},   {"1", "FC"}, {"2", "NC"},

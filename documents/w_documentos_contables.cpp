@@ -280,9 +280,8 @@ void w_documentos_contables::definirEventosVentana() {
         il_ancho_encabezado = uw(dw_1->widget());
         // The sheet may not have taken its content's height yet: keep the designed one.
         resize(il_ancho_encabezado + 100, std::max(height(), uh(widget())));
-        is_formato_visual_cuenta.clear();
-        for (const QChar c : gs_formato_cuenta)
-            is_formato_visual_cuenta += c == QLatin1Char('#') ? QLatin1Char('@') : c;
+        is_formato_visual_cuenta =
+            QString(gs_formato_cuenta).replace(QLatin1Char('#'), QLatin1Char('@'));
         return rt::Value();
     });
 
@@ -292,12 +291,7 @@ void w_documentos_contables::definirEventosVentana() {
     });
 
     on(QStringLiteral("closequery"), [this](const rt::Args&) {
-        // Deleted rows and the application lists count too: closing loses them as well.
-        long cambios = dw_1->modifiedCount() + dw_2->modifiedCount() + dw_2->deletedCount() +
-                       dw_cxx_1->modifiedCount() + dw_cxx_1->deletedCount() +
-                       dw_cxx_2->modifiedCount() + dw_cxx_2->deletedCount() +
-                       dw_1->deletedCount();
-        if (cambios < 1)
+        if (!wf_filas_modificadas())
             return rt::Value(0);
         const int r = f_mensaje(QStringLiteral("Confirmación"),
                                 QStringLiteral("¿Está seguro que desea abandonar y perder los cambios?"),
@@ -1603,14 +1597,14 @@ rt::Value w_documentos_contables::teclaDeLista(rt::DataWindow* dw, int tecla, in
     return rt::Value(0);
 }
 
-bool w_documentos_contables::cuentaTotalizadora(const QString& id_cuenta) {
+bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* nombre) {
     rt::Transaction* t = transaccion();
     if (!t)
         return false;
     rt::Value uso;
-    t->selectInto(QStringLiteral("select uso_de_la_cuenta from cuentas_contables "
-                                 "where id_cuenta_contable = ?"),
-                  {rt::Value(id_cuenta)}, {&uso});
+    t->selectInto(QStringLiteral("select uso_de_la_cuenta, nombre_de_la_cuenta "
+                                 "from cuentas_contables where id_cuenta_contable = ?"),
+                  {rt::Value(id_cuenta)}, {&uso, nombre});
     return !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
 }
 
@@ -1714,9 +1708,10 @@ void w_documentos_contables::definirEventosDetalle() {
             const QString codigo = escrito.trimmed();
             const QString id = wf_buscar_cuenta(codigo);
             QString aviso;
+            rt::Value nombre;
             if (id.isNull())
                 aviso = QStringLiteral("No encuentro la cuenta ") + codigo;
-            else if (cuentaTotalizadora(id))
+            else if (datosDeCuenta(id, &nombre))
                 aviso = QStringLiteral("La cuenta contable ") + codigo +
                         QStringLiteral(" es totalizadora. No se puede utilizar en detalles contables");
             if (!aviso.isEmpty()) {
@@ -1728,11 +1723,6 @@ void w_documentos_contables::definirEventosDetalle() {
                 return rt::Value(2);
             }
             dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(id));
-            rt::Value nombre;
-            if (rt::Transaction* t = transaccion())
-                t->selectInto(QStringLiteral("select nombre_de_la_cuenta from cuentas_contables "
-                                             "where id_cuenta_contable = ?"),
-                              {rt::Value(id)}, {&nombre});
             dw_2->setItem(fila, QStringLiteral("nombre_de_la_cuenta"), nombre);
             return rt::Value(0);
         }

@@ -150,7 +150,8 @@ private:
     int agregarFilaDeLista(rt::DataWindow* dw);
     int eliminarFilaDeLista(rt::DataWindow* dw);
     int eliminarLineaDeDiario();
-    bool cuentaTotalizadora(const QString& id_cuenta);
+    // Reads the account's name into `nombre`; true when it is a summary account.
+    bool datosDeCuenta(const QString& id_cuenta, rt::Value* nombre);
     // The row status of a whole row of the primary buffer (not modified when there is none).
     static int estadoDeFila(rt::DataWindow* dw, long fila);
 

@@ -1,5 +1,6 @@
 #include "companion/core/documentos.h"
 
+#include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/globals.h"
 #include "runtime/db/transaction.h"
 
@@ -89,20 +90,12 @@ QString f_nombre_de_sucursal(const QString& id_sucursal) {
 }
 
 QString f_buscar_cuenta(const QString& cuenta) {
-    rt::Transaction* t = f_transaccion_principal();
     QString codigo;
     for (const QChar c : cuenta)
         if (c.isLetterOrNumber())
             codigo += c;
-    if (!t || codigo.isEmpty())
-        return QString();
-    rt::Value id;
-    if (t->selectInto(QStringLiteral("select id_cuenta_contable from cuentas_contables "
-                                     "where idf_empresa = ? and cuenta = ?"),
-                      {texto(gs_id_empresa), rt::Value(codigo)}, {&id}) != 0 ||
-        id.isNull())
-        return QString();
-    return id.toString().trimmed();
+    const QString id = f_id_de_cuenta(gs_id_empresa, codigo);
+    return id.isEmpty() ? QString() : id;
 }
 
 int f_al_abrir_ventana(rt::Object*, const QString&) {
