@@ -125,6 +125,12 @@ QString w_cuentas_contables::wf_revisar_filas() {
     QSet<QString> todas;
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila)
         todas.insert(texto(dw_1, fila, "cuenta"));
+    QSet<QString> borradas;
+    for (long fila = 1; fila <= dw_1->store().deletedCount(); ++fila)
+        borradas.insert(dw_1->store()
+                            .getItemString(fila, QStringLiteral("cuenta"), rt::DwBuffer::Delete)
+                            .toString()
+                            .trimmed());
     const QList<int> largos = maestros::largos_de_niveles(is_formato);
     QHash<QString, long> codigos;
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
@@ -150,7 +156,8 @@ QString w_cuentas_contables::wf_revisar_filas() {
             const QString padre = codigo.left(largos[k]);
             if (todas.contains(padre))
                 continue;
-            const long long n = maestros::contar(
+            // A parent deleted in this same save is gone once it is written.
+            const long long n = borradas.contains(padre) ? 0 : maestros::contar(
                 t,
                 QStringLiteral("select count(*) from cuentas_contables where idf_empresa = ? "
                                "and cuenta = ?"),

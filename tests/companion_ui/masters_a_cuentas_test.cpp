@@ -137,6 +137,12 @@ TEST_F(Cuentas, AnAccountNeedsItsParentAtEveryLevelAbove) {
     newAccount("7.1.01", "Valores en custodia");
     EXPECT_EQ(w->wf_salvar(), 1);
     EXPECT_EQ(count(), antes + 5);
+    // A parent deleted in the same save no longer holds its new child up.
+    ASSERT_EQ(w->dw_1->deleteRow(rowWhere(w->dw_1, "cuenta", "710101")), 1);
+    newAccount("7.1.01.01.002", "Hija de una borrada");
+    dialogs.answer("falta la cuenta 710101, de nivel 4");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(count(), antes + 5);
 }
 
 TEST_F(Cuentas, AccountWithJournalLinesIsNotDeleted) {
