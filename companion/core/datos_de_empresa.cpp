@@ -441,11 +441,6 @@ bool f_escribir_zip(const QString& ruta, const QStringList& nombres,
         *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
         return false;
     }
-    if (!f_solo_para_el_dueno(temporal)) {
-        QFile::remove(temporal);
-        *error = QStringLiteral("No puedo escribir el archivo ") + ruta;
-        return false;
-    }
     QFile::remove(ruta);
     if (!QFile::rename(temporal, ruta)) {
         QFile::remove(temporal);

@@ -1,5 +1,7 @@
 #include "companion/ui/w_empresas.h"
 
+#include <optional>
+
 #include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
@@ -175,12 +177,15 @@ int w_empresas::wf_salvar() {
         return -1;
     }
     QStringList nuevas;
+    std::optional<bool> puede_crear;
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
         if (dw_1->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
             continue;
         // Companies are made by the users the menu leaves "Empresas" to: all but level 5.
-        if (gs_usuario != QLatin1String("admin") &&
-            f_nivel_de_derecho(gs_id_empresa, gs_usuario) == QLatin1String("5")) {
+        if (!puede_crear)
+            puede_crear = gs_usuario == QLatin1String("admin") ||
+                          f_nivel_de_derecho(gs_id_empresa, gs_usuario) != QLatin1String("5");
+        if (!*puede_crear) {
             t->rollback();
             f_mensaje(QStringLiteral("Error al guardar"),
                       QStringLiteral("Su nivel de derechos no le permite crear empresas"), 1, 0,
