@@ -806,14 +806,20 @@ int DataStore::setSort(const QString& criteria) {
             return 0;
         return setSort(chosen.isNull() ? QStringLiteral("") : chosen);
     }
-    bool ok = true;
-    std::vector<uint32_t> none;
-    sortIds(none, criteria, &ok);
-    if (!ok)
+    if (!sortValid(criteria, nullptr))
         return -1;
     sort_ = criteria.trimmed();
     sortSet_ = true;
     return 1;
+}
+
+bool DataStore::sortValid(const QString& criteria, QString* err) {
+    bool ok = true;
+    std::vector<uint32_t> none;
+    sortIds(none, criteria, &ok);
+    if (!ok && err)
+        *err = lastError_;
+    return ok;
 }
 
 namespace {

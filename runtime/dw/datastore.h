@@ -228,6 +228,8 @@ private:
     void markModified(uint32_t id, int c);
     std::shared_ptr<const Expression> bind(const QString& text, QString* error);
     void sortIds(std::vector<uint32_t>& ids, const QString& criteria, bool* ok);
+    // Whether the criteria name columns or expressions of this store; `err` says why not.
+    bool sortValid(const QString& criteria, QString* err);
     void computeGroups();
     void applyDefinitionOrder();
     long insertIdsAt(std::vector<uint32_t>& buf, long before, const std::vector<uint32_t>& ids);
