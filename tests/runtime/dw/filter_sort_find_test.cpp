@@ -114,7 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"NotFound", "cuenta='9999'", 1, 5, 0},
                       FindCase{"UnescapedQuote", "cuenta='O'Brien'", 1, 5, -1},
                       FindCase{"UnknownColumn", "no_hay = 1", 1, 5, -1},
-                      FindCase{"NullNeverHolds", "fecha = fecha", 1, 5, 0}),
+                      FindCase{"NullNeverHolds", "fecha = fecha", 1, 5, 0},
+                      // Only the rows of the range that exist count: a start past the last row
+                      // finds nothing, so a "find next" loop ends.
+                      FindCase{"PastTheEnd", "cuenta = '2102'", 6, 10, 0},
+                      FindCase{"PastTheEndEvaluator", "cuenta + '' = '2102'", 6, 10, 0},
+                      FindCase{"FromTheLast", "cuenta = '2102'", 5, 10, 5},
+                      FindCase{"ToPastTheEnd", "nivel = 3", 1, 99, 3},
+                      FindCase{"FromZero", "nivel = 1", 0, 5, 2},
+                      FindCase{"BackwardFromPastTheEnd", "nivel = 1", 10, 1, 4},
+                      FindCase{"BackwardOutsideTheRows", "nivel = 2", 10, 6, 0},
+                      FindCase{"BeforeTheFirst", "nivel = 2", -5, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rows, FindWithEscapedValue) {
