@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "runtime/core/expression.h"
@@ -56,6 +58,54 @@ TEST_F(Rows, NullSortCriteriaAskTheUserForTheColumns) {
     // An empty string is no request: it clears the order without a dialog.
     EXPECT_EQ(ds.setSort(""), 1);
     EXPECT_EQ(dialogs.sortDialogs().size(), 2);
+}
+
+// The order in force given back to setSort puts it back as it was: with no order yet, or one
+// cleared, that is an empty text and never the request for the dialog.
+TEST(SortText, PuttingBackAnEmptyOrderAsksNothing) {
+    test::useTestDataObjects();
+    struct Case {
+        const char* name;
+        std::function<void(DataStore&)> reach;
+    };
+    const Case cases[] = {
+        {"NoDefinition", [](DataStore&) {}},
+        {"NewDefinition", [](DataStore& ds) { ds.setDataObject("d_prueba_externo"); }},
+        {"DefinitionAgainAfterAnOrder",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("valor D");
+             ds.setDataObject("d_prueba_externo");
+         }},
+        {"Cleared",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("valor D");
+             ds.setSort("");
+         }},
+        {"Blank",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("   ");
+         }},
+        {"ChosenEmptyInTheDialog",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             test::ScriptedDialogs dialogs;
+             dialogs.answerSort("");
+             ds.setSort(QString());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataStore ds;
+        c.reach(ds);
+        test::ScriptedDialogs dialogs; // a sort dialog would fail the test
+        EXPECT_FALSE(ds.sortText().isNull());
+        EXPECT_EQ(ds.sortText(), "");
+        EXPECT_EQ(ds.setSort(ds.sortText()), 1);
+        EXPECT_TRUE(dialogs.sortDialogs().isEmpty());
+    }
 }
 
 TEST_F(Rows, FilterMovesRowsBetweenBuffers) {
