@@ -33,9 +33,13 @@ QList<VistaDeReporte> f_vistas_de_reporte(const QString& usuario, const QString&
         return vistas;
     for (const QJsonValue& v : QJsonDocument::fromJson(texto.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
+        // A view with no order (or an empty one) clears the order; a null text would open the
+        // sort dialog when the view is applied.
+        QString orden = o.value(QStringLiteral("orden")).toString();
+        if (orden.isNull())
+            orden = QStringLiteral("");
         vistas.append({o.value(QStringLiteral("nombre")).toString(),
-                       o.value(QStringLiteral("filtro")).toString(),
-                       o.value(QStringLiteral("orden")).toString()});
+                       o.value(QStringLiteral("filtro")).toString(), orden});
     }
     return vistas;
 }

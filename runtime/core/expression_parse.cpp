@@ -178,22 +178,10 @@ public:
             n.op = Op::Item;
             n.id = id;
         }
-        for (auto& k : n.kids)
-            if (k && !bind(*k, ctx, error))
-                return false;
-        for (auto& arm : n.arms) {
-            for (auto& t : arm.tests) {
-                if (t.a && !bind(*t.a, ctx, error))
-                    return false;
-                if (t.b && !bind(*t.b, ctx, error))
-                    return false;
-            }
-            if (arm.result && !bind(*arm.result, ctx, error))
-                return false;
-        }
-        if (n.elseBranch && !bind(*n.elseBranch, ctx, error))
-            return false;
-        return true;
+        // The first unknown name is the one reported: the rest of the tree is left alone.
+        bool ok = true;
+        n.forEachChild([&](NodePtr& k) { ok = ok && bind(*k, ctx, error); });
+        return ok;
     }
 
     static Node* root(const Expression& e) { return e.root_.get(); }

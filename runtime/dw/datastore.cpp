@@ -70,8 +70,7 @@ bool DataStoreContext::itemText(int id, long row, std::string_view* utf8) const 
 bool DataStoreContext::isRowNew(long row) const {
     if (row < 1 || row > rowCount())
         return false;
-    const auto s = RowStatus(ds_.rows_->status[idAt(row)]);
-    return s == RowStatus::New || s == RowStatus::NewModified;
+    return ds_.rows_->neverWritten(idAt(row));
 }
 
 bool DataStoreContext::isSelected(long row) const {
@@ -396,10 +395,7 @@ int DataStore::deleteRow(long row) {
     RowStore& rs = *rows_;
     const uint32_t id = rs.primary[size_t(row - 1)];
     rs.primary.erase(rs.primary.begin() + (row - 1));
-    const auto s = RowStatus(rs.status[id]);
-    if (s == RowStatus::New || s == RowStatus::NewModified)
-        rs.release(id); // never in the database: nothing to delete there
-    else
+    if (!rs.releaseIfNeverWritten(id))
         rs.deleted.push_back(id);
     if (currentRow_ > rowCount())
         currentRow_ = rowCount();
@@ -810,14 +806,20 @@ int DataStore::setSort(const QString& criteria) {
             return 0;
         return setSort(chosen.isNull() ? QStringLiteral("") : chosen);
     }
-    bool ok = true;
-    std::vector<uint32_t> none;
-    sortIds(none, criteria, &ok);
-    if (!ok)
+    if (!sortValid(criteria, nullptr))
         return -1;
     sort_ = criteria.trimmed();
     sortSet_ = true;
     return 1;
+}
+
+bool DataStore::sortValid(const QString& criteria, QString* err) {
+    bool ok = true;
+    std::vector<uint32_t> none;
+    sortIds(none, criteria, &ok);
+    if (!ok && err)
+        *err = lastError_;
+    return ok;
 }
 
 namespace {
@@ -1096,13 +1098,7 @@ int DataStore::rowsMove(long start, long end, DwBuffer from, DataStore* target, 
         src.erase(src.begin() + (start - 1), src.begin() + end);
         if (to == DwBuffer::Delete) {
             // A row never written has nothing to delete in the database: it just goes.
-            std::erase_if(ids, [&](uint32_t id) {
-                const auto s = RowStatus(rows_->status[id]);
-                if (s != RowStatus::New && s != RowStatus::NewModified)
-                    return false;
-                rows_->release(id);
-                return true;
-            });
+            std::erase_if(ids, [&](uint32_t id) { return rows_->releaseIfNeverWritten(id); });
         }
         insertIdsAt(target->buffer(to), beforeRow, ids);
         currentRow_ = std::min<long>(currentRow_, rowCount());

@@ -135,7 +135,8 @@ public:
     int filter();
     // "col A, col2 D"; a null text asks the user through the sort dialog (0 when cancelled).
     int setSort(const QString& criteria);
-    QString sortText() const { return sort_; }
+    // Never null: a null text given back to setSort would open the sort dialog.
+    QString sortText() const { return sort_.isNull() ? QStringLiteral("") : sort_; }
     int sort();
     // First row in start..end matching; 0 none; -1 bad expression. Backward when start > end.
     long find(const QString& expr, long start, long end);
@@ -228,6 +229,8 @@ private:
     void markModified(uint32_t id, int c);
     std::shared_ptr<const Expression> bind(const QString& text, QString* error);
     void sortIds(std::vector<uint32_t>& ids, const QString& criteria, bool* ok);
+    // Whether the criteria name columns or expressions of this store; `err` says why not.
+    bool sortValid(const QString& criteria, QString* err);
     void computeGroups();
     void applyDefinitionOrder();
     long insertIdsAt(std::vector<uint32_t>& buf, long before, const std::vector<uint32_t>& ids);

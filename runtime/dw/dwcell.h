@@ -108,6 +108,19 @@ struct RowStore {
 
     uint32_t allocate();
     void release(uint32_t id);
+    // A row of status new: the database has not got it, so there is nothing to delete there.
+    bool neverWritten(uint32_t id) const {
+        const auto s = RowStatus(status[id]);
+        return s == RowStatus::New || s == RowStatus::NewModified;
+    }
+    // Frees a deleted row that was never written; false (nothing done) for one the database
+    // holds, which belongs in the delete buffer.
+    bool releaseIfNeverWritten(uint32_t id) {
+        if (!neverWritten(id))
+            return false;
+        release(id);
+        return true;
+    }
     void clear();
     size_t slotCount() const { return status.size(); }
     void reserve(size_t n);

@@ -365,11 +365,9 @@ int DataStore::update(bool accept, bool resetFlags) {
     long inserted = 0, updated = 0, deleted = 0;
     // Rows of the delete buffer that were never written (a status set by hand) send nothing.
     std::vector<std::pair<uint32_t, long>> toDelete; // slot, row in the delete buffer
-    for (size_t r = 0; r < rs.deleted.size(); ++r) {
-        const auto s = RowStatus(rs.status[rs.deleted[r]]);
-        if (s == RowStatus::NotModified || s == RowStatus::DataModified)
+    for (size_t r = 0; r < rs.deleted.size(); ++r)
+        if (!rs.neverWritten(rs.deleted[r]))
             toDelete.emplace_back(rs.deleted[r], long(r) + 1);
-    }
     if ((!toDelete.empty() || modifiedCount() > 0) && !hasKey && (!toDelete.empty() || [&] {
             for (const auto* b : {&rs.primary, &rs.filter})
                 for (uint32_t id : *b)

@@ -29,21 +29,16 @@ int DataWindow::saveAsDialog() {
 }
 
 int DataWindow::setSortDialog() {
-    QString text = ds_->sortText();
-    if (rt::getText(QStringLiteral("Ordenar"),
-                QStringLiteral("Columnas por las que se ordena, cada una con A (ascendente) o D "
-                               "(descendente), separadas por comas:"),
-                text) != 1)
-        return 0;
-    if (ds_->setSort(text) != 1) {
+    // The runtime's column and direction picker; cancelled, the order in force stays.
+    const int r = ds_->setSort(QString());
+    if (r == -1) {
         const QString why = ds_->lastError();
         messageBox(QStringLiteral("Ordenar"),
-                   QStringLiteral("El orden «%1» no es válido.").arg(text) +
+                   QStringLiteral("El orden elegido no es válido.") +
                        (why.isEmpty() ? QString() : QLatin1Char('\n') + why),
                    Icon::Exclamation);
-        return -1;
     }
-    return 1;
+    return r;
 }
 
 int DataWindow::setFilterDialog() {

@@ -388,11 +388,7 @@ QString DataStore::modify(const QString& text) {
     for (const DwModifier::Check& c : m.checks()) {
         QString err;
         if (c.sort) {
-            bool ok = true;
-            std::vector<uint32_t> none;
-            sortIds(none, c.text, &ok);
-            if (!ok)
-                err = lastError_;
+            sortValid(c.text, &err);
         } else if (!bind(c.text, &err) && err.isEmpty()) {
             err = QStringLiteral("expresión no válida");
         }

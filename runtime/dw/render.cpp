@@ -140,6 +140,7 @@ void Renderer::build() {
     objects_.clear();
     byBand_.clear();
     bandHeights_.clear();
+    buttonPictures_.clear();
     const DataObject& d = ds_.definition();
     const bool grid = isGrid();
     double autoX = 2;
@@ -472,7 +473,13 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
         p.setPen(fore);
         // A picture button shows its picture, and its text beside it when it has one.
         const QString file = stripQuotes(prop("filename"));
-        const QIcon icon = file.isEmpty() ? QIcon() : picture(file);
+        QIcon icon;
+        if (!file.isEmpty()) {
+            auto it = buttonPictures_.constFind(file);
+            if (it == buttonPictures_.constEnd())
+                it = buttonPictures_.insert(file, picture(file));
+            icon = *it;
+        }
         const QString text = displayText(i, row);
         if (!icon.isNull()) {
             const int side = std::max(8, std::min(16, int(std::min(r.width(), r.height())) - 4));

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QIcon>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<PagedContext> ctx_;
     std::unique_ptr<QObject> guard_;
     QHash<int, QHash<QString, QString>> dddwCache_;
+    // Picture buttons' icons by file name: looking a file up lists folders, too slow per paint.
+    QHash<QString, QIcon> buttonPictures_;
     std::unique_ptr<CrosstabLayout> xt_;
     quint64 xtVersion_ = 0;
     bool xtBuilt_ = false;

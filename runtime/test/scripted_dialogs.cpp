@@ -57,6 +57,7 @@ void ScriptedDialogs::clear() {
     answers_.clear();
     shown_.clear();
     fileDialogs_.clear();
+    textPrompts_.clear();
 }
 
 bool ScriptedDialogs::matches(const QString& key, const QString& title, const QString& text) const {
@@ -156,7 +157,7 @@ int ScriptedDialogs::printDialog(QPrinter* printer) {
 }
 
 int ScriptedDialogs::textInput(const QString& title, const QString& prompt, QString& text) {
-    fileDialogs_ << title;
+    textPrompts_ << title;
     Answer a;
     if (!take(Kind::Text, title, prompt, &a)) {
         ADD_FAILURE() << "Diálogo de texto inesperado: " << title.toStdString();

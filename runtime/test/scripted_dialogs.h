@@ -50,6 +50,8 @@ public:
     const ShownBox* last() const { return shown_.isEmpty() ? nullptr : &shown_.last(); }
     // Titles of the file and folder dialogs shown.
     const QStringList& fileDialogs() const { return fileDialogs_; }
+    // Titles of the text prompts shown.
+    const QStringList& textPrompts() const { return textPrompts_; }
     int pendingAnswers() const { return int(answers_.size()); }
     void clear();
 
@@ -78,6 +80,7 @@ private:
     QStringList allowed_;
     QList<ShownBox> shown_;
     QStringList fileDialogs_;
+    QStringList textPrompts_;
     QList<QStringList> sortDialogs_;
     DialogService* previous_ = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "companion/core/globals.h"
 #include "companion/core/m_filtra_facil_celda.h"
 #include "companion/core/vistas_de_reporte.h"
+#include "companion/ui/reporte_de_datawindow.h"
 #include "runtime/sys/clipboard.h"
+#include "runtime/sys/registry.h"
 #include "runtime/ui/message.h"
 #include "tests/reports/reportes_support.h"
 
@@ -275,12 +277,51 @@ TEST_F(Filtros, ABadConditionIsExplainedAndTheReportKeepsItsRows) {
     w->dw_1->triggerEvent("ue_filtro_dialogo");
     EXPECT_EQ(textos(w), "dos,tres,uno");
     // A cancelled sort dialog keeps the order.
-    dialogs.answerText("Ordenar", QString(), 0);
+    dialogs.answerSort(QString(), 0);
     w->triggerEvent("ue_ordenar");
     EXPECT_EQ(textos(w), "dos,tres,uno");
-    dialogs.answerText("Ordenar", "debe D");
+    dialogs.answerSort("debe D");
     w->triggerEvent("ue_ordenar");
     EXPECT_EQ(textos(w), "dos,uno,tres");
+    // The picker offers the report's columns.
+    ASSERT_EQ(dialogs.sortDialogs().size(), 2);
+    EXPECT_TRUE(dialogs.sortDialogs()[1].contains("debe"));
+}
+
+// A view kept with no order, or with an empty one, clears the order when applied: it never asks
+// for one. Nor does a refused view, which puts back the order in force, on a report whose order
+// was never set.
+TEST_F(Filtros, ViewsWithoutAnOrderNeverOpenTheSortDialog) {
+    struct Caso {
+        const char* nombre;
+        const char* vistas; // as the station's settings keep them
+        const char* filas;  // after applying the view
+    };
+    const Caso casos[] = {
+        {"SinOrden", R"([{"nombre":"v","filtro":"debe > 6"}])", "dos,uno"},
+        {"OrdenVacio", R"([{"nombre":"v","filtro":"debe > 6","orden":""}])", "dos,uno"},
+        {"SinFiltroNiOrden", R"([{"nombre":"v"}])", "dos,tres,uno"},
+    };
+    const QString llave = gs_registro_estacion + "\\Reportes\\w_torvenalpc_reporte\\contador";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        w_torvenalpc_reporte* w = grupos();
+        ASSERT_EQ(rt::Registry::set(llave, "Vistas", QString::fromUtf8(c.vistas)), 1);
+        const QList<VistaDeReporte> vistas = f_vistas_de_reporte("contador", "w_torvenalpc_reporte");
+        ASSERT_EQ(vistas.size(), 1);
+        EXPECT_FALSE(vistas[0].orden.isNull());
+        EXPECT_EQ(f_aplicar_vista(w->dw_1, vistas[0]), 1);
+        EXPECT_EQ(textos(w), QString::fromLatin1(c.filas));
+        EXPECT_EQ(w->dw_1->store().sortText(), "");
+        EXPECT_TRUE(dialogs.sortDialogs().isEmpty());
+    }
+    // A fresh report has no order of its own yet; the refused view leaves it so.
+    w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 0);
+    EXPECT_FALSE(w->dw_1->store().sortText().isNull());
+    dialogs.answer("Vistas del reporte");
+    EXPECT_EQ(f_aplicar_vista(w->dw_1, {"Mala", "debe >>> 1", "texto D"}), -1);
+    EXPECT_EQ(w->dw_1->store().sortText(), "");
+    EXPECT_TRUE(dialogs.sortDialogs().isEmpty());
 }
 
 TEST_F(Filtros, CellPopupFiltersByTheValueWithQuotesEscaped) {

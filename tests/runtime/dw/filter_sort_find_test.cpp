@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "runtime/core/expression.h"
@@ -58,6 +60,54 @@ TEST_F(Rows, NullSortCriteriaAskTheUserForTheColumns) {
     EXPECT_EQ(dialogs.sortDialogs().size(), 2);
 }
 
+// The order in force given back to setSort puts it back as it was: with no order yet, or one
+// cleared, that is an empty text and never the request for the dialog.
+TEST(SortText, PuttingBackAnEmptyOrderAsksNothing) {
+    test::useTestDataObjects();
+    struct Case {
+        const char* name;
+        std::function<void(DataStore&)> reach;
+    };
+    const Case cases[] = {
+        {"NoDefinition", [](DataStore&) {}},
+        {"NewDefinition", [](DataStore& ds) { ds.setDataObject("d_prueba_externo"); }},
+        {"DefinitionAgainAfterAnOrder",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("valor D");
+             ds.setDataObject("d_prueba_externo");
+         }},
+        {"Cleared",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("valor D");
+             ds.setSort("");
+         }},
+        {"Blank",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             ds.setSort("   ");
+         }},
+        {"ChosenEmptyInTheDialog",
+         [](DataStore& ds) {
+             ds.setDataObject("d_prueba_externo");
+             test::ScriptedDialogs dialogs;
+             dialogs.answerSort("");
+             ds.setSort(QString());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataStore ds;
+        c.reach(ds);
+        test::ScriptedDialogs dialogs; // a sort dialog would fail the test
+        EXPECT_FALSE(ds.sortText().isNull());
+        EXPECT_EQ(ds.sortText(), "");
+        EXPECT_EQ(ds.setSort(ds.sortText()), 1);
+        EXPECT_TRUE(dialogs.sortDialogs().isEmpty());
+    }
+}
+
 TEST_F(Rows, FilterMovesRowsBetweenBuffers) {
     ASSERT_EQ(ds.setFilter(" nivel not in (2 , 3)"), 1);
     ASSERT_EQ(ds.filter(), 1);
@@ -114,7 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"NotFound", "cuenta='9999'", 1, 5, 0},
                       FindCase{"UnescapedQuote", "cuenta='O'Brien'", 1, 5, -1},
                       FindCase{"UnknownColumn", "no_hay = 1", 1, 5, -1},
-                      FindCase{"NullNeverHolds", "fecha = fecha", 1, 5, 0}),
+                      FindCase{"NullNeverHolds", "fecha = fecha", 1, 5, 0},
+                      // Only the rows of the range that exist count: a start past the last row
+                      // finds nothing, so a "find next" loop ends.
+                      FindCase{"PastTheEnd", "cuenta = '2102'", 6, 10, 0},
+                      FindCase{"PastTheEndEvaluator", "cuenta + '' = '2102'", 6, 10, 0},
+                      FindCase{"FromTheLast", "cuenta = '2102'", 5, 10, 5},
+                      FindCase{"ToPastTheEnd", "nivel = 3", 1, 99, 3},
+                      FindCase{"FromZero", "nivel = 1", 0, 5, 2},
+                      FindCase{"BackwardFromPastTheEnd", "nivel = 1", 10, 1, 4},
+                      FindCase{"BackwardOutsideTheRows", "nivel = 2", 10, 6, 0},
+                      FindCase{"BeforeTheFirst", "nivel = 2", -5, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rows, FindWithEscapedValue) {

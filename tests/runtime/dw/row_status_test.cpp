@@ -213,33 +213,6 @@ protected:
     DataStore a, b;
 };
 
-struct FindRangeCase {
-    const char* name;
-    const char* expr;
-    long from, to, answer;
-};
-
-class FindRange : public StoreRows, public ::testing::WithParamInterface<FindRangeCase> {};
-
-// A start past the last row was moved onto the last row: find("…", 4, 10) on three rows found
-// row 3 again and a "find next" loop never ended. Only the rows of the range that exist count.
-TEST_P(FindRange, SearchesOnlyTheRowsOfTheRange) {
-    const FindRangeCase& c = GetParam();
-    EXPECT_EQ(a.find(QString::fromLatin1(c.expr), c.from, c.to), c.answer);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rangos, FindRange,
-    ::testing::Values(FindRangeCase{"PasadoElFinal", "cuenta = '2101'", 4, 10, 0},
-                      FindRangeCase{"PasadoElFinalEvaluador", "cuenta + '' = '2101'", 4, 10, 0},
-                      FindRangeCase{"DesdeLaUltima", "cuenta = '2101'", 3, 10, 3},
-                      FindRangeCase{"HastaMasAllaDelFinal", "nivel = 2", 1, 99, 3},
-                      FindRangeCase{"DesdeCero", "nivel = 1", 0, 3, 1},
-                      FindRangeCase{"HaciaAtrasDesdeMasAlla", "nivel = 1", 10, 1, 2},
-                      FindRangeCase{"HaciaAtrasFueraDeLasFilas", "nivel = 1", 10, 5, 0},
-                      FindRangeCase{"AntesDeLaPrimera", "nivel = 1", -5, 0, 0}),
-    CaseName());
-
 // A view kept the total it had cached over its own rows after shareData gave it another store's
 // rows (and after shareDataOff took them away).
 TEST_F(StoreRows, TotalsFollowTheRowsAViewShows) {
