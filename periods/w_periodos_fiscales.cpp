@@ -36,6 +36,8 @@ struct TipoDeCuenta {
     const char* nombre;
     int clasificacion;
 };
+// This window's defaults; an installed database already holds the catalogue's types (there
+// "Gastos" is class 6, apart from cost of sales), and a type already there is never changed.
 const TipoDeCuenta kTiposDeCuenta[] = {
     {"0001", "Cuentas por pagar", 2},         {"0002", "Cuentas por cobrar", 1},
     {"0003", "Depreciación acumulada", 2},    {"0004", "Caja", 1},
@@ -74,20 +76,13 @@ w_periodos_fiscales::w_periodos_fiscales() {
         wf_configurar_mensajes(QStringLiteral("el año"), QStringLiteral("nombre_corto"));
         wf_configurar_columnas(QStringLiteral("ano"), QStringLiteral("tasa_de_iva"));
         dw_1->modify(inicial(QStringLiteral("idf_empresa"), f_llave_de_empresa(gs_id_empresa)));
-        uo_barra->uf_mostrar_importar();
-        uo_barra->boton(QStringLiteral("pb_importar"))
-            ->setPictureName(QStringLiteral("controles\\dia13.svg"));
-        uo_barra->boton(QStringLiteral("pb_importar"))
-            ->setTipText(QStringLiteral("Agregar el periodo de cierre (13)"));
+        wf_mostrar_boton_de_cierre();
         return rt::Value();
     });
-    on(QStringLiteral("resize"), [this](const rt::Args&) {
-        if (ib_ajustando)
-            return rt::Value();
-        const QSize area = widget()->size();
-        const int arriba = tab_1->y();
-        tab_1->setGeometry(0, arriba, area.width(), std::max(0, area.height() - arriba));
-        wf_colocar_listas();
+    // The ancestor fits tab_1 to the window; the two lists then share its page.
+    extend(QStringLiteral("resize"), [this](const rt::Args&) {
+        if (!ib_ajustando)
+            wf_colocar_listas();
         return rt::Value();
     });
     // Unsaved edits of either list are offered for saving before the window goes.
@@ -173,7 +168,7 @@ w_periodos_fiscales::w_periodos_fiscales() {
         return rt::Value();
     });
     dw_meses->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        if (a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2))
+        if (f_es_ctrl_q(a))
             postEvent(QStringLiteral("ue_cerrar"));
         return rt::Value();
     });
@@ -217,9 +212,14 @@ void w_periodos_fiscales::wf_recuperar_meses() {
     } else {
         dw_meses->retrieve({dw_1->store().getItemString(fila, QStringLiteral("id_periodo_anual"))});
     }
+    wf_mostrar_boton_de_cierre();
+}
+
+void w_periodos_fiscales::wf_mostrar_boton_de_cierre() {
     uo_barra->uf_mostrar_importar();
-    uo_barra->boton(QStringLiteral("pb_importar"))
-        ->setPictureName(QStringLiteral("controles\\dia13.svg"));
+    rt::PictureButton* boton = uo_barra->boton(QStringLiteral("pb_importar"));
+    boton->setPictureName(QStringLiteral("controles\\dia13.svg"));
+    boton->setTipText(QStringLiteral("Agregar el periodo de cierre (13)"));
 }
 
 void w_periodos_fiscales::wf_recontar() {
@@ -242,20 +242,7 @@ void w_periodos_fiscales::wf_recontar() {
 }
 
 int w_periodos_fiscales::wf_salvar_listas() {
-    if (dw_1->acceptText() == -1 || dw_meses->acceptText() == -1)
-        return -1;
-    rt::Transaction* t = transaccion();
-    if (!t)
-        return -1;
-    if (dw_1->update(false, false) != 1 || dw_meses->update(false, false) != 1) {
-        t->rollback();
-        return -1;
-    }
-    if (wf_confirmar(t) != 1)
-        return -1;
-    dw_1->resetUpdate();
-    dw_meses->resetUpdate();
-    return 1;
+    return wf_salvar_dw({dw_1, dw_meses});
 }
 
 void w_periodos_fiscales::wf_descartar(rt::DataWindow* dw, long fila) {
@@ -408,8 +395,16 @@ void w_periodos_fiscales::wf_agregar_periodo_de_cierre() {
     const QDate mes_12 = dw_meses->store().getItemDate(12, QStringLiteral("mes")).toDate();
     const rt::Value corto = dw_meses->store().getItemString(12, QStringLiteral("nombre_corto"));
     rt::Transaction* t = transaccion();
+    if (!t)
+        return;
+    // The closing date comes from month 12's: without it no key is drawn.
+    if (!mes_12.isValid()) {
+        f_mensaje(kAlerta, QStringLiteral("El periodo 12 no tiene fecha; no se puede fechar el "
+                                          "periodo de cierre"));
+        return;
+    }
     const QString llave = f_nueva_llave(t);
-    if (llave.isEmpty() || !mes_12.isValid()) {
+    if (llave.isEmpty()) {
         f_mensaje(kAlerta, QStringLiteral("No se pudo agregar el periodo de cierre:\r\n") +
                                t->sqlErrText());
         return;

@@ -51,6 +51,8 @@ public:
 private:
     void wf_colocar_listas();
     void wf_recuperar_meses();
+    // pb_importar as the closing-period command: shown, with its picture and tip.
+    void wf_mostrar_boton_de_cierre();
     // Drops the row from the list as if never inserted.
     static void wf_descartar(rt::DataWindow* dw, long fila);
 };

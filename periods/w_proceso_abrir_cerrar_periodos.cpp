@@ -8,6 +8,7 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -79,7 +80,7 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
         });
     }
     auto ctrlQ = [this](const rt::Args& a) {
-        if (a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2))
+        if (f_es_ctrl_q(a))
             postEvent(QStringLiteral("ue_cerrar"));
         return rt::Value();
     };

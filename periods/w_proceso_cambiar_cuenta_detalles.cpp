@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/periodos.h"
@@ -45,7 +46,7 @@ w_proceso_cambiar_cuenta_detalles::w_proceso_cambiar_cuenta_detalles()
     }
 
     auto ctrlQ = [this](const rt::Args& a) {
-        if (a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2))
+        if (f_es_ctrl_q(a))
             triggerEvent(QStringLiteral("ue_cerrar"));
         return rt::Value();
     };
@@ -82,7 +83,7 @@ void w_proceso_cambiar_cuenta_detalles::wf_recuperar() {
     while (true) {
         rt::WindowPtr selector;
         rt::message().stringParm.clear();
-        rt::open(selector, QStringLiteral("w_seleccion_periodo_abierto"), this);
+        rt::open(selector, QStringLiteral("w_seleccion_periodo_de_trabajo"), this);
         is_id_periodo_mensual = rt::message().stringParm;
         if (is_id_periodo_mensual.isEmpty()) {
             rt::close(this);
@@ -110,7 +111,7 @@ int w_proceso_cambiar_cuenta_detalles::wf_cambiar() {
     const QString codigo = rt::message().stringParm;
     if (codigo.isEmpty())
         return 0;
-    const QString llave = f_id_cuenta_contable(gs_id_empresa, codigo);
+    const QString llave = f_id_de_cuenta(gs_id_empresa, codigo);
     if (llave.isEmpty()) {
         f_mensaje(QStringLiteral("Alerta"), QStringLiteral("La cuenta ") + codigo +
                                                 QStringLiteral(" no existe en la empresa; no se "

@@ -4,6 +4,7 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
@@ -44,7 +45,7 @@ w_proceso_renumerar_periodo_mensual::w_proceso_renumerar_periodo_mensual()
     }
 
     auto ctrlQ = [this](const rt::Args& a) {
-        if (a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2))
+        if (f_es_ctrl_q(a))
             triggerEvent(QStringLiteral("ue_cerrar"));
         return rt::Value();
     };

@@ -7,10 +7,7 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -203,15 +200,10 @@ int main(int argc, char** argv) {
     QString error;
     if (!rt::prepareEmbeddedRoot(&error))
         return fallo(QStringLiteral("no se pudo preparar el motor Firebird: ") + error);
-    const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/../bench_cache/libros_1m.fdb"));
-    if (!librosGrandesEnCache(cache, &error))
-        return fallo(QStringLiteral("no se generaron los libros: ") + error);
     QTemporaryDir dir;
-    const QString copia = dir.filePath(QStringLiteral("libros.fdb"));
-    if (!QFile::copy(cache, copia))
-        return fallo(QStringLiteral("no se pudo copiar ") + cache);
-    QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString copia = copiaDeLibrosGrandes(dir.path(), QStringLiteral("libros.fdb"), &error);
+    if (copia.isEmpty())
+        return fallo(QStringLiteral("no se prepararon los libros: ") + error);
 
     companion_ui::register_classes();
     tvqwin01::register_classes();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -382,4 +383,23 @@ bool librosGrandesEnCache(const QString& path, QString* error) {
     }
     std::printf("Libros generados en %.1f s\n", reloj.elapsed() / 1000.0);
     return true;
+}
+
+QString rutaDeLibrosEnCache() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../bench_cache/libros_1m.fdb"));
+}
+
+QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QString* error) {
+    const QString cache = rutaDeLibrosEnCache();
+    if (!librosGrandesEnCache(cache, error))
+        return QString();
+    const QString copia = QDir(carpeta).filePath(nombre);
+    if (!QFile::copy(cache, copia)) {
+        *error = QStringLiteral("No se pudo copiar ") + cache;
+        return QString();
+    }
+    // The cache may be read-only; the copy is written by the benchmark.
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    return copia;
 }

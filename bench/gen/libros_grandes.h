@@ -39,3 +39,12 @@ rt::ConnectParams parametrosDeLibros(const QString& path);
 // another name and renamed once whole, so an interrupted run never leaves a half-filled file
 // to be reused.
 bool librosGrandesEnCache(const QString& path, QString* error);
+
+// Where the benchmarks keep the large books: bench_cache/libros_1m.fdb beside the binaries'
+// folder, shared by every run.
+QString rutaDeLibrosEnCache();
+
+// A private, writable copy of the cached large books (generated first when missing), written
+// as `nombre` in `carpeta`, so a benchmark may change its books freely. Its path, or "" with
+// the reason in `error`.
+QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QString* error);

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -196,19 +195,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    const QString cache =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../bench_cache/libros_1m.fdb");
-    if (!librosGrandesEnCache(cache, &error)) {
+    QTemporaryDir dir;
+    g.libros = copiaDeLibrosGrandes(dir.path(), QStringLiteral("periodos.fdb"), &error);
+    if (g.libros.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QTemporaryDir dir;
-    g.libros = dir.filePath(QStringLiteral("periodos.fdb"));
-    if (!QFile::copy(cache, g.libros)) {
-        std::fprintf(stderr, "No se pudo copiar %s\n", qPrintable(cache));
-        return 1;
-    }
-    QFile::setPermissions(g.libros, QFile::ReadOwner | QFile::WriteOwner);
     companion_ui::register_classes();
     tvqwin01::register_classes();
     g.t = std::make_unique<rt::Transaction>();

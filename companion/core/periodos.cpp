@@ -70,17 +70,6 @@ long long f_ultima_secuencia_en_periodo(const QString& id_periodo) {
                   id_periodo, 0);
 }
 
-QString f_id_cuenta_contable(const QString& id_empresa, const QString& codigo) {
-    const QString tecleado = codigo.trimmed();
-    if (tecleado.isEmpty())
-        return QString();
-    // Codes are stored as their digits; the mask's separators are only shown.
-    QString digitos;
-    for (const QChar c : tecleado)
-        if (c.isLetterOrNumber())
-            digitos.append(c);
-    const rt::Value v = leer(QStringLiteral("select first 1 id_cuenta_contable from cuentas_contables "
-                                            "where idf_empresa = ? and (cuenta = ? or cuenta = ?)"),
-                             {rt::Value(id_empresa), rt::Value(tecleado), rt::Value(digitos)});
-    return v.isNull() ? QString() : v.toString().trimmed();
+bool f_es_ctrl_q(const rt::Args& a) {
+    return a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2);
 }

@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "runtime/ui/object.h"
+
 namespace rt {
 class Window;
 }
 
 // What the fiscal-calendar windows ask of the companion: the company's calendar settings, month
-// names, the recount figures of a period and account look-ups. They read through the main
+// names, the recount figures of a period and the close key. They read through the main
 // transaction; a failed read answers the neutral value and leaves the database's text there.
 
 // Called at the start of a sheet's open; nothing relies on it.
@@ -29,6 +31,6 @@ long long f_secuencia_inicial_del_mes(const QString& id_empresa);
 long long f_documentos_en_periodo(const QString& id_periodo);
 // Highest document sequence of the period; 0 when it has none.
 long long f_ultima_secuencia_en_periodo(const QString& id_periodo);
-// Key of the company's account with that code, typed with or without the mask's separators;
-// "" when the company has no such account.
-QString f_id_cuenta_contable(const QString& id_empresa, const QString& codigo);
+// True for Ctrl+Q in a "key" event's arguments (key, modifier flags): the period windows'
+// close key.
+bool f_es_ctrl_q(const rt::Args& argumentos);

@@ -264,20 +264,30 @@ int w_mantenimiento::wf_confirmar(rt::Transaction* t) {
 }
 
 int w_mantenimiento::wf_salvar_dw(rt::DataWindow* dw) {
-    if (!dw || dw->acceptText() == -1)
+    return wf_salvar_dw({dw});
+}
+
+int w_mantenimiento::wf_salvar_dw(std::initializer_list<rt::DataWindow*> dws) {
+    if (dws.size() == 0)
         return -1;
-    rt::Transaction* t = dw->store().transObject();
+    for (rt::DataWindow* dw : dws)
+        if (!dw || dw->acceptText() == -1)
+            return -1;
+    rt::Transaction* t = (*dws.begin())->store().transObject();
     if (!t) {
         f_mensaje(QStringLiteral("Error al guardar"), QStringLiteral("No hay conexión"), 1, 0, 1);
         return -1;
     }
-    if (dw->update(false, false) != 1) {
-        t->rollback();
-        return -1;
+    for (rt::DataWindow* dw : dws) {
+        if (dw->update(false, false) != 1) {
+            t->rollback();
+            return -1;
+        }
     }
     if (wf_confirmar(t) != 1)
         return -1;
-    dw->resetUpdate();
+    for (rt::DataWindow* dw : dws)
+        dw->resetUpdate();
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QString>
 
 #include "runtime/ui/menu.h"
@@ -56,6 +58,9 @@ public:
     // Saves dw_1 in one transaction: accept, update, commit; a failed commit is rolled back and
     // shown with the database's text, and the update flags are kept for another try.
     int wf_salvar_dw(rt::DataWindow* dw);
+    // The same for several lists in one commit: all accepted, then updated in order; the first
+    // failure rolls back and keeps every list's flags. The first list's transaction is used.
+    int wf_salvar_dw(std::initializer_list<rt::DataWindow*> dws);
     // Commits the transaction; on failure rolls back and shows the database's text. 1 / -1.
     int wf_confirmar(rt::Transaction* t);
     // Moves dw_1's current row (and its scroll) to that row, kept within 1 .. row count.

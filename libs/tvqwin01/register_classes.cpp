@@ -26,7 +26,6 @@
 #include "periods/w_proceso_cambiar_cuenta_detalles.h"
 #include "periods/w_proceso_renumerar_periodo_mensual.h"
 #include "periods/w_seleccion_cuenta_del_periodo.h"
-#include "periods/w_seleccion_periodo_abierto.h"
 #include "security/w_login.h"
 #include "security/w_mensajes.h"
 #include "security/w_seleccion_de_perfil.h"
@@ -72,7 +71,6 @@ void register_classes() {
     rt::registerClass<w_primer_ano>("w_primer_ano");
     rt::registerClass<w_proceso_renumerar_periodo_mensual>("w_proceso_renumerar_periodo_mensual");
     rt::registerClass<w_proceso_cambiar_cuenta_detalles>("w_proceso_cambiar_cuenta_detalles");
-    rt::registerClass<w_seleccion_periodo_abierto>("w_seleccion_periodo_abierto");
     rt::registerClass<w_seleccion_cuenta_del_periodo>("w_seleccion_cuenta_del_periodo");
     rt::registerClass<w_origenes_de_documentos>("w_origenes_de_documentos");
 }

@@ -26,10 +26,12 @@ void Libros::SetUp() {
 
     sql("insert into empresas (id_empresa, nombre, nit, formato_cuenta, numero_de_periodos, "
         "mes_inicial_del_ano_fiscal) values ('E1', 'Empresa de prueba', '1234567-8', '#.#', 13, 1)");
-    for (const char* cuenta : {"A", "B", "C", "E"})
+    // Codes are stored as their digits, the format's separator left out: "1.5" is stored "15".
+    for (const auto& [cuenta, codigo] :
+         {std::pair{"A", "11"}, std::pair{"B", "12"}, std::pair{"C", "13"}, std::pair{"E", "15"}})
         sql("insert into cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
             "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta) values (?, 'E1', ?, ?, 2, 'D')",
-            {cuenta, QStringLiteral("1.%1").arg(QLatin1Char(cuenta[0])), cuenta});
+            {cuenta, codigo, cuenta});
     sql("insert into documentos (id_documento, idf_empresa, abreviatura, nombre) "
         "values ('T1', 'E1', 'PD', 'Partida de diario')");
     gs_id_empresa = empresa;

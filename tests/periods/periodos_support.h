@@ -12,7 +12,8 @@
 
 namespace periodos_test {
 
-// A small company of its own in a database with the schema only: accounts A, B, C, E, one
+// A small company of its own in a database with the schema only: accounts A, B, C, E (codes
+// 1.1, 1.2, 1.3 and 1.5 in the format #.#), one
 // document type, and whatever years the test adds. Keys are readable: "M2024-01" is January
 // 2024, "Y2024" its year, "A" the account A.
 class Libros : public rt::test::UiTest {

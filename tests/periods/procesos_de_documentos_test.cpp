@@ -137,7 +137,7 @@ protected:
     }
     // The period and source-account pickers answer in turn; an empty period closes.
     void elegir(const QString& periodo, const QString& cuenta = {}) {
-        responses.on("w_seleccion_periodo_abierto",
+        responses.on("w_seleccion_periodo_de_trabajo",
                      [periodo](rt::Window* v) { rt::closeWithReturn(v, rt::Value(periodo)); });
         if (!periodo.isEmpty())
             responses.on("w_seleccion_cuenta_del_periodo",
@@ -168,10 +168,10 @@ TEST_F(CambioDeCuenta, TheListedLinesMoveToTheLastDestinationOnSave) {
     abrir();
     ASSERT_EQ(w->dw_1->rowCount(), 3);
     ASSERT_EQ(w->dw_2->rowCount(), 3);
-    destino("1.E");
+    destino("1.5");
     dialogs.answer("Terminado");
     EXPECT_EQ(w->wf_cambiar(), 1);
-    destino("1.C");
+    destino("1.3");
     dialogs.answer("Terminado");
     EXPECT_EQ(w->wf_cambiar(), 1);
     EXPECT_EQ(lineas("A", 2), 3); // nothing written before the save
@@ -185,6 +185,21 @@ TEST_F(CambioDeCuenta, TheListedLinesMoveToTheLastDestinationOnSave) {
     EXPECT_EQ(lineas("E", 2), 0);
     EXPECT_EQ(lineas("A", 1), 1); // another period is not touched
     EXPECT_TRUE(ventana.isNull() || !ventana->isOpen());
+}
+
+// The destination code is found as typed, with or without the format's separator.
+TEST_F(CambioDeCuenta, TheDestinationIsFoundWithOrWithoutTheSeparator) {
+    elegir(mes(2024, 2), "A");
+    abrir();
+    for (const char* codigo : {"1.5", "15", "1-5"}) {
+        SCOPED_TRACE(codigo);
+        destino(codigo);
+        dialogs.answer("Terminado");
+        EXPECT_EQ(w->wf_cambiar(), 1);
+        for (long fila = 1; fila <= w->dw_1->rowCount(); ++fila)
+            EXPECT_EQ(w->dw_1->store().getItemString(fila, "idf_cuenta_contable").toString(), "E");
+        w->dw_1->retrieve({rt::Value(mes(2024, 2)), rt::Value(QStringLiteral("A"))});
+    }
 }
 
 TEST_F(CambioDeCuenta, ACodeWithoutAccountChangesNothing) {
@@ -205,13 +220,16 @@ TEST_F(CambioDeCuenta, CancellingTheAccountAsksThePeriodAgainAndCancellingThatCl
     rt::WindowPtr var;
     rt::open(var, "w_proceso_cambiar_cuenta_detalles");
     rt::test::processPosted();
-    EXPECT_EQ(responses.opened().count("w_seleccion_periodo_abierto"), 2);
+    EXPECT_EQ(responses.opened().count("w_seleccion_periodo_de_trabajo"), 2);
     EXPECT_TRUE(var.isNull() || !var->isOpen());
 }
 
+// A month whose state was cleared is not closed: it is offered like an open one.
 TEST_F(CambioDeCuenta, ThePeriodPickerOffersOpenMonthsOnly) {
+    sql("update periodos_mensuales set periodo_abierto = null where id_periodo_mensual = ?",
+        {mes(2024, 3)});
     QStringList ofrecidos;
-    responses.on("w_seleccion_periodo_abierto", [&](rt::Window* v) {
+    responses.on("w_seleccion_periodo_de_trabajo", [&](rt::Window* v) {
         rt::DataWindow* dw = static_cast<w_seleccion_base*>(v)->dw_1;
         for (long i = 1; i <= dw->rowCount(); ++i)
             ofrecidos << dw->store().getItemString(i, "id_periodo_mensual").toString();
@@ -222,6 +240,7 @@ TEST_F(CambioDeCuenta, ThePeriodPickerOffersOpenMonthsOnly) {
     rt::test::processPosted();
     ASSERT_EQ(ofrecidos.size(), 11);
     EXPECT_FALSE(ofrecidos.contains(mes(2024, 1)));
+    EXPECT_TRUE(ofrecidos.contains(mes(2024, 3)));
     EXPECT_EQ(ofrecidos.first(), mes(2024, 2));
 }
 

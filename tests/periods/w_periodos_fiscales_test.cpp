@@ -11,6 +11,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
 #include "tests/periods/periodos_support.h"
+#include "tests/support/conexion_de_prueba.h"
 
 namespace {
 
@@ -256,6 +257,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCierre{"DoceCerrado", QDate(2015, 12, 1), "N", QDate()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a transaction the command stops before a key is drawn and adds nothing.
+TEST_F(Anos, WithoutATransactionNoClosingPeriodIsAddedAndNoKeyIsDrawn) {
+    agregarAno(2015, 12, 0);
+    abrir();
+    ASSERT_EQ(w->dw_meses->rowCount(), 12);
+    const long long llave = scalar("select gen_id(gen_llaves, 0) from rdb$database").toLongLong();
+    f_asignar_conexion_principal(ConexionPrincipal{});
+    w->wf_agregar_periodo_de_cierre();
+    conexion = test_support::conectarPrograma(db);
+    EXPECT_EQ(w->dw_meses->rowCount(), 12);
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales").toLongLong(), 12);
+    EXPECT_EQ(scalar("select gen_id(gen_llaves, 0) from rdb$database").toLongLong(), llave);
+}
+
 TEST_F(Anos, AYearWithFewerThanTwelveMonthsGetsNoClosingPeriod) {
     agregarAno(2015, 11, 0);
     abrir();
@@ -303,6 +318,36 @@ INSTANTIATE_TEST_SUITE_P(Figuras, Recuento,
                                            CasoRecuento{"SinDocumentos", 0, 0, 1, 0},
                                            CasoRecuento{"RespuestaNo", 5, 7, 2, 42}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Anos, ResizingFillsTheWindowWithTheYearsAboveAndThePeriodsBelow) {
+    agregarAno(2024, 12, 0);
+    abrir();
+    for (const QSize area : {QSize(1100, 800), QSize(700, 600)}) {
+        w->widget()->resize(area);
+        w->triggerEvent("resize");
+        const QRect tab = w->tab_1->geometry();
+        EXPECT_EQ(tab.width(), area.width());
+        EXPECT_EQ(tab.bottom() + 1, area.height());
+        EXPECT_GT(tab.top(), 0); // below the bar
+        const QRect anos = w->dw_1->widget()->geometry();
+        const QRect meses = w->tab_detalle->geometry();
+        EXPECT_EQ(anos.width(), w->tabpage_1->width() - 10);
+        EXPECT_GT(meses.top(), anos.bottom());
+        EXPECT_EQ(meses.bottom() + 1, w->tabpage_1->height() - 5);
+    }
+}
+
+TEST_F(Anos, TheClosingPeriodButtonKeepsItsTipWhenTheYearChanges) {
+    agregarAno(2023, 12, 0);
+    agregarAno(2024, 12, 0);
+    abrir();
+    const QString tip = QStringLiteral("Agregar el periodo de cierre (13)");
+    EXPECT_EQ(w->uo_barra->boton("pb_importar")->tipText(), tip);
+    w->dw_1->setRow(2);
+    rt::test::processPosted();
+    EXPECT_TRUE(w->uo_barra->boton("pb_importar")->visible());
+    EXPECT_EQ(w->uo_barra->boton("pb_importar")->tipText(), tip);
+}
 
 TEST_F(Anos, ChangingTheYearSendsTheEditAndShowsTheOtherYear) {
     agregarAno(2023, 12, 0);
