@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
@@ -475,27 +476,37 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     return QByteArray(y.c_str());
 }
 
+std::vector<std::shared_ptr<DefinicionDeReporte>>
+f_leer_definiciones_de_reportes(const QString& carpeta, QStringList* errores) {
+    std::vector<std::shared_ptr<DefinicionDeReporte>> out;
+    QStringList fallas;
+    QDir dir(carpeta);
+    for (const QString& nombre :
+         dir.entryList({QStringLiteral("*.yaml")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(nombre));
+        if (!f.open(QIODevice::ReadOnly)) {
+            fallas << QStringLiteral("%1: no se puede leer").arg(nombre);
+            continue;
+        }
+        QString e;
+        if (auto d = f_leer_definicion_de_reporte(f.readAll(), nombre, &e))
+            out.push_back(d);
+        else
+            fallas << e;
+    }
+    // A broken definition leaves its report out of the menus: whoever runs the program sees why.
+    for (const QString& falla : fallas)
+        qWarning().noquote() << QStringLiteral("Reporte definido omitido: ") + falla;
+    if (errores)
+        *errores = fallas;
+    return out;
+}
+
 const std::vector<std::shared_ptr<DefinicionDeReporte>>&
 f_definiciones_de_reportes(QStringList* errores) {
     static QStringList fallas;
-    static const std::vector<std::shared_ptr<DefinicionDeReporte>> definiciones = [] {
-        std::vector<std::shared_ptr<DefinicionDeReporte>> out;
-        QDir dir(QStringLiteral(":/reportes"));
-        for (const QString& nombre :
-             dir.entryList({QStringLiteral("*.yaml")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(nombre));
-            if (!f.open(QIODevice::ReadOnly)) {
-                fallas << QStringLiteral("%1: no se puede leer").arg(nombre);
-                continue;
-            }
-            QString e;
-            if (auto d = f_leer_definicion_de_reporte(f.readAll(), nombre, &e))
-                out.push_back(d);
-            else
-                fallas << e;
-        }
-        return out;
-    }();
+    static const std::vector<std::shared_ptr<DefinicionDeReporte>> definiciones =
+        f_leer_definiciones_de_reportes(QStringLiteral(":/reportes"), &fallas);
     if (errores)
         *errores = fallas;
     return definiciones;

@@ -78,7 +78,10 @@ struct DefinicionDeReporte {
 std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
                                                                   const QString& archivo,
                                                                   QString* error);
-// The shipped definitions (":/reportes/*.yaml"), read once; a broken one is left out and its
-// message kept in `errores`.
+// The definitions of the folder's *.yaml files, by file name; each broken one is left out, its
+// message (file and line) warned and kept in `errores`.
+std::vector<std::shared_ptr<DefinicionDeReporte>>
+f_leer_definiciones_de_reportes(const QString& carpeta, QStringList* errores = nullptr);
+// The shipped definitions (":/reportes/*.yaml"), read once as above.
 const std::vector<std::shared_ptr<DefinicionDeReporte>>&
 f_definiciones_de_reportes(QStringList* errores = nullptr);

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "companion/ui/definicion_de_reporte.h"
@@ -92,6 +95,42 @@ INSTANTIATE_TEST_SUITE_P(
              "tipo: long}]\ntotales:\n  columnas: [a]\n  condicion: \"a >>> 1\"\n",
              "r.yaml, línea 1: el objeto de datos que resulta no es válido"}),
     [](const ::testing::TestParamInfo<Rota>& i) { return std::string(i.param.nombre); });
+
+// Only what a handler warned, while it is installed.
+QStringList g_avisos;
+void anotarAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtWarningMsg)
+        g_avisos << texto;
+}
+
+TEST(DefinicionesDeReportes, ABrokenFileIsLeftOutAndWarnedWithItsLine) {
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> archivos[] = {
+        {"a_buena.yaml", "clase: wr_buena\ntitulo: X\nsql: select 1 a from rdb$database\n"
+                         "columnas: [{nombre: a, tipo: long}]\n"},
+        {"b_rota.yaml", "clase: wr_rota\ntitulo: X\ntitulos: Y\nsql: select 1 a from "
+                        "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n"},
+        {"c_rota.yaml", "clase: wr_otra\ntitulo: X\nsql: [\n"},
+        {"no_es_definicion.txt", "clase: ["}};
+    for (const auto& [nombre, texto] : archivos) {
+        QFile f(dir.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    g_avisos.clear();
+    const QtMessageHandler previo = qInstallMessageHandler(anotarAviso);
+    QStringList errores;
+    const auto defs = f_leer_definiciones_de_reportes(dir.path(), &errores);
+    qInstallMessageHandler(previo);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0]->clase, "wr_buena");
+    ASSERT_EQ(errores.size(), 2) << qPrintable(errores.join("\n"));
+    EXPECT_EQ(errores[0], "b_rota.yaml, línea 3: clave desconocida «titulos» en la definición");
+    EXPECT_TRUE(errores[1].startsWith("c_rota.yaml, línea ")) << qPrintable(errores[1]);
+    ASSERT_EQ(g_avisos.size(), 2) << qPrintable(g_avisos.join("\n"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(g_avisos[i].endsWith(errores[i])) << qPrintable(g_avisos[i]);
+}
 
 // The demo books through the reports as a user runs them: the form answered, the rows read.
 class LibrosDemo : public Reportes {
