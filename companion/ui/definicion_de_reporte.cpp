@@ -311,6 +311,11 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     const int lineasEncabezado = 4;
     const int altoEncabezado = (lineasEncabezado + 1) * kAlto + 24;
 
+    // The display format of a column, and of every compute that shows it.
+    auto formato = [&](const Columna& c) {
+        return c.formato.isEmpty() && c.mascara_cuenta ? encabezado.formato_cuenta : c.formato;
+    };
+
     YAML::Emitter y;
     y << YAML::BeginMap;
     y << YAML::Key << "style" << YAML::Value << (grupos.empty() ? "tabular" : "group");
@@ -347,9 +352,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         y << YAML::Key << "alignment" << YAML::Value << alineacion(c).toStdString();
         if (!c.en_detalle)
             y << YAML::Key << "visible" << YAML::Value << "0";
-        if (!c.formato.isEmpty())
+        if (!formato(c).isEmpty())
             y << YAML::Key << "format" << YAML::Value << YAML::DoubleQuoted
-              << c.formato.toStdString();
+              << formato(c).toStdString();
         y << YAML::EndMap;
     }
     y << YAML::EndSeq;
@@ -426,7 +431,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const Columna* col = nullptr;
             columnaX(c, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_%2").arg(n).arg(c), cabeza, c, col->tipo, hx, 8, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
             hx += ca + kEspacio;
         }
         if (!g.rotulo_subtotal.isEmpty())
@@ -438,7 +443,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             columnaX(c, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_suma_%2").arg(n).arg(c), cola,
                     QStringLiteral("sum(%1 for group %2)").arg(c).arg(n), col->tipo, cx, 8, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
         }
         for (const QString& c : g.cierre) {
             const QString nombre = c.section(QLatin1Char('='), 0, 0).trimmed();
@@ -447,7 +452,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const Columna* col = nullptr;
             columnaX(nombre, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo,
-                    cx, 8, ca, col->formato, alineacion(*col));
+                    cx, 8, ca, formato(*col), alineacion(*col));
         }
     }
     if (!totales.isEmpty()) {
@@ -462,7 +467,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                                       : QStringLiteral("if(%1, %2, 0)").arg(condicion_totales, c);
             calculo(y, QStringLiteral("total_%1").arg(c), QStringLiteral("summary"),
                     QStringLiteral("sum(%1 for all)").arg(valor), col->tipo, cx, 12, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
         }
     }
     // Across the printed width: the marker and the reading lines take their extent from it.

@@ -69,6 +69,9 @@ struct DefinicionDeReporte {
         QString parametros;
         long folio = 0; // first folio number; 0 without folios
         QString palabra_folio;
+        // The account's visual format ('@' per digit): the format of the columns marked
+        // mascara_cuenta that name none of their own ("" leaves them plain).
+        QString formato_cuenta;
     };
     // The data object as YAML (bands, headings, page header, totals, l_inferior).
     QByteArray dataObjectYaml(const Encabezado& encabezado) const;

@@ -132,6 +132,59 @@ TEST(DefinicionesDeReportes, ABrokenFileIsLeftOutAndWarnedWithItsLine) {
         EXPECT_TRUE(g_avisos[i].endsWith(errores[i])) << qPrintable(g_avisos[i]);
 }
 
+// Account columns take the account's visual format unless they name their own, and so do the
+// group-header computes that show them.
+struct FormatoDeCuenta {
+    const char* nombre;
+    const char* formatoVisual; // what the company selection built
+    const char* formatoPropio; // the column's own "formato" ("" none)
+    bool mascara;
+    const char* formato;       // the column's and the header compute's
+    const char* mostrado;      // what the preview shows of "110101001"
+};
+
+class FormatoDeColumnaDeCuenta : public ::testing::TestWithParam<FormatoDeCuenta> {};
+
+TEST_P(FormatoDeColumnaDeCuenta, ColumnAndGroupHeaderShowTheAccountAsFormatted) {
+    const FormatoDeCuenta& c = GetParam();
+    QString columna = QStringLiteral("{nombre: cuenta, tipo: \"char(30)\"");
+    if (c.mascara)
+        columna += QStringLiteral(", mascara_cuenta: true");
+    if (*c.formatoPropio)
+        columna += QStringLiteral(", formato: \"%1\"").arg(QString::fromUtf8(c.formatoPropio));
+    columna += QLatin1Char('}');
+    const QString yaml = QStringLiteral("clase: wr_x\ntitulo: X\nsql: select cast('110101001' as "
+                                        "varchar(30)) cuenta from rdb$database\ncolumnas: [%1]\n"
+                                        "grupos:\n  - {por: [cuenta], encabezado: [cuenta]}\n")
+                             .arg(columna);
+    QString error;
+    const auto d = f_leer_definicion_de_reporte(yaml.toUtf8(), "x.yaml", &error);
+    ASSERT_NE(d, nullptr) << qPrintable(error);
+    DefinicionDeReporte::Encabezado e;
+    e.formato_cuenta = QString::fromUtf8(c.formatoVisual);
+    rt::DataStore ds;
+    ASSERT_EQ(ds.create(QString::fromUtf8(d->dataObjectYaml(e)), &error), 1) << qPrintable(error);
+    const QString formato = QString::fromUtf8(c.formato);
+    const auto sinFormato = [](QString f) { return f == "[general]" ? QString() : f; };
+    EXPECT_EQ(sinFormato(ds.describe("cuenta.format")), formato);
+    EXPECT_EQ(sinFormato(ds.describe("g1_cuenta.format")), formato);
+    const long r = ds.insertRow(0);
+    ASSERT_EQ(ds.setItem(r, "cuenta", Value(QStringLiteral("110101001"))), 1);
+    EXPECT_EQ(ds.displayText(r, 1), QString::fromUtf8(c.mostrado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, FormatoDeColumnaDeCuenta,
+    ::testing::Values(
+        FormatoDeCuenta{"marcada", "@.@.@@.@@.@@@", "", true, "@.@.@@.@@.@@@", "1.1.01.01.001"},
+        FormatoDeCuenta{"marcada_otra_empresa", "@@-@@@@-@@@", "", true, "@@-@@@@-@@@",
+                        "11-0101-001"},
+        FormatoDeCuenta{"sin_marca", "@.@.@@.@@.@@@", "", false, "", "110101001"},
+        FormatoDeCuenta{"formato_propio", "@.@.@@.@@.@@@", "@@@-@@@-@@@", true, "@@@-@@@-@@@",
+                        "110-101-001"},
+        FormatoDeCuenta{"sin_empresa", "", "", true, "", "110101001"}),
+    [](const ::testing::TestParamInfo<FormatoDeCuenta>& i) { return std::string(i.param.nombre); });
+
 // The demo books through the reports as a user runs them: the form answered, the rows read.
 class LibrosDemo : public Reportes {
 protected:
@@ -315,6 +368,29 @@ TEST_F(LibrosDemo, CancelledFormRetrievesNothingAndValuesAreRemembered) {
     rt::test::processPosted();
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(LibrosDemo, AccountsShowInTheCompanysVisualFormat) {
+    gs_formato_visual_cuenta = QStringLiteral("@.@.@@.@@.@@@");
+    wr_reporte_definido* w = balance(1, 6);
+    gs_formato_visual_cuenta.clear();
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    EXPECT_EQ(w->dw_1->describe("cuenta.format"), "@.@.@@.@@.@@@");
+    rt::DataStore& ds = w->dw_1->store();
+    const int col = ds.columnNumber("cuenta");
+    int vistas = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        const QString cuenta = w->dw_1->getItem(r, "cuenta").toString().trimmed();
+        if (cuenta.size() != 9)
+            continue;
+        const QString esperado = cuenta.left(1) + "." + cuenta.mid(1, 1) + "." + cuenta.mid(2, 2) +
+                                 "." + cuenta.mid(4, 2) + "." + cuenta.mid(6);
+        EXPECT_EQ(ds.displayText(r, col).trimmed(), esperado);
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 0);
+    // The level-1 accounts stay as they are.
+    EXPECT_EQ(ds.displayText(1, col).trimmed(), w->dw_1->getItem(1, "cuenta").toString().trimmed());
 }
 
 } // namespace
