@@ -4,11 +4,12 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/preferencias.h"
+#include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/transaction.h"
-#include "runtime/sys/registry.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/message.h"
 
@@ -48,8 +49,7 @@ int wr_reporte_definido::wf_drilldown() {
 }
 
 QString wr_reporte_definido::llaveDeParametros() const {
-    return gs_registro_estacion + QStringLiteral("\\Reportes\\") + def_->clase +
-           QStringLiteral("\\Parametros");
+    return f_llave_de_preferencias_de_reporte(def_->clase) + QStringLiteral("\\Parametros");
 }
 
 void wr_reporte_definido::ue_recuperar() {
@@ -61,11 +61,8 @@ void wr_reporte_definido::ue_recuperar() {
     lista->setParent(this);
     lista->of_set_titulo(def_->titulo);
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
-        QString inicial = p.inicial;
-        QString recordado;
-        if (rt::Registry::get(llaveDeParametros(), p.columna, recordado) == 1 &&
-            !recordado.isEmpty())
-            inicial = recordado;
+        const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
+        const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
     }
     rt::message().powerObjectParm = rt::PowerObject();
@@ -79,8 +76,8 @@ void wr_reporte_definido::ue_recuperar() {
     }
     for (int i = 1; i <= devuelto->of_cantidad(); ++i) {
         const rt::Value v = devuelto->of_valor(i);
-        rt::Registry::set(llaveDeParametros(), devuelto->of_columna(i),
-                          v.isNull() ? QString() : v.toString());
+        f_guardar_preferencia(llaveDeParametros(), devuelto->of_columna(i),
+                              v.isNull() ? QString() : v.toString());
     }
     wf_recuperar(devuelto);
     delete lista;

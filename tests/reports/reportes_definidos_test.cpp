@@ -7,6 +7,7 @@
 
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
+#include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/definicion_de_reporte.h"
 #include "companion/ui/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
@@ -368,6 +369,39 @@ TEST_F(LibrosDemo, CancelledFormRetrievesNothingAndValuesAreRemembered) {
     rt::test::processPosted();
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(LibrosDemo, RememberedValuesAndViewsBelongToTheCompanyThatChoseThem) {
+    const QString a = empresa();
+    const QString b = QStringLiteral("000000999999");
+    balance(2, 3, 4);
+    ASSERT_EQ(f_guardar_vista_de_reporte("contador", "wr_balance_de_saldos",
+                                         {"Mayores", "debe > 0", "cuenta A"}),
+              1);
+    struct Caso {
+        QString empresa;
+        QString periodoInicial; // what the form is offered
+        long long nivel;
+        qsizetype vistas;
+    };
+    const Caso casos[] = {{b, QString(), 5, 0}, {a, periodo(2), 4, 1}};
+    for (const Caso& c : casos) {
+        gs_id_empresa = c.empresa;
+        responses.on("wp_basica", [&c](rt::Window* w) {
+            auto* f = dynamic_cast<wp_basica*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->dw_1->getItem(1, "periodo_inicio").toString().trimmed(),
+                      c.periodoInicial)
+                << qPrintable(c.empresa);
+            EXPECT_EQ(f->dw_1->getItem(1, "nivel").toLongLong(), c.nivel) << qPrintable(c.empresa);
+            f->pb_cancelar_clicked();
+        });
+        abrir("wr_balance_de_saldos");
+        rt::test::processPosted();
+        EXPECT_EQ(f_vistas_de_reporte("contador", "wr_balance_de_saldos").size(), c.vistas)
+            << qPrintable(c.empresa);
+    }
+    EXPECT_EQ(responses.opened().size(), 3);
 }
 
 TEST_F(LibrosDemo, AccountsShowInTheCompanysVisualFormat) {
