@@ -1,7 +1,5 @@
 #include "companion/ui/wr_reporte_definido.h"
 
-#include <QRegularExpression>
-
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/preferencias.h"
@@ -22,10 +20,12 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         wf_vista_previa();
     }
     extend(QStringLiteral("open"), [this](const rt::Args&) {
-        // Only a document key counts as the open parameter: the menus leave stale texts there.
+        // Only the document viewer's tagged key opens one document: the menus leave stale
+        // texts there, keys among them.
         const QString p = rt::message().stringParm.trimmed();
-        static const QRegularExpression llave(QStringLiteral("^[0-9]{1,20}$"));
-        is_apertura = llave.match(p).hasMatch() ? p : QString();
+        is_apertura = p.startsWith(kAperturaDeDocumento)
+                          ? p.mid(kAperturaDeDocumento.size()).trimmed()
+                          : QString();
         return rt::Value();
     });
     dw_1->on(QStringLiteral("ue_recuperar"), [this](const rt::Args&) {

@@ -427,4 +427,53 @@ TEST_F(LibrosDemo, AccountsShowInTheCompanysVisualFormat) {
     EXPECT_EQ(ds.displayText(1, col).trimmed(), w->dw_1->getItem(1, "cuenta").toString().trimmed());
 }
 
+// What the open parameter of the journal may hold: only the viewer's tagged key skips the form.
+struct Apertura {
+    const char* nombre;
+    const char* parametro; // "%1" is replaced by a document's key
+    bool forma;
+};
+
+class AperturaDelDiario : public LibrosDemo, public ::testing::WithParamInterface<Apertura> {};
+
+TEST_P(AperturaDelDiario, OnlyTheViewersKeyShowsOneDocument) {
+    const QString doc = scalar("select first 1 id_documento_contable from documentos_contables "
+                               "where idf_empresa = ? order by id_documento_contable",
+                               {Value(empresa())})
+                            .toString()
+                            .trimmed();
+    ASSERT_FALSE(doc.isEmpty());
+    if (GetParam().forma)
+        responses.on("wp_basica", [](rt::Window* w) {
+            auto* f = dynamic_cast<wp_basica*>(w);
+            ASSERT_NE(f, nullptr);
+            f->pb_cancelar_clicked();
+        });
+    const QString parametro = QString::fromUtf8(GetParam().parametro);
+    rt::message().stringParm = parametro.contains("%1") ? parametro.arg(doc) : parametro;
+    w_torvenalpc_reporte* w = abrir("wr_libro_diario");
+    rt::test::processPosted();
+    if (GetParam().forma) {
+        EXPECT_EQ(responses.opened(), QStringList{"wp_basica"});
+        EXPECT_EQ(w->dw_1->rowCount(), 0);
+        return;
+    }
+    EXPECT_TRUE(responses.opened().isEmpty());
+    const Value lineas = scalar("select count(*) from detalles_de_diario where "
+                                "idf_documento_contable = ?",
+                                {Value(doc)});
+    EXPECT_EQ(w->dw_1->rowCount(), lineas.toLongLong());
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        EXPECT_EQ(w->dw_1->getItem(r, "id_documento_contable").toString().trimmed(), doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parametros, AperturaDelDiario,
+    ::testing::Values(Apertura{"llave_que_quedo", "000000000001", true},
+                      Apertura{"llave_del_documento_sin_marca", "%1", true},
+                      Apertura{"vacio", "", true}, Apertura{"marca_sin_llave", "DOCUMENTO=", true},
+                      Apertura{"marca_en_minusculas", "documento=%1", true},
+                      Apertura{"llave_del_visor", "DOCUMENTO=%1", false}),
+    [](const ::testing::TestParamInfo<Apertura>& i) { return std::string(i.param.nombre); });
+
 } // namespace
