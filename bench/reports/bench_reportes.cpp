@@ -1,9 +1,10 @@
-// Speed of the big statements where users wait, on one company of the large books (about 250k
-// journal lines over 2023 and 2024, 2023 and January-June 2024 closed with their month-end
-// balances). Goals: trial balance of the year <= 0.17 s from Accept to the first page shown,
-// closing balances <= 42 ms, trial balance of one month <= 0.1 s, ledger July-December first
-// page <= 2 s and last page <= 0.2 s, its PDF <= 6 s and XLSX <= 2 s, the report form shown
-// <= 100 ms. The trial balance computed from every line is printed for comparison only.
+// Speed of the big statements where users wait, on the first company of the shared large
+// books (about 250k journal lines over 2023 and 2024, 2023 and January-June 2024 closed with
+// their month-end balances). Goals: trial balance of the year <= 0.17 s from Accept to the first
+// page shown, closing balances <= 42 ms, trial balance of one month <= 0.1 s, ledger
+// July-December first page <= 2 s and last page <= 0.2 s, its PDF <= 6 s and XLSX <= 2 s, the
+// report form shown <= 100 ms. The trial balance computed from every line is printed for
+// comparison only.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "bench/gen/libros_grandes.h"
@@ -33,14 +36,14 @@
 #include "runtime/sys/registry.h"
 #include "runtime/test/drivers.h"
 #include "runtime/test/scripted_dialogs.h"
-#include "runtime/test/temp_database.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/message.h"
 
 namespace {
 
-rt::test::TempDatabase* g_db = nullptr;
+rt::Transaction* g_t = nullptr;
 QTemporaryDir* g_dir = nullptr;
+bool g_fallo = false;
 std::map<std::string, double> g_figuras;
 
 double segundos(std::chrono::steady_clock::time_point t0) {
@@ -49,7 +52,7 @@ double segundos(std::chrono::steady_clock::time_point t0) {
 
 QString periodo(int ano, int mes) {
     rt::Value v;
-    g_db->transaction().selectInto(
+    g_t->selectInto(
         QStringLiteral("select pm.id_periodo_mensual from periodos_mensuales pm join "
                        "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
                        "where pa.idf_empresa = ? and pa.ano = ? and pm.correlativo = ?"),
@@ -127,7 +130,7 @@ void BM_SaldosDeCierre(benchmark::State& state) {
                                   "  - {name: saldo, type: decimal(2)}\n")
                        .arg(sql);
     ds.create(yaml);
-    ds.setTransObject(&g_db->transaction());
+    ds.setTransObject(g_t);
     const QString junio = periodo(2024, 6);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -143,13 +146,26 @@ void BM_BalanceDesdeLineas(benchmark::State& state) {
     for (const auto& d : f_definiciones_de_reportes())
         if (d->clase == QLatin1String("wr_balance_de_saldos"))
             def = d;
+    if (!def) {
+        g_fallo = true;
+        state.SkipWithError("no está la definición wr_balance_de_saldos");
+        return;
+    }
     auto sinSaldos = std::make_shared<DefinicionDeReporte>(*def);
     sinSaldos->sql.replace(QStringLiteral("where p.abierto = 'N'"), QStringLiteral("where 1 = 0"));
+    // A reworded statement would otherwise time the stored balances under this name.
+    if (sinSaldos->sql == def->sql) {
+        g_fallo = true;
+        std::fprintf(stderr, "bench_reportes: el SQL del balance ya no tiene el texto que se "
+                             "reemplaza; el balance desde las líneas no se midió\n");
+        state.SkipWithError("el reemplazo del SQL no cambió nada");
+        return;
+    }
     const auto valores = balance(1, 12);
     for (auto _ : state) {
         rt::DataStore ds;
         ds.create(QString::fromUtf8(sinSaldos->dataObjectYaml({})));
-        ds.setTransObject(&g_db->transaction());
+        ds.setTransObject(g_t);
         const auto t0 = std::chrono::steady_clock::now();
         ds.retrieve({rt::Value(gs_id_empresa), valores.at("periodo_inicio"),
                      valores.at("periodo_final"), rt::Value(5), rt::Value(QStringLiteral("S"))});
@@ -215,31 +231,40 @@ int main(int argc, char** argv) {
     torvenpcv2::register_classes();
     companion_ui::register_classes();
     tvqwin01::register_classes();
+    const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/../bench_cache/libros_1m.fdb"));
+    if (!librosGrandesEnCache(cache, &error)) {
+        fprintf(stderr, "no se generaron los libros: %s\n", qPrintable(error));
+        return 1;
+    }
     QTemporaryDir dir;
     g_dir = &dir;
     rt::Registry::setStorePath(dir.filePath(QStringLiteral("registro.ini")));
-    rt::test::TempDatabase db(schemaFolder());
-    if (!db.isValid()) {
-        fprintf(stderr, "%s\n", qPrintable(db.error()));
+    const QString copia = dir.filePath(QStringLiteral("libros.fdb"));
+    if (!QFile::copy(cache, copia)) {
+        fprintf(stderr, "no se pudo copiar %s\n", qPrintable(cache));
         return 1;
     }
-    g_db = &db;
-    LibrosGrandes opciones;
-    opciones.empresas = 1;
-    opciones.documentosPorEmpresa = 62000;
-    ResultadoLibros r;
-    if (!generarLibrosGrandes(db.transaction(), opciones, &r, &error)) {
-        fprintf(stderr, "%s\n", qPrintable(error));
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    rt::Transaction t;
+    if (!t.connect(parametrosDeLibros(copia))) {
+        fprintf(stderr, "%s\n", qPrintable(t.sqlErrText()));
         return 1;
     }
-    fprintf(stderr, "libros: %lld documentos, %lld líneas\n", r.documentos, r.lineas);
+    g_t = &t;
     rt::Value id;
-    db.transaction().selectInto(QStringLiteral("select first 1 id_empresa from empresas"), {},
-                                {&id});
-    gs_id_empresa = id.toString();
+    t.selectInto(QStringLiteral("select first 1 id_empresa from empresas order by id_empresa"), {},
+                 {&id});
+    gs_id_empresa = id.toString().trimmed();
+    rt::Value lineas;
+    t.selectInto(QStringLiteral("select count(*) from detalles_de_diario dd join "
+                                "documentos_contables dc on dc.id_documento_contable = "
+                                "dd.idf_documento_contable where dc.idf_empresa = ?"),
+                 {rt::Value(gs_id_empresa)}, {&lineas});
+    fprintf(stderr, "libros: %lld líneas de la empresa\n", lineas.toLongLong());
     gi_niveles_cuenta = 5;
     ConexionPrincipal c;
-    c.transaccion = [] { return &g_db->transaction(); };
+    c.transaccion = [] { return g_t; };
     f_asignar_conexion_principal(c);
     rt::test::ScriptedDialogs cajas;
     cajas.allow(QString());
@@ -253,5 +278,5 @@ int main(int argc, char** argv) {
         printf("%s: %.3f %s\n", k, g_figuras[k], ms ? "ms" : "s");
     }
     f_asignar_conexion_principal(ConexionPrincipal{});
-    return 0;
+    return g_fallo ? 1 : 0;
 }

@@ -5,12 +5,14 @@
 #include <QJsonObject>
 
 #include "companion/core/globals.h"
-#include "runtime/sys/registry.h"
+#include "companion/core/preferencias.h"
 
 namespace {
 
+const QString kVistas = QStringLiteral("Vistas");
+
 QString llave(const QString& usuario, const QString& clase) {
-    return gs_registro_estacion + QStringLiteral("\\Reportes\\") + clase + QLatin1Char('\\') +
+    return f_llave_de_preferencias_de_reporte(clase) + QLatin1Char('\\') +
            (usuario.isEmpty() ? QStringLiteral("(sin usuario)") : usuario);
 }
 
@@ -21,16 +23,19 @@ int guardar(const QString& usuario, const QString& clase, const QList<VistaDeRep
                              {QStringLiteral("filtro"), v.filtro},
                              {QStringLiteral("orden"), v.orden}});
     const QString texto = QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-    return rt::Registry::set(llave(usuario, clase), QStringLiteral("Vistas"), texto) == 1 ? 1 : -1;
+    return f_guardar_preferencia(llave(usuario, clase), kVistas, texto) == 1 ? 1 : -1;
 }
 
 } // namespace
 
+QString f_llave_de_preferencias_de_reporte(const QString& clase) {
+    return QStringLiteral("Reportes\\") + clase + QLatin1Char('\\') +
+           (gs_id_empresa.isEmpty() ? QStringLiteral("(sin empresa)") : gs_id_empresa);
+}
+
 QList<VistaDeReporte> f_vistas_de_reporte(const QString& usuario, const QString& clase) {
-    QString texto;
+    const QString texto = f_leer_preferencia(llave(usuario, clase), kVistas);
     QList<VistaDeReporte> vistas;
-    if (rt::Registry::get(llave(usuario, clase), QStringLiteral("Vistas"), texto) != 1)
-        return vistas;
     for (const QJsonValue& v : QJsonDocument::fromJson(texto.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
         // A view with no order (or an empty one) clears the order; a null text would open the

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
@@ -310,6 +311,11 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     const int lineasEncabezado = 4;
     const int altoEncabezado = (lineasEncabezado + 1) * kAlto + 24;
 
+    // The display format of a column, and of every compute that shows it.
+    auto formato = [&](const Columna& c) {
+        return c.formato.isEmpty() && c.mascara_cuenta ? encabezado.formato_cuenta : c.formato;
+    };
+
     YAML::Emitter y;
     y << YAML::BeginMap;
     y << YAML::Key << "style" << YAML::Value << (grupos.empty() ? "tabular" : "group");
@@ -346,9 +352,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         y << YAML::Key << "alignment" << YAML::Value << alineacion(c).toStdString();
         if (!c.en_detalle)
             y << YAML::Key << "visible" << YAML::Value << "0";
-        if (!c.formato.isEmpty())
+        if (!formato(c).isEmpty())
             y << YAML::Key << "format" << YAML::Value << YAML::DoubleQuoted
-              << c.formato.toStdString();
+              << formato(c).toStdString();
         y << YAML::EndMap;
     }
     y << YAML::EndSeq;
@@ -425,7 +431,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const Columna* col = nullptr;
             columnaX(c, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_%2").arg(n).arg(c), cabeza, c, col->tipo, hx, 8, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
             hx += ca + kEspacio;
         }
         if (!g.rotulo_subtotal.isEmpty())
@@ -437,7 +443,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             columnaX(c, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_suma_%2").arg(n).arg(c), cola,
                     QStringLiteral("sum(%1 for group %2)").arg(c).arg(n), col->tipo, cx, 8, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
         }
         for (const QString& c : g.cierre) {
             const QString nombre = c.section(QLatin1Char('='), 0, 0).trimmed();
@@ -446,7 +452,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const Columna* col = nullptr;
             columnaX(nombre, &cx, &ca, &col);
             calculo(y, QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo,
-                    cx, 8, ca, col->formato, alineacion(*col));
+                    cx, 8, ca, formato(*col), alineacion(*col));
         }
     }
     if (!totales.isEmpty()) {
@@ -461,7 +467,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                                       : QStringLiteral("if(%1, %2, 0)").arg(condicion_totales, c);
             calculo(y, QStringLiteral("total_%1").arg(c), QStringLiteral("summary"),
                     QStringLiteral("sum(%1 for all)").arg(valor), col->tipo, cx, 12, ca,
-                    col->formato, alineacion(*col));
+                    formato(*col), alineacion(*col));
         }
     }
     // Across the printed width: the marker and the reading lines take their extent from it.
@@ -475,27 +481,37 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     return QByteArray(y.c_str());
 }
 
+std::vector<std::shared_ptr<DefinicionDeReporte>>
+f_leer_definiciones_de_reportes(const QString& carpeta, QStringList* errores) {
+    std::vector<std::shared_ptr<DefinicionDeReporte>> out;
+    QStringList fallas;
+    QDir dir(carpeta);
+    for (const QString& nombre :
+         dir.entryList({QStringLiteral("*.yaml")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(nombre));
+        if (!f.open(QIODevice::ReadOnly)) {
+            fallas << QStringLiteral("%1: no se puede leer").arg(nombre);
+            continue;
+        }
+        QString e;
+        if (auto d = f_leer_definicion_de_reporte(f.readAll(), nombre, &e))
+            out.push_back(d);
+        else
+            fallas << e;
+    }
+    // A broken definition leaves its report out of the menus: whoever runs the program sees why.
+    for (const QString& falla : fallas)
+        qWarning().noquote() << QStringLiteral("Reporte definido omitido: ") + falla;
+    if (errores)
+        *errores = fallas;
+    return out;
+}
+
 const std::vector<std::shared_ptr<DefinicionDeReporte>>&
 f_definiciones_de_reportes(QStringList* errores) {
     static QStringList fallas;
-    static const std::vector<std::shared_ptr<DefinicionDeReporte>> definiciones = [] {
-        std::vector<std::shared_ptr<DefinicionDeReporte>> out;
-        QDir dir(QStringLiteral(":/reportes"));
-        for (const QString& nombre :
-             dir.entryList({QStringLiteral("*.yaml")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(nombre));
-            if (!f.open(QIODevice::ReadOnly)) {
-                fallas << QStringLiteral("%1: no se puede leer").arg(nombre);
-                continue;
-            }
-            QString e;
-            if (auto d = f_leer_definicion_de_reporte(f.readAll(), nombre, &e))
-                out.push_back(d);
-            else
-                fallas << e;
-        }
-        return out;
-    }();
+    static const std::vector<std::shared_ptr<DefinicionDeReporte>> definiciones =
+        f_leer_definiciones_de_reportes(QStringLiteral(":/reportes"), &fallas);
     if (errores)
         *errores = fallas;
     return definiciones;

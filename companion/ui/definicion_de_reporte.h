@@ -69,6 +69,9 @@ struct DefinicionDeReporte {
         QString parametros;
         long folio = 0; // first folio number; 0 without folios
         QString palabra_folio;
+        // The account's visual format ('@' per digit): the format of the columns marked
+        // mascara_cuenta that name none of their own ("" leaves them plain).
+        QString formato_cuenta;
     };
     // The data object as YAML (bands, headings, page header, totals, l_inferior).
     QByteArray dataObjectYaml(const Encabezado& encabezado) const;
@@ -78,7 +81,10 @@ struct DefinicionDeReporte {
 std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
                                                                   const QString& archivo,
                                                                   QString* error);
-// The shipped definitions (":/reportes/*.yaml"), read once; a broken one is left out and its
-// message kept in `errores`.
+// The definitions of the folder's *.yaml files, by file name; each broken one is left out, its
+// message (file and line) warned and kept in `errores`.
+std::vector<std::shared_ptr<DefinicionDeReporte>>
+f_leer_definiciones_de_reportes(const QString& carpeta, QStringList* errores = nullptr);
+// The shipped definitions (":/reportes/*.yaml"), read once as above.
 const std::vector<std::shared_ptr<DefinicionDeReporte>>&
 f_definiciones_de_reportes(QStringList* errores = nullptr);

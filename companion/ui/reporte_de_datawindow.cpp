@@ -21,6 +21,9 @@ QString f_clase_del_reporte(rt::DataWindow* dw) {
 }
 
 int f_aplicar_vista(rt::DataWindow* dw, const VistaDeReporte& vista) {
+    w_torvenalpc_reporte* reporte = f_reporte_de_datawindow(dw);
+    if (!reporte)
+        return -1;
     const QString filtro = dw->store().filterText();
     const QString orden = dw->store().sortText();
     if (dw->setFilter(vista.filtro) != 1 || dw->setSort(vista.orden) != 1) {
@@ -34,7 +37,6 @@ int f_aplicar_vista(rt::DataWindow* dw, const VistaDeReporte& vista) {
         return -1;
     }
     dw->filter();
-    dw->sort();
-    dw->groupCalc();
+    reporte->reordenar();
     return 1;
 }

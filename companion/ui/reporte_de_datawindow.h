@@ -13,6 +13,7 @@ class w_torvenalpc_reporte;
 w_torvenalpc_reporte* f_reporte_de_datawindow(rt::DataWindow* dw);
 // The class name of that report window ("" when none).
 QString f_clase_del_reporte(rt::DataWindow* dw);
-// Puts the view's filter and sort on the report and recomputes its groups: 1, or -1 when the
-// report refused them (the reason shown; the report keeps its rows as they were).
+// Puts the view's filter and sort on the report, recomputes its groups and its page
+// information: 1, or -1 when dw is no open report's or the report refused them (the reason
+// shown; the report keeps its rows as they were).
 int f_aplicar_vista(rt::DataWindow* dw, const VistaDeReporte& vista);

@@ -1,14 +1,13 @@
 #include "companion/ui/wr_reporte_definido.h"
 
-#include <QRegularExpression>
-
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/preferencias.h"
+#include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/transaction.h"
-#include "runtime/sys/registry.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/message.h"
 
@@ -21,10 +20,12 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         wf_vista_previa();
     }
     extend(QStringLiteral("open"), [this](const rt::Args&) {
-        // Only a document key counts as the open parameter: the menus leave stale texts there.
+        // Only the document viewer's tagged key opens one document: the menus leave stale
+        // texts there, keys among them.
         const QString p = rt::message().stringParm.trimmed();
-        static const QRegularExpression llave(QStringLiteral("^[0-9]{1,20}$"));
-        is_apertura = llave.match(p).hasMatch() ? p : QString();
+        is_apertura = p.startsWith(kAperturaDeDocumento)
+                          ? p.mid(kAperturaDeDocumento.size()).trimmed()
+                          : QString();
         return rt::Value();
     });
     dw_1->on(QStringLiteral("ue_recuperar"), [this](const rt::Args&) {
@@ -48,8 +49,7 @@ int wr_reporte_definido::wf_drilldown() {
 }
 
 QString wr_reporte_definido::llaveDeParametros() const {
-    return gs_registro_estacion + QStringLiteral("\\Reportes\\") + def_->clase +
-           QStringLiteral("\\Parametros");
+    return f_llave_de_preferencias_de_reporte(def_->clase) + QStringLiteral("\\Parametros");
 }
 
 void wr_reporte_definido::ue_recuperar() {
@@ -61,11 +61,8 @@ void wr_reporte_definido::ue_recuperar() {
     lista->setParent(this);
     lista->of_set_titulo(def_->titulo);
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
-        QString inicial = p.inicial;
-        QString recordado;
-        if (rt::Registry::get(llaveDeParametros(), p.columna, recordado) == 1 &&
-            !recordado.isEmpty())
-            inicial = recordado;
+        const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
+        const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
     }
     rt::message().powerObjectParm = rt::PowerObject();
@@ -79,8 +76,8 @@ void wr_reporte_definido::ue_recuperar() {
     }
     for (int i = 1; i <= devuelto->of_cantidad(); ++i) {
         const rt::Value v = devuelto->of_valor(i);
-        rt::Registry::set(llaveDeParametros(), devuelto->of_columna(i),
-                          v.isNull() ? QString() : v.toString());
+        f_guardar_preferencia(llaveDeParametros(), devuelto->of_columna(i),
+                              v.isNull() ? QString() : v.toString());
     }
     wf_recuperar(devuelto);
     delete lista;
@@ -105,6 +102,7 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     DefinicionDeReporte::Encabezado e;
     e.empresa = gs_razon_social.isEmpty() ? gs_nombre_empresa : gs_razon_social;
     e.nit = gs_nit_empresa;
+    e.formato_cuenta = gs_formato_visual_cuenta;
     QStringList partes;
     for (size_t i = 0; parametros && i < def_->parametros.size(); ++i) {
         const DefinicionDeReporte::Parametro& p = def_->parametros[i];

@@ -39,13 +39,6 @@ int16_t w_torvenalpc_reporte::si_zoom = 0;
 
 namespace {
 
-// Describe answers that should be numbers: anything else counts as 0.
-long numero(const QString& texto) {
-    bool ok = false;
-    const double d = texto.trimmed().toDouble(&ok);
-    return ok ? long(d) : 0;
-}
-
 bool ctrl() {
     return rt::keyDown(rt::vk::Control);
 }
@@ -99,13 +92,10 @@ w_torvenalpc_reporte::w_torvenalpc_reporte()
     // Constructors of the controls.
     dw_3->widget()->setVisible(false);
     dw_2->widget()->setVisible(false);
-    dw_1->setTransObject(f_transaccion_principal());
-    dw_1->modify(QStringLiteral("DataWindow.Print.Preview=yes"));
     if (si_zoom < 50)
         si_zoom = 100;
-    dw_1->modify(QStringLiteral("DataWindow.Print.preview.zoom=") + QString::number(si_zoom));
     sle_zoom->setText(QString::number(si_zoom) + QLatin1Char('%'));
-    dw_1->modify(QStringLiteral("datawindow.print.preview.rulers=yes"));
+    wf_vista_previa();
     dw_1->setKeyEventName(QStringLiteral("ue_teclas_reporte"));
     r_marcador->setVisible(false);
     construirBotones();
@@ -124,7 +114,7 @@ w_torvenalpc_reporte::w_torvenalpc_reporte()
         return rt::Value();
     });
     extend(QStringLiteral("close"), [this](const rt::Args&) {
-        si_zoom = int16_t(numero(dw_1->describe(QStringLiteral("DataWindow.Print.preview.zoom"))));
+        si_zoom = rt::toInteger(dw_1->describe(QStringLiteral("DataWindow.Print.preview.zoom")));
         if (ib_minimizo_ventana_lateral && gw_ventana_lateral && gw_ventana_lateral->isOpen())
             gw_ventana_lateral->setWindowState(int(rt::WindowState::Normal));
         return rt::Value();
@@ -531,10 +521,8 @@ void w_torvenalpc_reporte::reordenar() {
 }
 
 void w_torvenalpc_reporte::dw_1_ue_ordenar() {
-    if (dw_1->setSortDialog() > 0) {
-        dw_1->sort();
-        dw_1->groupCalc();
-    }
+    if (dw_1->setSortDialog() > 0)
+        reordenar();
 }
 
 void w_torvenalpc_reporte::dw_1_ue_filtro_dialogo() {
@@ -555,12 +543,10 @@ void w_torvenalpc_reporte::dw_1_ue_filtro_quitar() {
 void w_torvenalpc_reporte::dw_1_ue_filtro_condicion() {
     const QString condicion = rt::message().stringParm;
     const QString expresion = f_expresion_de_filtro(condicion);
-    const QString anterior = dw_1->store().filterText();
     if (dw_1->setFilter(expresion) != 1) {
-        // The report keeps its rows; the user reads why the condition was refused.
+        // A refused condition leaves the filter in force; the user reads why.
         avisarFallo(QStringLiteral("Filtro"), QStringLiteral("El filtro no es válido:\n") +
                                                   dw_1->store().lastError());
-        dw_1->setFilter(anterior);
         return;
     }
     dw_1->filter();
@@ -617,9 +603,8 @@ QString w_torvenalpc_reporte::wf_valor_de_celda(const rt::DwObjectRef& objeto, l
     rt::Value v;
     if (objeto.type == QLatin1String("column"))
         v = dw_1->getItem(fila, objeto.name);
-    else if (auto val = dw_1->store().evaluate(
-                 dw_1->describe(objeto.name + QStringLiteral(".expression")), fila))
-        v = *val;
+    else
+        v = dw_1->store().computeValue(dw_1->store().definition().computeIndex(objeto.name), fila);
     if (tipo == QLatin1String("char") || tipo == QLatin1String("stri"))
         return v.isNull() ? QString(QLatin1String("")) : v.toString().trimmed();
     if (tipo == QLatin1String("deci") || tipo == QLatin1String("numb") ||
@@ -675,7 +660,7 @@ void w_torvenalpc_reporte::dw_1_ue_abrir_administrador() {
 // --- marker and reading lines -----------------------------------------------------------------
 
 void w_torvenalpc_reporte::ue_marcador() {
-    const long w = numero(dw_1->describe(QStringLiteral("rr_marcador.width")));
+    const long w = rt::toLong(dw_1->describe(QStringLiteral("rr_marcador.width")));
     if (w > 0) {
         dw_1->modify(QStringLiteral("destroy rr_marcador"));
         ib_marcador = false;
@@ -683,9 +668,9 @@ void w_torvenalpc_reporte::ue_marcador() {
         return;
     }
     ib_marcador = true;
-    const long h = numero(dw_1->describe(QStringLiteral("datawindow.detail.height")));
-    const long x1 = numero(dw_1->describe(QStringLiteral("l_inferior.x1")));
-    const long x2 = numero(dw_1->describe(QStringLiteral("l_inferior.x2")));
+    const long h = rt::toLong(dw_1->describe(QStringLiteral("datawindow.detail.height")));
+    const long x1 = rt::toLong(dw_1->describe(QStringLiteral("l_inferior.x1")));
+    const long x2 = rt::toLong(dw_1->describe(QStringLiteral("l_inferior.x2")));
     const long ancho = x2 - x1;
     if (h != 0 && ancho != 0)
         wf_crear_marcador(0, 0, int16_t(h), int(ancho + 15), 255);
@@ -715,12 +700,12 @@ void w_torvenalpc_reporte::ue_lineas_ejecutar() {
         dw_1->modify(QStringLiteral("destroy l_linea_indicadora"));
         return;
     }
-    if (numero(dw_1->describe(QStringLiteral("l_linea_indicadora.x2"))) > 0)
+    if (rt::toLong(dw_1->describe(QStringLiteral("l_linea_indicadora.x2"))) > 0)
         dw_1->modify(QStringLiteral("destroy l_linea_indicadora"));
-    const long x1 = numero(dw_1->describe(QStringLiteral("l_inferior.x1")));
-    const long x2 = numero(dw_1->describe(QStringLiteral("l_inferior.x2")));
+    const long x1 = rt::toLong(dw_1->describe(QStringLiteral("l_inferior.x1")));
+    const long x2 = rt::toLong(dw_1->describe(QStringLiteral("l_inferior.x2")));
     const long ancho = x2 - x1;
-    const long y = numero(dw_1->describe(QStringLiteral("datawindow.detail.height"))) - 10;
+    const long y = rt::toLong(dw_1->describe(QStringLiteral("datawindow.detail.height"))) - 10;
     if (ancho == 0)
         return;
     if (modo < 100)
@@ -903,10 +888,10 @@ int w_torvenalpc_reporte::wf_ocultar_objetos_desde_x(rt::DataWindow* d, long lim
         }
         if (nombre.isEmpty())
             continue;
-        long x = numero(d->describe(nombre + QStringLiteral(".x")));
+        long x = rt::toLong(d->describe(nombre + QStringLiteral(".x")));
         bool ocultar;
         if (x == 0)
-            ocultar = numero(d->describe(nombre + QStringLiteral(".x1"))) >= limite;
+            ocultar = rt::toLong(d->describe(nombre + QStringLiteral(".x1"))) >= limite;
         else
             ocultar = x >= limite;
         if (ocultar) {

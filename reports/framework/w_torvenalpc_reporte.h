@@ -73,6 +73,10 @@ public:
     // the "tipo" box for a column of an unhandled type.
     QString wf_valor_de_celda(const rt::DwObjectRef& objeto, long fila);
 
+    // Sort, group totals and page information again, after a filter, a sort or a view changed
+    // the rows shown.
+    void reordenar();
+
     // The key maps (also reached through the "key" events).
     void ue_teclas_ventana(int tecla);
     void ue_teclas_reporte(int tecla);
@@ -107,8 +111,6 @@ private:
     void dw_1_rbuttondown(long fila);
     void ue_filtrar();
     void popupEnPuntero(rt::MenuItem* menu);
-    // Sort and group totals after a filter changed the rows shown.
-    void reordenar();
     // A page command, then the page information.
     void pagina(const std::function<void()>& mover);
     // The database or the file refused what was asked: say so in Spanish.

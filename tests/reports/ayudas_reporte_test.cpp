@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "companion/core/f_cuenta_superior.h"
 #include "companion/core/globals.h"
 #include "companion/core/m_filtra_facil_celda.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/reporte_de_datawindow.h"
+#include "companion/ui/w_selector_reporte.h"
 #include "runtime/sys/clipboard.h"
 #include "runtime/sys/registry.h"
 #include "runtime/ui/message.h"
@@ -359,6 +363,43 @@ TEST_F(Filtros, EasyFilterLineListsOnlyObjectsOfNoBand) {
     w->dw_1->triggerEvent("doubleclicked", {Value(0), Value(0), Value(1)});
     EXPECT_EQ(rt::clipboardText(), "w_torvenalpc_reporte\tFiltraFacil.ocultar=");
     EXPECT_EQ(dialogs.last()->text, rt::clipboardText());
+}
+
+TEST_F(Filtros, CellValueOfAComputeIsItsValueAtTheRow) {
+    w_torvenalpc_reporte* w = grupos();
+    EXPECT_EQ(w->wf_valor_de_celda({"c_total", "compute", "summary", 0}, 1), "35.00");
+    rt::message().stringParm = "debe >= 10";
+    w->dw_1->triggerEvent("ue_filtro_condicion");
+    EXPECT_EQ(w->wf_valor_de_celda({"c_total", "compute", "summary", 0}, 1), "30.00");
+}
+
+TEST_F(Reportes, AViewAppliedFromTheSelectorRefreshesRowsTotalsAndPageLabel) {
+    w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 400);
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        w->dw_1->setItem(r, "debe", Value(*rt::Decimal::parse(QString::number(r))));
+    w->dw_1->triggerEvent("ue_filtro_quitar");
+    const QString todas = w->st_billboard->text();
+    ASSERT_TRUE(todas.startsWith("Página 1 de ")) << qPrintable(todas);
+    ASSERT_NE(todas, "Página 1 de 1");
+    ASSERT_EQ(f_guardar_vista_de_reporte("contador", "w_torvenalpc_reporte",
+                                         {"Tres", "debe <= 3", "debe D"}),
+              1);
+    responses.on("w_selector_reporte", [](rt::Window* s) {
+        auto* selector = dynamic_cast<w_selector_reporte*>(s);
+        ASSERT_NE(selector, nullptr);
+        const QList<QListWidgetItem*> items =
+            selector->lb_vistas->findItems("Tres", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        selector->lb_vistas->setCurrentItem(items[0]);
+        selector->cb_aplicar->click();
+    });
+    w->dw_1->triggerEvent("ue_abrir_selector");
+    EXPECT_EQ(w->dw_1->rowCount(), 3);
+    EXPECT_EQ(w->dw_1->getItem(1, "debe").toDecimal().toString(), "3.00");
+    EXPECT_EQ(w->dw_1->describe("Evaluate('sum(debe for all)',1)"), "6.00");
+    EXPECT_EQ(w->st_billboard->text(), "Página 1 de 1");
+    // The station's store outlives the test.
+    f_borrar_vista_de_reporte("contador", "w_torvenalpc_reporte", "Tres");
 }
 
 TEST_F(Reportes, SelectorAnswerOpensTheAdministratorOnlyForTheExactCode) {

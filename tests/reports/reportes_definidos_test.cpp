@@ -2,8 +2,12 @@
 
 #include <map>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
+#include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/definicion_de_reporte.h"
 #include "companion/ui/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
@@ -92,6 +96,95 @@ INSTANTIATE_TEST_SUITE_P(
              "tipo: long}]\ntotales:\n  columnas: [a]\n  condicion: \"a >>> 1\"\n",
              "r.yaml, línea 1: el objeto de datos que resulta no es válido"}),
     [](const ::testing::TestParamInfo<Rota>& i) { return std::string(i.param.nombre); });
+
+// Only what a handler warned, while it is installed.
+QStringList g_avisos;
+void anotarAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtWarningMsg)
+        g_avisos << texto;
+}
+
+TEST(DefinicionesDeReportes, ABrokenFileIsLeftOutAndWarnedWithItsLine) {
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> archivos[] = {
+        {"a_buena.yaml", "clase: wr_buena\ntitulo: X\nsql: select 1 a from rdb$database\n"
+                         "columnas: [{nombre: a, tipo: long}]\n"},
+        {"b_rota.yaml", "clase: wr_rota\ntitulo: X\ntitulos: Y\nsql: select 1 a from "
+                        "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n"},
+        {"c_rota.yaml", "clase: wr_otra\ntitulo: X\nsql: [\n"},
+        {"no_es_definicion.txt", "clase: ["}};
+    for (const auto& [nombre, texto] : archivos) {
+        QFile f(dir.filePath(QString::fromLatin1(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    g_avisos.clear();
+    const QtMessageHandler previo = qInstallMessageHandler(anotarAviso);
+    QStringList errores;
+    const auto defs = f_leer_definiciones_de_reportes(dir.path(), &errores);
+    qInstallMessageHandler(previo);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0]->clase, "wr_buena");
+    ASSERT_EQ(errores.size(), 2) << qPrintable(errores.join("\n"));
+    EXPECT_EQ(errores[0], "b_rota.yaml, línea 3: clave desconocida «titulos» en la definición");
+    EXPECT_TRUE(errores[1].startsWith("c_rota.yaml, línea ")) << qPrintable(errores[1]);
+    ASSERT_EQ(g_avisos.size(), 2) << qPrintable(g_avisos.join("\n"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(g_avisos[i].endsWith(errores[i])) << qPrintable(g_avisos[i]);
+}
+
+// Account columns take the account's visual format unless they name their own, and so do the
+// group-header computes that show them.
+struct FormatoDeCuenta {
+    const char* nombre;
+    const char* formatoVisual; // what the company selection built
+    const char* formatoPropio; // the column's own "formato" ("" none)
+    bool mascara;
+    const char* formato;       // the column's and the header compute's
+    const char* mostrado;      // what the preview shows of "110101001"
+};
+
+class FormatoDeColumnaDeCuenta : public ::testing::TestWithParam<FormatoDeCuenta> {};
+
+TEST_P(FormatoDeColumnaDeCuenta, ColumnAndGroupHeaderShowTheAccountAsFormatted) {
+    const FormatoDeCuenta& c = GetParam();
+    QString columna = QStringLiteral("{nombre: cuenta, tipo: \"char(30)\"");
+    if (c.mascara)
+        columna += QStringLiteral(", mascara_cuenta: true");
+    if (*c.formatoPropio)
+        columna += QStringLiteral(", formato: \"%1\"").arg(QString::fromUtf8(c.formatoPropio));
+    columna += QLatin1Char('}');
+    const QString yaml = QStringLiteral("clase: wr_x\ntitulo: X\nsql: select cast('110101001' as "
+                                        "varchar(30)) cuenta from rdb$database\ncolumnas: [%1]\n"
+                                        "grupos:\n  - {por: [cuenta], encabezado: [cuenta]}\n")
+                             .arg(columna);
+    QString error;
+    const auto d = f_leer_definicion_de_reporte(yaml.toUtf8(), "x.yaml", &error);
+    ASSERT_NE(d, nullptr) << qPrintable(error);
+    DefinicionDeReporte::Encabezado e;
+    e.formato_cuenta = QString::fromUtf8(c.formatoVisual);
+    rt::DataStore ds;
+    ASSERT_EQ(ds.create(QString::fromUtf8(d->dataObjectYaml(e)), &error), 1) << qPrintable(error);
+    const QString formato = QString::fromUtf8(c.formato);
+    const auto sinFormato = [](QString f) { return f == "[general]" ? QString() : f; };
+    EXPECT_EQ(sinFormato(ds.describe("cuenta.format")), formato);
+    EXPECT_EQ(sinFormato(ds.describe("g1_cuenta.format")), formato);
+    const long r = ds.insertRow(0);
+    ASSERT_EQ(ds.setItem(r, "cuenta", Value(QStringLiteral("110101001"))), 1);
+    EXPECT_EQ(ds.displayText(r, 1), QString::fromUtf8(c.mostrado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formatos, FormatoDeColumnaDeCuenta,
+    ::testing::Values(
+        FormatoDeCuenta{"marcada", "@.@.@@.@@.@@@", "", true, "@.@.@@.@@.@@@", "1.1.01.01.001"},
+        FormatoDeCuenta{"marcada_otra_empresa", "@@-@@@@-@@@", "", true, "@@-@@@@-@@@",
+                        "11-0101-001"},
+        FormatoDeCuenta{"sin_marca", "@.@.@@.@@.@@@", "", false, "", "110101001"},
+        FormatoDeCuenta{"formato_propio", "@.@.@@.@@.@@@", "@@@-@@@-@@@", true, "@@@-@@@-@@@",
+                        "110-101-001"},
+        FormatoDeCuenta{"sin_empresa", "", "", true, "", "110101001"}),
+    [](const ::testing::TestParamInfo<FormatoDeCuenta>& i) { return std::string(i.param.nombre); });
 
 // The demo books through the reports as a user runs them: the form answered, the rows read.
 class LibrosDemo : public Reportes {
@@ -277,5 +370,110 @@ TEST_F(LibrosDemo, CancelledFormRetrievesNothingAndValuesAreRemembered) {
     EXPECT_EQ(w->dw_1->rowCount(), 0);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
+
+TEST_F(LibrosDemo, RememberedValuesAndViewsBelongToTheCompanyThatChoseThem) {
+    const QString a = empresa();
+    const QString b = QStringLiteral("000000999999");
+    balance(2, 3, 4);
+    ASSERT_EQ(f_guardar_vista_de_reporte("contador", "wr_balance_de_saldos",
+                                         {"Mayores", "debe > 0", "cuenta A"}),
+              1);
+    struct Caso {
+        QString empresa;
+        QString periodoInicial; // what the form is offered
+        long long nivel;
+        qsizetype vistas;
+    };
+    const Caso casos[] = {{b, QString(), 5, 0}, {a, periodo(2), 4, 1}};
+    for (const Caso& c : casos) {
+        gs_id_empresa = c.empresa;
+        responses.on("wp_basica", [&c](rt::Window* w) {
+            auto* f = dynamic_cast<wp_basica*>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->dw_1->getItem(1, "periodo_inicio").toString().trimmed(),
+                      c.periodoInicial)
+                << qPrintable(c.empresa);
+            EXPECT_EQ(f->dw_1->getItem(1, "nivel").toLongLong(), c.nivel) << qPrintable(c.empresa);
+            f->pb_cancelar_clicked();
+        });
+        abrir("wr_balance_de_saldos");
+        rt::test::processPosted();
+        EXPECT_EQ(f_vistas_de_reporte("contador", "wr_balance_de_saldos").size(), c.vistas)
+            << qPrintable(c.empresa);
+    }
+    EXPECT_EQ(responses.opened().size(), 3);
+}
+
+TEST_F(LibrosDemo, AccountsShowInTheCompanysVisualFormat) {
+    gs_formato_visual_cuenta = QStringLiteral("@.@.@@.@@.@@@");
+    wr_reporte_definido* w = balance(1, 6);
+    gs_formato_visual_cuenta.clear();
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    EXPECT_EQ(w->dw_1->describe("cuenta.format"), "@.@.@@.@@.@@@");
+    rt::DataStore& ds = w->dw_1->store();
+    const int col = ds.columnNumber("cuenta");
+    int vistas = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        const QString cuenta = w->dw_1->getItem(r, "cuenta").toString().trimmed();
+        if (cuenta.size() != 9)
+            continue;
+        const QString esperado = cuenta.left(1) + "." + cuenta.mid(1, 1) + "." + cuenta.mid(2, 2) +
+                                 "." + cuenta.mid(4, 2) + "." + cuenta.mid(6);
+        EXPECT_EQ(ds.displayText(r, col).trimmed(), esperado);
+        ++vistas;
+    }
+    EXPECT_GT(vistas, 0);
+    // The level-1 accounts stay as they are.
+    EXPECT_EQ(ds.displayText(1, col).trimmed(), w->dw_1->getItem(1, "cuenta").toString().trimmed());
+}
+
+// What the open parameter of the journal may hold: only the viewer's tagged key skips the form.
+struct Apertura {
+    const char* nombre;
+    const char* parametro; // "%1" is replaced by a document's key
+    bool forma;
+};
+
+class AperturaDelDiario : public LibrosDemo, public ::testing::WithParamInterface<Apertura> {};
+
+TEST_P(AperturaDelDiario, OnlyTheViewersKeyShowsOneDocument) {
+    const QString doc = scalar("select first 1 id_documento_contable from documentos_contables "
+                               "where idf_empresa = ? order by id_documento_contable",
+                               {Value(empresa())})
+                            .toString()
+                            .trimmed();
+    ASSERT_FALSE(doc.isEmpty());
+    if (GetParam().forma)
+        responses.on("wp_basica", [](rt::Window* w) {
+            auto* f = dynamic_cast<wp_basica*>(w);
+            ASSERT_NE(f, nullptr);
+            f->pb_cancelar_clicked();
+        });
+    const QString parametro = QString::fromUtf8(GetParam().parametro);
+    rt::message().stringParm = parametro.contains("%1") ? parametro.arg(doc) : parametro;
+    w_torvenalpc_reporte* w = abrir("wr_libro_diario");
+    rt::test::processPosted();
+    if (GetParam().forma) {
+        EXPECT_EQ(responses.opened(), QStringList{"wp_basica"});
+        EXPECT_EQ(w->dw_1->rowCount(), 0);
+        return;
+    }
+    EXPECT_TRUE(responses.opened().isEmpty());
+    const Value lineas = scalar("select count(*) from detalles_de_diario where "
+                                "idf_documento_contable = ?",
+                                {Value(doc)});
+    EXPECT_EQ(w->dw_1->rowCount(), lineas.toLongLong());
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        EXPECT_EQ(w->dw_1->getItem(r, "id_documento_contable").toString().trimmed(), doc);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parametros, AperturaDelDiario,
+    ::testing::Values(Apertura{"llave_que_quedo", "000000000001", true},
+                      Apertura{"llave_del_documento_sin_marca", "%1", true},
+                      Apertura{"vacio", "", true}, Apertura{"marca_sin_llave", "DOCUMENTO=", true},
+                      Apertura{"marca_en_minusculas", "documento=%1", true},
+                      Apertura{"llave_del_visor", "DOCUMENTO=%1", false}),
+    [](const ::testing::TestParamInfo<Apertura>& i) { return std::string(i.param.nombre); });
 
 } // namespace
