@@ -54,6 +54,14 @@ private:
     std::vector<Term> terms_;
 };
 
+class CrosstabLayout;
+
+// The computed fields a save or a clipboard copy writes after the data columns: those of the
+// detail band the preview shows, as indices in DataObject::computes.
+std::vector<int> exportedComputes(const DataObject& d);
+// A crosstab's lines as the preview shows them, tab separated, one a line.
+QString crosstabText(const CrosstabLayout& layout, bool headings);
+
 // Orders two values of the same kind (nulls first, text for display: compareForDisplay); used by
 // sort on expressions and the crosstab's lines and columns.
 int compareValues(const Value& a, const Value& b);

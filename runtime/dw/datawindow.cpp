@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "runtime/dw/crosstab.h"
+#include "runtime/dw/datastore_p.h"
 #include "runtime/dw/datawindow_view.h"
 #include "runtime/dw/render.h"
 #include "runtime/dw/render_graph.h"
@@ -789,12 +790,17 @@ int DataWindow::print(bool cancelDialog, bool prompt) {
 }
 
 QString DataWindow::rowsText(bool headings) {
+    if (const CrosstabLayout* xt = renderer_->crosstab())
+        return crosstabText(*xt, headings);
     QStringList lines;
     const int cols = ds_->columnCount();
+    const std::vector<int> computes = exportedComputes(ds_->definition());
     if (headings) {
         QStringList h;
         for (int c = 1; c <= cols; ++c)
             h << ds_->columnName(c);
+        for (int k : computes)
+            h << ds_->definition().computes[size_t(k)].name;
         lines << h.join(QLatin1Char('\t'));
     }
     for (long r = 1; r <= ds_->rowCount(); ++r) {
@@ -805,6 +811,12 @@ QString DataWindow::rowsText(bool headings) {
             if (o &&
                 (o->editStyle == QLatin1String("dddw") || o->editStyle == QLatin1String("ddlb")))
                 t = ds_->getItem(r, c).isNull() ? QString() : ds_->getItem(r, c).toString();
+            t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            cells << t;
+        }
+        for (int k : computes) {
+            QString t = renderer_->displayText(ds_->definition().computes[size_t(k)].object, r);
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
             t.replace(QLatin1Char('\n'), QLatin1Char(' '));
             cells << t;

@@ -1,5 +1,7 @@
 // SaveAs: a data store's primary rows written as text, CSV, XLSX or HTML.
 
+#include <memory>
+
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -7,6 +9,7 @@
 
 #include "runtime/core/convert.h"
 #include "runtime/core/datetime.h"
+#include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_p.h"
 
@@ -76,7 +79,135 @@ QString cutToSheetLimit(const QString& s) {
     return s.left(n) + QChar(0x2026);
 }
 
+// The values of a crosstab line, cell for cell as CrosstabLayout::lineTexts lays them out; the
+// heading line as its texts.
+QList<Value> crosstabLineValues(const CrosstabLayout& layout, int line) {
+    const Crosstab& xt = layout.crosstab();
+    QList<Value> out;
+    if (line == 0) {
+        for (const QString& t : layout.lineTexts(0))
+            out << Value(t);
+        return out;
+    }
+    const int nk = int(xt.definition().rows.size()), nv = xt.valueCount();
+    const int cols = xt.columnCount(), rows = xt.rowCount();
+    if (line <= rows) {
+        for (const Value& k : xt.rowKey(line))
+            out << k;
+        for (int c = 1; c <= cols; ++c)
+            for (int v = 1; v <= nv; ++v)
+                out << xt.cell(line, c, v);
+        for (int v = 1; v <= nv; ++v)
+            out << xt.rowTotal(line, v);
+        return out;
+    }
+    for (int k = 0; k < nk; ++k)
+        out << (k == 0 ? Value(QStringLiteral("Total")) : Value());
+    for (int c = 1; c <= cols; ++c)
+        for (int v = 1; v <= nv; ++v)
+            out << xt.columnTotal(c, v);
+    for (int v = 1; v <= nv; ++v)
+        out << xt.grandTotal(v);
+    return out;
+}
+
 } // namespace
+
+std::vector<int> exportedComputes(const DataObject& d) {
+    std::vector<int> out;
+    for (int k = 0; k < int(d.computes.size()); ++k) {
+        const int oi = d.computes[size_t(k)].object;
+        if (oi < 0 || oi >= int(d.objects.size()))
+            continue;
+        const DwObject& o = d.objects[size_t(oi)];
+        if (o.band == QLatin1String("detail") &&
+            o.props.value(QStringLiteral("visible")).trimmed() != QLatin1String("0"))
+            out.push_back(k);
+    }
+    return out;
+}
+
+QString crosstabText(const CrosstabLayout& layout, bool headings) {
+    QString out;
+    for (int line = headings ? 0 : 1; line < layout.lineCount(); ++line) {
+        QStringList cells = layout.lineTexts(line);
+        for (QString& t : cells)
+            t = textField(t);
+        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+// What a save writes: for a crosstab its lines (heading, rows, totals) with the cells the
+// preview shows; for any other data object the data columns, then (for text, CSV and HTML) the
+// detail band's computed fields as the preview formats them.
+class SavedTable {
+public:
+    SavedTable(DataStore& ds, bool withComputes) : ds_(ds) {
+        const DataObject& d = ds.definition();
+        if (d.style == QLatin1String("crosstab")) {
+            const CrosstabDefinition def = CrosstabDefinition::fromProperties(d.props);
+            Crosstab xt = Crosstab::build(ds, def, &error_);
+            if (error_.isEmpty())
+                xt_ = std::make_unique<CrosstabLayout>(ds, std::move(xt));
+            return;
+        }
+        if (withComputes)
+            computes_ = exportedComputes(d);
+    }
+    const QString& error() const { return error_; }
+    bool isCrosstab() const { return xt_ != nullptr; }
+    int columnCount() const {
+        return xt_ ? int(xt_->lineTexts(0).size())
+                   : ds_.columnCount() + int(computes_.size());
+    }
+    long lineCount() const { return xt_ ? xt_->lineCount() - 1 : ds_.rowCount(); }
+    QStringList headings() const {
+        if (xt_)
+            return xt_->lineTexts(0);
+        QStringList h;
+        for (int c = 1; c <= ds_.columnCount(); ++c)
+            h << ds_.columnName(c);
+        for (int k : computes_)
+            h << ds_.definition().computes[size_t(k)].name;
+        return h;
+    }
+    // The cells of line r (1-based): data columns through `column`, computes and crosstab
+    // cells as shown.
+    QStringList texts(long r, const std::function<QString(long, int)>& column) const {
+        if (xt_)
+            return xt_->lineTexts(int(r));
+        QStringList out;
+        for (int c = 1; c <= ds_.columnCount(); ++c)
+            out << column(r, c);
+        for (int k : computes_)
+            out << computeText(k, r);
+        return out;
+    }
+    QList<Value> values(long r) const {
+        if (xt_)
+            return crosstabLineValues(*xt_, int(r));
+        QList<Value> out;
+        for (int c = 1; c <= ds_.columnCount(); ++c)
+            out << ds_.getItem(r, c);
+        return out;
+    }
+
+private:
+    QString computeText(int k, long r) const {
+        const int oi = ds_.definition().computes[size_t(k)].object;
+        QString fmt = ds_.objectProperty(oi, QStringLiteral("format"), r);
+        if (fmt == QLatin1String("[general]") || fmt == QLatin1String("!") ||
+            fmt == QLatin1String("?"))
+            fmt.clear();
+        return formatValue(ds_.computeValue(k, r), fmt);
+    }
+
+    DataStore& ds_;
+    std::vector<int> computes_;
+    std::unique_ptr<CrosstabLayout> xt_;
+    QString error_;
+};
 
 class DwSaver {
 public:
@@ -88,7 +219,11 @@ public:
             ds_.lastError_ = f.errorString();
             return -1;
         }
-        const int n = ds_.columnCount();
+        SavedTable table(ds_, true);
+        if (!table.error().isEmpty()) {
+            ds_.lastError_ = table.error();
+            return -1;
+        }
         const QLatin1String sep = csv ? QLatin1String(",") : QLatin1String("\t");
         const QLatin1String eol = csv ? QLatin1String("\r\n") : QLatin1String("\r\n");
         QString line;
@@ -97,23 +232,19 @@ public:
             f.write(line.toUtf8());
             line.clear();
         };
-        if (headings) {
-            for (int c = 1; c <= n; ++c) {
-                if (c > 1)
+        auto put = [&](const QStringList& cells) {
+            for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (c > 0)
                     line += sep;
-                line += csv ? csvField(ds_.columnName(c)) : textField(ds_.columnName(c));
+                line += csv ? csvField(cells[c]) : textField(cells[c]);
             }
             flush();
-        }
-        for (long r = 1; r <= ds_.rowCount(); ++r) {
-            for (int c = 1; c <= n; ++c) {
-                if (c > 1)
-                    line += sep;
-                const QString s = plainText(ds_.getItem(r, c));
-                line += csv ? csvField(s) : textField(s);
-            }
-            flush();
-        }
+        };
+        if (headings)
+            put(table.headings());
+        const auto plain = [this](long r, int c) { return plainText(ds_.getItem(r, c)); };
+        for (long r = 1; r <= table.lineCount(); ++r)
+            put(table.texts(r, plain));
         if (!f.commit()) {
             ds_.lastError_ = f.errorString();
             return -1;
@@ -131,19 +262,22 @@ public:
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
             ds_.dataObject().toHtmlEscaped() +
             QStringLiteral("</title></head><body>\n<table border=\"1\">\n");
-        const int n = ds_.columnCount();
+        SavedTable table(ds_, true);
+        if (!table.error().isEmpty()) {
+            ds_.lastError_ = table.error();
+            return -1;
+        }
         if (headings) {
             out += QStringLiteral("<tr>");
-            for (int c = 1; c <= n; ++c)
-                out += QStringLiteral("<th>") + ds_.columnName(c).toHtmlEscaped() +
-                       QStringLiteral("</th>");
+            for (const QString& h : table.headings())
+                out += QStringLiteral("<th>") + h.toHtmlEscaped() + QStringLiteral("</th>");
             out += QStringLiteral("</tr>\n");
         }
-        for (long r = 1; r <= ds_.rowCount(); ++r) {
+        const auto shown = [this](long r, int c) { return ds_.itemText(r, c); };
+        for (long r = 1; r <= table.lineCount(); ++r) {
             out += QStringLiteral("<tr>");
-            for (int c = 1; c <= n; ++c)
-                out += QStringLiteral("<td>") + ds_.itemText(r, c).toHtmlEscaped() +
-                       QStringLiteral("</td>");
+            for (const QString& t : table.texts(r, shown))
+                out += QStringLiteral("<td>") + t.toHtmlEscaped() + QStringLiteral("</td>");
             out += QStringLiteral("</tr>\n");
             if (out.size() > 1 << 16) {
                 f.write(out.toUtf8());
@@ -160,6 +294,12 @@ public:
     }
 
     int xlsx(const QString& path, bool headings) {
+        SavedTable table(ds_, false);
+        if (!table.error().isEmpty()) {
+            ds_.lastError_ = table.error();
+            return -1;
+        }
+        const QStringList names = table.headings();
         // Constant memory: each row goes to disk as it is written, whatever the row count.
         QTemporaryDir tmp;
         const QByteArray tmpdir = tmp.path().toUtf8();
@@ -181,9 +321,9 @@ public:
         format_set_num_format(dtFmt, "dd/mm/yyyy hh:mm:ss");
         lxw_format* timeFmt = workbook_add_format(wb);
         format_set_num_format(timeFmt, "hh:mm:ss");
-        const int n = ds_.columnCount();
+        const int n = table.columnCount();
         std::vector<lxw_format*> decFmt(size_t(n) + 1, nullptr);
-        for (int c = 1; c <= n; ++c) {
+        for (int c = 1; c <= n && !table.isCrosstab(); ++c) {
             const ColumnType t = ds_.columnType(c);
             if (t.kind == ColumnKind::Decimal && t.size > 0) {
                 decFmt[size_t(c)] = workbook_add_format(wb);
@@ -196,7 +336,7 @@ public:
         if (headings) {
             for (int c = 1; c <= n; ++c)
                 worksheet_write_string(ws, row, lxw_col_t(c - 1),
-                                       ds_.columnName(c).toUtf8().constData(), bold);
+                                       names.value(c - 1).toUtf8().constData(), bold);
             ++row;
         }
         auto dt = [](const QDate& d, const QTime& t) {
@@ -212,16 +352,17 @@ public:
         QStringList& notes = ds_.saveAsNotes_;
         auto note = [&](long r, int c, const QString& what) {
             notes
-                << QStringLiteral("Fila %1, columna «%2»: %3").arg(r).arg(ds_.columnName(c), what);
+                << QStringLiteral("Fila %1, columna «%2»: %3").arg(r).arg(names.value(c - 1), what);
         };
-        for (long r = 1; r <= ds_.rowCount(); ++r, ++row) {
+        for (long r = 1; r <= table.lineCount(); ++r, ++row) {
             if (row >= LXW_ROW_MAX) {
                 ds_.lastError_ = QStringLiteral("Demasiadas filas para una hoja XLSX");
                 workbook_close(wb);
                 return -1;
             }
+            const QList<Value> cells = table.values(r);
             for (int c = 1; c <= n; ++c) {
-                const Value v = ds_.getItem(r, c);
+                const Value v = cells.value(c - 1);
                 const lxw_col_t col = lxw_col_t(c - 1);
                 if (v.isNull())
                     continue;
@@ -287,7 +428,7 @@ public:
                     ds_.lastError_ =
                         QStringLiteral("Fila %1, columna «%2»: %3")
                             .arg(r)
-                            .arg(ds_.columnName(c), QString::fromUtf8(lxw_strerror(written)));
+                            .arg(names.value(c - 1), QString::fromUtf8(lxw_strerror(written)));
                     workbook_close(wb);
                     return -1;
                 }

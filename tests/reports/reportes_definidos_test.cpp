@@ -335,6 +335,55 @@ TEST_F(LibrosDemo, LedgerRunningBalancesEndAtTheClosingBalances) {
     EXPECT_EQ(compute(mayor, "c_pagina", 1), "7");
 }
 
+// An account carried into the range with a balance and no lines in it is still in the book:
+// its opening, one row without a movement, its closing. It used to be left out.
+TEST_F(LibrosDemo, LedgerListsAnAccountWithAnOpeningAndNoLines) {
+    const QString sinLineas =
+        "from cuentas_contables c where c.idf_empresa = ? and c.uso_de_la_cuenta = 'D' and not "
+        "exists (select 1 from saldos_mensuales s where s.idf_cuenta_contable = "
+        "c.id_cuenta_contable and s.idf_periodo_mensual = ?) and not exists (select 1 from "
+        "detalles_de_diario dd join documentos_contables dc on dc.id_documento_contable = "
+        "dd.idf_documento_contable where dd.idf_cuenta_contable = c.id_cuenta_contable and "
+        "dc.idf_periodo_mensual = ?)";
+    const QList<Value> p = {Value(empresa()), Value(periodo(6)), Value(periodo(7))};
+    const Value id = scalar("select first 1 c.id_cuenta_contable " + sinLineas, p);
+    ASSERT_FALSE(id.isNull()) << "the demo chart has no account left without lines in July";
+    const QString codigo =
+        scalar("select cuenta from cuentas_contables where id_cuenta_contable = ?", {id})
+            .toString();
+    // June closed with a balance on it.
+    ASSERT_EQ(tr().execute("insert into saldos_mensuales (idf_periodo_mensual, "
+                           "idf_cuenta_contable, saldo) values (?, ?, 123.45)",
+                           {Value(periodo(6)), id}),
+              0)
+        << qPrintable(tr().sqlErrText());
+
+    wr_reporte_definido* mayor =
+        ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(7))},
+                                                   {"periodo_final", Value(periodo(7))}});
+    rt::DataWindow* dw = mayor->dw_1;
+    std::vector<long> filas;
+    for (long r = 1; r <= dw->rowCount(); ++r) {
+        if (r > 1)
+            EXPECT_LE(dw->getItem(r - 1, "cuenta").toString(), dw->getItem(r, "cuenta").toString());
+        if (dw->getItem(r, "cuenta").toString() == codigo)
+            filas.push_back(r);
+    }
+    ASSERT_EQ(filas.size(), 1u) << qPrintable(codigo);
+    const long r = filas.front();
+    EXPECT_EQ(dw->getItem(r, "saldo_anterior").toDecimal().toString(), "123.45");
+    EXPECT_TRUE(dw->getItem(r, "id_documento_contable").isNull());
+    EXPECT_TRUE(dw->getItem(r, "debe").isNull());
+    EXPECT_TRUE(dw->getItem(r, "haber").isNull());
+    EXPECT_EQ(dw->getItem(r, "saldo").toDecimal().toString(), "123.45");
+    EXPECT_EQ(compute(mayor, "g1_cierre_saldo", r), "123.45");
+    // An account with nothing carried and no lines stays out.
+    ASSERT_GT(scalar("select count(*) " + sinLineas, p).toLongLong(), 1);
+    const Value otra = scalar("select first 1 skip 1 c.cuenta " + sinLineas, p);
+    for (long k = 1; k <= dw->rowCount(); ++k)
+        EXPECT_NE(dw->getItem(k, "cuenta").toString(), otra.toString());
+}
+
 TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
     wr_reporte_definido* mayor =
         ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},

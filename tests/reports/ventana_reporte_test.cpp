@@ -14,6 +14,7 @@
 #include "runtime/ui/keys.h"
 #include "runtime/ui/message.h"
 #include "tests/reports/reportes_support.h"
+#include "tests/support/xlsx_lectura.h"
 
 namespace {
 
@@ -167,13 +168,23 @@ TEST_F(Reportes, PdfNotWrittenIsReportedAndNeverOpened) {
 
 TEST_F(Reportes, SpreadsheetExportWritesXlsxAndReportsAFailure) {
     w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 4);
+    ASSERT_EQ(w->dw_1->setItem(2, "debe", rt::Value(*rt::Decimal::parse("1234.50"))), 1);
     QTemporaryDir dir;
     const QString ruta = dir.filePath("reporte.xlsx");
     dialogs.answerFile("Exportar los datos del reporte a Excel", ruta);
     w->triggerEvent("ue_excel");
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(2) == "PK"); // a zip package, as XLSX files are
+    // The sheet read back: the headings, then the report's rows in order, amounts as numbers.
+    const QByteArray hoja = tv::test::zipMember(ruta, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(hoja.isEmpty());
+    EXPECT_TRUE(tv::test::cellXml(hoja, "A1").contains(">texto<"));
+    EXPECT_TRUE(tv::test::cellXml(hoja, "F1").contains(">debe<"));
+    for (int i = 1; i <= 4; ++i) {
+        const QByteArray celda = QByteArray("A") + QByteArray::number(i + 1);
+        EXPECT_TRUE(tv::test::cellXml(hoja, celda.constData()).contains(QString(">fila %1<").arg(i)))
+            << celda.constData();
+    }
+    EXPECT_EQ(tv::test::cellXml(hoja, "F3").toStdString(), "<v>1234.5</v>");
+    EXPECT_TRUE(tv::test::cellXml(hoja, "A6").isEmpty());
     dialogs.answerFile("Exportar los datos del reporte a Excel", "/proc/no/existe/r.xlsx");
     dialogs.answer("Exportar los datos del reporte a Excel");
     w->triggerEvent("ue_excel");

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "runtime/dw/dataobject.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/datawindow.h"
 #include "tests/runtime/dw/dw_support.h"
+#include "tests/support/xlsx_lectura.h"
 
 namespace rt {
 namespace {
@@ -83,33 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Tipos, FileTypeExtension,
 namespace rt {
 namespace {
 
-// One member of a zip container (an XLSX file is one); "" when it is not there.
-QByteArray zipMember(const QString& path, const char* name) {
-    int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!z)
-        return {};
-    QByteArray out;
-    zip_stat_t st;
-    if (zip_stat(z, name, 0, &st) == 0) {
-        if (zip_file_t* f = zip_fopen(z, name, 0)) {
-            out.resize(qsizetype(st.size));
-            if (zip_fread(f, out.data(), st.size) != zip_int64_t(st.size))
-                out.clear();
-            zip_fclose(f);
-        }
-    }
-    zip_close(z);
-    return out;
-}
-
-// The XML of one cell of a sheet ("A2"), "" when it was not written.
-QString cellXml(const QByteArray& sheet, const char* ref) {
-    const QRegularExpression cell(
-        QStringLiteral("<c r=\"%1\"[^>]*>(.*?)</c>").arg(QLatin1String(ref)),
-        QRegularExpression::DotMatchesEverythingOption);
-    return cell.match(QString::fromUtf8(sheet)).captured(1);
-}
+using tv::test::cellXml;
+using tv::test::zipMember;
 
 class SaveAsXlsx : public ::testing::Test {
 protected:
@@ -170,6 +147,163 @@ TEST_F(SaveAsXlsx, NumbersStayExactAndLongTextIsCutWithANote) {
     ASSERT_EQ(ds.saveAs(path, SaveAsType::XLSX, true), 1);
     EXPECT_TRUE(ds.saveAsNotes().isEmpty());
     EXPECT_TRUE(zipMember(path, "xl/worksheets/sheet2.xml").isEmpty());
+}
+
+} // namespace
+} // namespace rt
+
+namespace rt {
+namespace {
+
+// What a file or the clipboard holds, whatever the format: one line per row, cells joined by a
+// tab (HTML rows read back from their cells).
+QStringList tableLines(const QString& out, SaveAsType type) {
+    QStringList lines;
+    if (type == SaveAsType::HTMLTable) {
+        const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
+        const QRegularExpression cell(QStringLiteral("<t[hd]>(.*?)</t[hd]>"));
+        for (auto r = row.globalMatch(out); r.hasNext();) {
+            QStringList cells;
+            const QString inner = r.next().captured(1);
+            for (auto c = cell.globalMatch(inner); c.hasNext();)
+                cells << c.next().captured(1);
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        return lines;
+    }
+    for (QString l : out.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts))
+        lines << (type == SaveAsType::CSV ? l.replace(QLatin1Char(','), QLatin1Char('\t')) : l);
+    return lines;
+}
+
+// Amounts by account (lines) and year (columns), summed.
+std::shared_ptr<DataObject> crosstabByAccountAndYear() {
+    QFile yaml(QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
+    if (!yaml.open(QIODevice::ReadOnly))
+        return nullptr;
+    QString err;
+    auto d = DataObject::fromYaml(yaml.readAll(), "d_vista_crosstab", &err);
+    EXPECT_TRUE(d) << err.toStdString();
+    return d;
+}
+
+// The formats that write text, and the clipboard copy (SaveAsType::Clipboard).
+struct TextOutput {
+    const char* name;
+    SaveAsType type;
+};
+
+class SavedWithComputes : public ::testing::TestWithParam<TextOutput> {
+protected:
+    // Writes the data window's rows in the row's format and reads them back.
+    QStringList saved(DataWindow& dw) {
+        if (GetParam().type == SaveAsType::Clipboard)
+            return tableLines(dw.rowsText(true), GetParam().type);
+        const QString path = dir.filePath(QStringLiteral("salida"));
+        EXPECT_EQ(dw.saveAs(path, GetParam().type, true), 1) << dw.store().lastError().toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return tableLines(QString::fromUtf8(f.readAll()), GetParam().type);
+    }
+    QTemporaryDir dir;
+};
+
+// A computed column of the detail band goes out after the data columns with the text the
+// preview shows; hidden ones and those of other bands stay out. Before, only the data columns
+// were written.
+TEST_P(SavedWithComputes, DetailComputesAsThePreviewShowsThem) {
+    DataWindow dw;
+    QString err;
+    ASSERT_EQ(dw.create("columns:\n"
+                        "  - {name: cuenta, type: char(10)}\n"
+                        "  - {name: debe, type: decimal(2)}\n"
+                        "  - {name: fecha, type: date}\n"
+                        "objects:\n"
+                        "  - {type: compute, name: saldo, band: detail, expression: \"debe - 100\","
+                        " format: \"#,##0.00\"}\n"
+                        "  - {type: compute, name: mes, band: detail, expression: \"fecha\","
+                        " format: \"mm/yyyy\"}\n"
+                        "  - {type: compute, name: oculto, band: detail, expression: \"debe * 2\","
+                        " visible: \"0\"}\n"
+                        "  - {type: compute, name: total, band: summary,"
+                        " expression: \"sum(debe for all)\"}\n",
+                        &err),
+              1)
+        << err.toStdString();
+    const struct {
+        const char* cuenta;
+        const char* debe;
+    } rows[] = {{"1101", "1500.50"}, {"2101", "40.00"}};
+    for (const auto& r : rows) {
+        const long n = dw.insertRow(0);
+        dw.setItem(n, "cuenta", Value(r.cuenta));
+        dw.setItem(n, "debe", Value(*Decimal::parse(r.debe)));
+        dw.setItem(n, "fecha", Value(QDate(2024, 7, 31)));
+    }
+    const QStringList lines = saved(dw);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "cuenta\tdebe\tfecha\tsaldo\tmes");
+    const QString tail1 = GetParam().type == SaveAsType::CSV ? "\"1\t400.50\"\t07/2024"
+                                                             : "1,400.50\t07/2024";
+    EXPECT_TRUE(lines[1].startsWith("1101\t1500.50\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(tail1)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("\t-60.00\t07/2024")) << lines[2].toStdString();
+}
+
+// A crosstab writes the lines its preview shows (heading, one per account, totals), not the
+// source rows; a spreadsheet gets the cells as numbers.
+TEST_P(SavedWithComputes, CrosstabGivesThePreviewCells) {
+    const auto d = crosstabByAccountAndYear();
+    ASSERT_TRUE(d);
+    DataWindow dw;
+    ASSERT_EQ(dw.store().setDefinition(d), 1);
+    const struct {
+        const char* cuenta;
+        int anio;
+        const char* monto;
+    } rows[] = {{"2101", 2024, "7"}, {"1101", 2025, "2000"}, {"1101", 2024, "10.50"},
+                {"1101", 2025, "5"}};
+    for (const auto& s : rows) {
+        const long r = dw.insertRow(0);
+        dw.setItem(r, "cuenta", Value(s.cuenta));
+        dw.setItem(r, "anio", Value(s.anio));
+        dw.setItem(r, "monto", Value(*Decimal::parse(s.monto)));
+    }
+    const bool csv = GetParam().type == SaveAsType::CSV;
+    const QStringList lines = saved(dw);
+    const QStringList expected = {"Cuenta\t2024\t2025\tTotal",
+                                  csv ? "1101\t10.50\t\"2\t005.00\"\t\"2\t015.50\""
+                                      : "1101\t10.50\t2,005.00\t2,015.50",
+                                  "2101\t7.00\t\t7.00",
+                                  csv ? "Total\t17.50\t\"2\t005.00\"\t\"2\t022.50\""
+                                      : "Total\t17.50\t2,005.00\t2,022.50"};
+    EXPECT_EQ(lines, expected) << lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, SavedWithComputes,
+                         ::testing::Values(TextOutput{"Texto", SaveAsType::Text},
+                                           TextOutput{"Csv", SaveAsType::CSV},
+                                           TextOutput{"Html", SaveAsType::HTMLTable},
+                                           TextOutput{"Portapapeles", SaveAsType::Clipboard}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SavedCrosstab, SpreadsheetCellsAreNumbers) {
+    const auto d = crosstabByAccountAndYear();
+    ASSERT_TRUE(d);
+    DataStore ds;
+    ASSERT_EQ(ds.setDefinition(d), 1);
+    const long r = ds.insertRow(0);
+    ds.setItem(r, "cuenta", Value("1101"));
+    ds.setItem(r, "anio", Value(2024));
+    ds.setItem(r, "monto", Value(*Decimal::parse("2000.25")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.xlsx");
+    ASSERT_EQ(ds.saveAs(path, SaveAsType::XLSX, true), 1) << ds.lastError().toStdString();
+    const QByteArray sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(cellXml(sheet, "B1").contains(">2024<"));
+    EXPECT_TRUE(cellXml(sheet, "A3").contains(">Total<"));
+    EXPECT_EQ(cellXml(sheet, "B2").toStdString(), "<v>2000.25</v>");
+    EXPECT_EQ(cellXml(sheet, "C3").toStdString(), "<v>2000.25</v>"); // grand total
 }
 
 } // namespace
