@@ -134,8 +134,9 @@ w_periodos_mensuales_formularios::w_periodos_mensuales_formularios() {
     dw_3->widget()->hide();
     const int y4 = arriba + kAltoRegistro + kAltoLineas + 2 * kMargen;
     colocar(dw_4->widget(), kMargen, y4, kAnchoRegistro, kAltoSugerencia);
+    // Room below the last list for the sheet's title bar.
     superficie->resize(rt::unitsToPixelsX(kAnchoRegistro + 100),
-                       rt::unitsToPixelsY(y4 + kAltoSugerencia + 60));
+                       rt::unitsToPixelsY(y4 + kAltoSugerencia + 160));
 
     // dw_4 takes the window's background (a number, without quotes).
     dw_4->modify(QStringLiteral("datawindow.color=") + QString::number(colorDeFondo(this)));
