@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "companion/core/f_confirmar_transaccion.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "controls/vo_barra_de_botones.h"
@@ -252,15 +253,7 @@ int w_mantenimiento::wf_borrar_fila() {
 }
 
 int w_mantenimiento::wf_confirmar(rt::Transaction* t) {
-    if (!t)
-        return -1;
-    if (t->commit())
-        return 1;
-    const QString texto = t->sqlErrText();
-    t->rollback();
-    f_mensaje(QStringLiteral("Error al guardar"),
-              QStringLiteral("No se guardaron los cambios:\r\n") + texto, 1, 0, 1);
-    return -1;
+    return f_confirmar_transaccion(t);
 }
 
 int w_mantenimiento::wf_salvar_dw(rt::DataWindow* dw) {

@@ -26,6 +26,8 @@
 #include "periods/w_proceso_cambiar_cuenta_detalles.h"
 #include "periods/w_proceso_renumerar_periodo_mensual.h"
 #include "periods/w_seleccion_cuenta_del_periodo.h"
+#include "periods/w_periodos_mensuales_formularios.h"
+#include "periods/w_seleccion_de_periodo.h"
 #include "security/w_login.h"
 #include "security/w_mensajes.h"
 #include "security/w_seleccion_de_perfil.h"
@@ -73,6 +75,8 @@ void register_classes() {
     rt::registerClass<w_proceso_cambiar_cuenta_detalles>("w_proceso_cambiar_cuenta_detalles");
     rt::registerClass<w_seleccion_cuenta_del_periodo>("w_seleccion_cuenta_del_periodo");
     rt::registerClass<w_origenes_de_documentos>("w_origenes_de_documentos");
+    rt::registerClass<w_periodos_mensuales_formularios>("w_periodos_mensuales_formularios");
+    rt::registerClass<w_seleccion_de_periodo>("w_seleccion_de_periodo");
 }
 
 } // namespace tvqwin01
