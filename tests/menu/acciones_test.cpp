@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "w_cuentas_puc_sat", false},
         Destino{"Cuadraticas", "m_definición/m_cuentasparaconciliacióncuadrática",
                 "w_cuentas_cuadraticas", false},
+        Destino{"TablasIsr", "m_definición/m_tablasderetencionisr", "w_tablas_retencion_isr",
+                false},
         Destino{"Empresas", "m_definición/m_crearyredefinirempresas", "w_empresas", false},
         Destino{"Sucursales", "m_definición/m_sucursalesenfuturasversiones", "w_sucursales", false},
         Destino{"Cuentas", "m_definición/m_nomenclatura", "w_cuentas_contables", false},
