@@ -9,7 +9,6 @@
 
 namespace {
 const QString kCodigo = QStringLiteral("id_moneda");
-constexpr int kLargoCodigo = 3;
 const QStringList kEditables = {QStringLiteral("id_moneda"), QStringLiteral("descripcion"),
                                 QStringLiteral("plural"), QStringLiteral("simbolo"),
                                 QStringLiteral("activa")};
@@ -81,11 +80,6 @@ w_monedas::w_monedas() {
 QString w_monedas::wf_revisar_codigo(long fila, const QString& codigo) {
     if (codigo.isEmpty())
         return QStringLiteral("Escriba el código de la moneda.");
-    if (codigo.size() > kLargoCodigo)
-        return QStringLiteral("El código de la moneda «%1» es demasiado largo: tiene como máximo "
-                              "%2 letras (el código ISO, como GTQ o USD).")
-            .arg(codigo)
-            .arg(kLargoCodigo);
     if (maestros_codigos::repetido_en_lista(dw_1, fila, kCodigo, codigo))
         return QStringLiteral("La moneda «%1» ya está en la lista.").arg(codigo);
     // The code is the key for all companies: another company's currency holds it as well.

@@ -199,10 +199,9 @@ protected:
 };
 
 TEST_F(TiposDeCuenta, OnlyTheMissingTypesAreAppendedInOrderAndStoredOneByOne) {
-    // Types no demo account uses can go; a changed one keeps its name and class.
-    ASSERT_EQ(tr().execute("delete from tipos_de_cuenta t where t.id_tipo_de_cuenta in "
-                           "('0013', '0016', '0017') and not exists (select 1 from "
-                           "cuentas_contables c where c.idf_tipo_de_cuenta = t.id_tipo_de_cuenta)"),
+    // Three types no demo account uses go; a changed one keeps its name and class.
+    ASSERT_EQ(tr().execute("delete from tipos_de_cuenta where id_tipo_de_cuenta in "
+                           "('0007', '0014', '0017')"),
               0);
     ASSERT_EQ(tr().execute("update tipos_de_cuenta set nombre = 'Gastos de operación', "
                            "clasificacion = 5 where id_tipo_de_cuenta = '0009'"),
@@ -210,16 +209,13 @@ TEST_F(TiposDeCuenta, OnlyTheMissingTypesAreAppendedInOrderAndStoredOneByOne) {
     tr().commit();
     ASSERT_GT(ds.retrieve(), 0);
     const long antes = ds.rowCount();
-    const int faltan = 18 - int(antes);
-    ASSERT_GT(faltan, 0) << "the demo accounts use every type deleted";
+    const int faltan = 3;
+    ASSERT_EQ(antes, 18 - faltan);
     EXPECT_EQ(tipos_de_cuenta_genericos::cargar(ds), 1);
     tr().commit();
     EXPECT_EQ(actualizaciones, faltan);
     EXPECT_EQ(ds.rowCount(), 18);
-    QStringList agregadas = ids().mid(int(antes));
-    QStringList ordenadas = agregadas;
-    ordenadas.sort();
-    EXPECT_EQ(agregadas, ordenadas);
+    EXPECT_EQ(ids().mid(int(antes)), (QStringList{"0007", "0014", "0017"}));
     EXPECT_EQ(scalar("select count(*) from tipos_de_cuenta").toInt(), 18);
     EXPECT_EQ(scalar("select nombre from tipos_de_cuenta where id_tipo_de_cuenta = '0017'")
                   .toString(),

@@ -68,8 +68,7 @@ TEST_F(Monedas, NewCurrencyCarriesTheCompanyOrNoneButNeverTheEmptyText) {
     ASSERT_EQ(type(dw, "descripcion", "Lempira"), 1);
     press(w, "pb_salvar");
     EXPECT_EQ(scalar("select idf_empresa from monedas where id_moneda = 'HNL'").toString(), demo);
-    EXPECT_EQ(prop("id_moneda", "background.mode", rowWhere(dw, "id_moneda", "HNL")), "0");
-    press(w, "pb_recuperar");
+    // Stored now: drawn as the retrieved ones.
     EXPECT_EQ(prop("id_moneda", "background.mode", rowWhere(dw, "id_moneda", "HNL")), "1");
 
     // Read again at the next retrieval: without a company only the shared ones show, they can
@@ -121,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     Monedas, CodigosDeMoneda,
     ::testing::Values(CodigoMalo{"EnLaLista", "GTQ", "La moneda «GTQ» ya está en la lista"},
                       CodigoMalo{"DeOtraEmpresa", "MXN", "La moneda «MXN» ya existe"},
-                      CodigoMalo{"DemasiadoLargo", "EURO", "demasiado largo"}),
+                      CodigoMalo{"DemasiadoLargo", "EURO", "el máximo es 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Monedas, CurrencyInUseIsNotDeletedAndNothingElseOfTheSaveIsWritten) {

@@ -131,6 +131,7 @@ void revisar(m_torvenalpc_frame* m, const Derecho& c, const char* cual) {
     EXPECT_EQ(m->m_definicion->m_crearyredefinirempresas->enabled(), cat);
     EXPECT_EQ(m->m_definicion->m_sucursalesenfuturasversiones->enabled(), cat);
     EXPECT_EQ(m->m_definicion->m_periodoscontables->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_tablasderetencionisr->enabled(), cat);
     // Never touched by the rights.
     EXPECT_TRUE(m->m_operacion->m_formularios->enabled());
     EXPECT_TRUE(m->m_definicion->m_configuracion_af->enabled());
