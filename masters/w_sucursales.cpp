@@ -72,11 +72,46 @@ QString w_sucursales::wf_revisar_codigo(long fila, const QString& codigo) {
     return QString();
 }
 
+long w_sucursales::wf_revisar_establecimientos(QString* problema) {
+    // The list holds every branch of the company, so it is checked against itself.
+    QHash<QString, long> vistos;
+    for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
+        if (dw_1->getItemStatus(fila, 0) == rt::ItemStatus::New)
+            continue; // an untouched new row is not saved
+        const rt::Value v = dw_1->getItem(fila, QStringLiteral("establecimiento"));
+        const QString numero = v.isNull() ? QString() : v.toString();
+        const auto otra = vistos.constFind(numero);
+        if (otra == vistos.constEnd()) {
+            vistos.insert(numero, fila);
+            continue;
+        }
+        const QString esta = maestros_codigos::codigo_de(dw_1, fila, kCodigo);
+        const QString aquella = maestros_codigos::codigo_de(dw_1, *otra, kCodigo);
+        *problema =
+            numero.isEmpty()
+                ? QStringLiteral("Escriba el número de establecimiento de la sucursal «%1»: la "
+                                 "sucursal «%2» ya está sin él.")
+                      .arg(esta, aquella)
+                : QStringLiteral("Las sucursales «%1» y «%2» tienen el mismo número de "
+                                 "establecimiento (%3).")
+                      .arg(aquella, esta, numero);
+        return fila;
+    }
+    return 0;
+}
+
 int w_sucursales::wf_salvar() {
     // Rows may reach the list without the edit control: every changed row is checked again.
     if (!maestros_codigos::revisar_antes_de_salvar(
             this, kCodigo,
             [this](long fila, const QString& codigo) { return wf_revisar_codigo(fila, codigo); }))
         return -1;
+    QString problema;
+    if (const long fila = wf_revisar_establecimientos(&problema); fila > 0) {
+        wf_ir_a_fila(fila);
+        dw_1->setColumn(QStringLiteral("establecimiento"));
+        f_mensaje(QStringLiteral("Error al guardar"), problema, 1, 0, 1);
+        return -1;
+    }
     return w_mantenimiento::wf_salvar();
 }

@@ -12,4 +12,7 @@ public:
 
     // The problem of the code typed for a row, "" when the company has no other branch with it.
     QString wf_revisar_codigo(long fila, const QString& codigo);
+    // The company holds each establishment number once, and at most one branch without one
+    // (the database's unique key): the first row that breaks it, with its problem; 0 and "".
+    long wf_revisar_establecimientos(QString* problema);
 };

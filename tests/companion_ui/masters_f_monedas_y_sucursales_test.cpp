@@ -149,11 +149,13 @@ protected:
         w = open("w_sucursales");
         return w ? w->dw_1 : nullptr;
     }
-    long nueva(const QString& codigo, const QString& nombre) {
+    long nueva(const QString& codigo, const QString& nombre, const QString& establecimiento) {
         press(w, "pb_insertar");
         const long fila = w->dw_1->getRow();
         EXPECT_EQ(type(w->dw_1, "sucursal", codigo), 1);
         EXPECT_EQ(type(w->dw_1, "nombre", nombre), 1);
+        if (!establecimiento.isEmpty())
+            EXPECT_EQ(type(w->dw_1, "establecimiento", establecimiento), 1);
         return fila;
     }
     w_mantenimiento* w = nullptr;
@@ -164,9 +166,9 @@ TEST_F(Sucursales, EachNewBranchGetsItsOwnKeyAndTheCompanyReadAtEveryInsert) {
     ASSERT_NE(dw, nullptr);
     EXPECT_EQ(dw->rowCount(), 3);
     EXPECT_EQ(dw->store().objectProperty("sucursal", "background.mode", 1), "1");
-    const long a = nueva("04", "Antigua");
+    const long a = nueva("04", "Antigua", "4");
     EXPECT_EQ(dw->store().objectProperty("sucursal", "background.mode", a), "0");
-    const long b = nueva("05", "Escuintla");
+    const long b = nueva("05", "Escuintla", "5");
     const QString llaveA = dw->store().getItemString(a, "id_sucursal").toString();
     const QString llaveB = dw->store().getItemString(b, "id_sucursal").toString();
     EXPECT_EQ(llaveA.size(), 12);
@@ -186,7 +188,7 @@ TEST_F(Sucursales, EachNewBranchGetsItsOwnKeyAndTheCompanyReadAtEveryInsert) {
     gs_id_empresa = QStringLiteral("E2");
     press(w, "pb_recuperar");
     EXPECT_EQ(dw->rowCount(), 0);
-    nueva("01", "Central de la segunda");
+    nueva("01", "Central de la segunda", "");
     press(w, "pb_salvar");
     EXPECT_EQ(scalar("select count(*) from sucursales where idf_empresa = 'E2'").toInt(), 1);
 }
@@ -199,7 +201,7 @@ TEST_F(Sucursales, CodeUsedTwiceInTheCompanyIsRefused) {
     dialogs.answer("La sucursal «01» ya está en la lista");
     EXPECT_EQ(type(dw, "sucursal", "01"), -1);
     EXPECT_EQ(retype(dw, "06"), 1);
-    const long otra = nueva("07", "Cobán");
+    const long otra = nueva("07", "Cobán", "7");
     // The code given without the edit control is caught by the save; nothing is written.
     dw->setItem(otra, "sucursal", rt::Value("06"));
     dialogs.answer("La sucursal «06» ya está en la lista");
@@ -216,6 +218,22 @@ TEST_F(Sucursales, CodeUsedTwiceInTheCompanyIsRefused) {
     tr().commit();
     dialogs.answer("La sucursal «07» ya existe en la empresa");
     EXPECT_EQ(w->wf_salvar(), -1);
+}
+
+// The company's establishment numbers are unique, and the database takes only one branch
+// without a number: both are said before the save instead of the database's text.
+TEST_F(Sucursales, EstablishmentNumberUsedTwiceOrMissingTwiceIsSaidBeforeTheSave) {
+    rt::DataWindow* dw = abrir();
+    ASSERT_NE(dw, nullptr);
+    const long a = nueva("08", "Petén", "2");
+    dialogs.answer("Las sucursales «02» y «08» tienen el mismo número de establecimiento (2)");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(dw->getRow(), a);
+    dw->setItem(a, "establecimiento", rt::Value::null(rt::Value::Type::Int32));
+    nueva("09", "Izabal", "");
+    dialogs.answer("Escriba el número de establecimiento de la sucursal «09»: la sucursal «08»");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(scalar("select count(*) from sucursales where idf_empresa = ?", {demo}).toInt(), 3);
 }
 
 } // namespace
