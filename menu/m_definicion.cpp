@@ -41,6 +41,10 @@ m_definicion::m_definicion(rt::MenuItem* padre)
     m_cuentasparaconciliacioncuadratica =
         nuevo(this, "m_cuentasparaconciliacióncuadrática", "Cuentas para conciliación cuadrática");
     abre(m_cuentasparaconciliacioncuadratica, "gw_cuentas_cuadraticas");
+    // The ISR withholding tables are shared by every company, like the cash-flow accounts.
+    m_tablasderetencionisr = nuevo(this, "m_tablasderetencionisr", "Tablas de retención de ISR",
+                                   grupo, 0, "Tramos de las tablas de retención de ISR");
+    abre(m_tablasderetencionisr, "gw_tablas_retencion_isr");
     m_1606271505 = separador(this, "m_1606271505");
     m_crearyredefinirempresas = nuevo(this, "m_crearyredefinirempresas", "Empresas", grupo, 0,
                                       "Creación y modificación de empresas");

@@ -15,6 +15,7 @@ public:
     rt::MenuItem* m_2306170958;
     rt::MenuItem* m_cuentascontablesdeadministraciontributaria;
     rt::MenuItem* m_cuentasparaconciliacioncuadratica;
+    rt::MenuItem* m_tablasderetencionisr;
     rt::MenuItem* m_1606271505;
     rt::MenuItem* m_crearyredefinirempresas;
     rt::MenuItem* m_sucursalesenfuturasversiones;

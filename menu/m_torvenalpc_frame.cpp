@@ -105,6 +105,8 @@ int m_torvenalpc_frame::mf_habilitar_catalogos(bool flag) {
     m_definicion->m_cuentasbancarias->setEnabled(flag);
     m_definicion->m_documentosquemanejalaempresa->setEnabled(flag);
     m_definicion->m_periodoscontables->setEnabled(flag);
+    // Ours: the ISR tables withhold for every company, so they go with the catalogues.
+    m_definicion->m_tablasderetencionisr->setEnabled(flag);
     return 1;
 }
 

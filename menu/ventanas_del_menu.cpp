@@ -13,6 +13,7 @@ rt::WindowPtr gw_clientes_y_proveedores;
 rt::WindowPtr gw_monedas;
 rt::WindowPtr gw_cuentas_puc_sat;
 rt::WindowPtr gw_cuentas_cuadraticas;
+rt::WindowPtr gw_tablas_retencion_isr;
 rt::WindowPtr gw_empresas;
 rt::WindowPtr gw_sucursales;
 rt::WindowPtr gw_nomenclatura;
@@ -55,6 +56,7 @@ const Variable variables[] = {
     {"gw_monedas", &gw_monedas, "w_monedas"},
     {"gw_cuentas_puc_sat", &gw_cuentas_puc_sat, "w_cuentas_puc_sat"},
     {"gw_cuentas_cuadraticas", &gw_cuentas_cuadraticas, "w_cuentas_cuadraticas"},
+    {"gw_tablas_retencion_isr", &gw_tablas_retencion_isr, "w_tablas_retencion_isr"},
     {"gw_empresas", &gw_empresas, "w_empresas"},
     {"gw_sucursales", &gw_sucursales, "w_sucursales"},
     {"gw_nomenclatura", &gw_nomenclatura, "w_cuentas_contables"},

@@ -17,6 +17,7 @@ extern rt::WindowPtr gw_clientes_y_proveedores;
 extern rt::WindowPtr gw_monedas;
 extern rt::WindowPtr gw_cuentas_puc_sat;
 extern rt::WindowPtr gw_cuentas_cuadraticas;
+extern rt::WindowPtr gw_tablas_retencion_isr;
 extern rt::WindowPtr gw_empresas;
 extern rt::WindowPtr gw_sucursales;
 extern rt::WindowPtr gw_nomenclatura;

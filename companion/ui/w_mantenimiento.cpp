@@ -6,6 +6,7 @@
 
 #include "companion/core/f_confirmar_transaccion.h"
 #include "companion/core/f_mensaje.h"
+#include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
 #include "controls/vo_barra_de_botones.h"
 #include "runtime/db/transaction.h"
@@ -271,6 +272,10 @@ int w_mantenimiento::wf_salvar_dw(std::initializer_list<rt::DataWindow*> dws) {
         f_mensaje(QStringLiteral("Error al guardar"), QStringLiteral("No hay conexión"), 1, 0, 1);
         return -1;
     }
+    // Keys first, so a list that cannot have its keys leaves nothing written.
+    for (rt::DataWindow* dw : dws)
+        if (wf_llaves_de_filas_nuevas(dw) != 1)
+            return -1;
     for (rt::DataWindow* dw : dws) {
         if (dw->update(false, false) != 1) {
             t->rollback();
@@ -281,6 +286,40 @@ int w_mantenimiento::wf_salvar_dw(std::initializer_list<rt::DataWindow*> dws) {
         return -1;
     for (rt::DataWindow* dw : dws)
         dw->resetUpdate();
+    return 1;
+}
+
+int w_mantenimiento::wf_llaves_de_filas_nuevas(rt::DataWindow* dw) {
+    QString columna = dw == dw_1 ? is_columna_id : QString();
+    if (columna.isEmpty()) {
+        const rt::DataStore& ds = dw->store();
+        QStringList llaves;
+        for (int c = 1; c <= ds.columnCount(); ++c)
+            if (dw->describe(ds.columnName(c) + QStringLiteral(".key")) == QLatin1String("yes"))
+                llaves.append(ds.columnName(c));
+        if (llaves.size() != 1 ||
+            dw->describe(llaves.first() + QStringLiteral(".tabsequence")) != QLatin1String("0") ||
+            !dw->describe(llaves.first() + QStringLiteral(".coltype"))
+                 .startsWith(QLatin1String("char"), Qt::CaseInsensitive))
+            return 1;
+        columna = llaves.first();
+    }
+    for (long fila = 1; fila <= dw->rowCount(); ++fila) {
+        if (dw->getItemStatus(fila, 0) != rt::ItemStatus::NewModified)
+            continue;
+        const rt::Value v = dw->store().getItemString(fila, columna);
+        if (!v.isNull() && !v.toString().trimmed().isEmpty())
+            continue;
+        const QString llave = f_nueva_llave(dw->store().transObject());
+        if (llave.isEmpty()) {
+            f_mensaje(QStringLiteral("Error al guardar"),
+                      QStringLiteral("No se pudo obtener una llave nueva:\r\n") +
+                          dw->store().transObject()->sqlErrText(),
+                      1, 0, 1);
+            return -1;
+        }
+        dw->setItem(fila, columna, rt::Value(llave));
+    }
     return 1;
 }
 

@@ -61,6 +61,10 @@ public:
     // The same for several lists in one commit: all accepted, then updated in order; the first
     // failure rolls back and keeps every list's flags. The first list's transaction is used.
     int wf_salvar_dw(std::initializer_list<rt::DataWindow*> dws);
+    // Gives each new row of dw whose key is still empty a new key of the books. The key is the
+    // configured id column of dw_1, or else the definition's one key column when nobody types
+    // it. 1, or -1 when no key could be had (shown, nothing written).
+    int wf_llaves_de_filas_nuevas(rt::DataWindow* dw);
     // Commits the transaction; on failure rolls back and shows the database's text. 1 / -1.
     int wf_confirmar(rt::Transaction* t);
     // Moves dw_1's current row (and its scroll) to that row, kept within 1 .. row count.

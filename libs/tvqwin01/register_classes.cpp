@@ -19,6 +19,10 @@
 #include "dialogs/wp_basica.h"
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
+#include "masters/w_cuentas_cuadraticas.h"
+#include "masters/w_monedas.h"
+#include "masters/w_sucursales.h"
+#include "masters/w_tablas_retencion_isr.h"
 #include "periods/w_origenes_de_documentos.h"
 #include "periods/w_periodos_fiscales.h"
 #include "periods/w_primer_ano.h"
@@ -77,6 +81,11 @@ void register_classes() {
     rt::registerClass<w_origenes_de_documentos>("w_origenes_de_documentos");
     rt::registerClass<w_periodos_mensuales_formularios>("w_periodos_mensuales_formularios");
     rt::registerClass<w_seleccion_de_periodo>("w_seleccion_de_periodo");
+    // Masters: currencies, branches, cash-flow accounts, ISR withholding tables.
+    rt::registerClass<w_monedas>("w_monedas");
+    rt::registerClass<w_sucursales>("w_sucursales");
+    rt::registerClass<w_cuentas_cuadraticas>("w_cuentas_cuadraticas");
+    rt::registerClass<w_tablas_retencion_isr>("w_tablas_retencion_isr");
 }
 
 } // namespace tvqwin01

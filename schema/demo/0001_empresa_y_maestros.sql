@@ -52,6 +52,13 @@ SELECT LPAD(GEN_ID(gen_llaves, 1), 12, '0'), id_empresa, '01', 'Central', 1,
 INSERT INTO sucursales (id_sucursal, idf_empresa, sucursal, nombre, establecimiento, direccion)
 SELECT LPAD(GEN_ID(gen_llaves, 1), 12, '0'), id_empresa, '02', 'Zona 10', 2,
        'Avenida La Reforma 12-01, Zona 10' FROM empresas WHERE nit = '5829417-1';
+INSERT INTO sucursales (id_sucursal, idf_empresa, sucursal, nombre, establecimiento, direccion)
+SELECT LPAD(GEN_ID(gen_llaves, 1), 12, '0'), id_empresa, '03', 'Quetzaltenango', 3,
+       '14 Avenida 3-50, Zona 1, Quetzaltenango' FROM empresas WHERE nit = '5829417-1';
+
+-- A currency of the company's own, beside the shared quetzal and dollar.
+INSERT INTO monedas (id_moneda, descripcion, plural, simbolo, activa, idf_empresa)
+SELECT 'EUR', 'Euro', 'Euros', '€', 'S', id_empresa FROM empresas WHERE nit = '5829417-1';
 
 -- Chart of accounts, levels 1/2/4/6/9 digits: levels 1-4 totalize, level 5 takes entries.
 -- A detail account's class is its type's; a totalizing one's is its group's first digit.

@@ -131,6 +131,7 @@ void revisar(m_torvenalpc_frame* m, const Derecho& c, const char* cual) {
     EXPECT_EQ(m->m_definicion->m_crearyredefinirempresas->enabled(), cat);
     EXPECT_EQ(m->m_definicion->m_sucursalesenfuturasversiones->enabled(), cat);
     EXPECT_EQ(m->m_definicion->m_periodoscontables->enabled(), cat);
+    EXPECT_EQ(m->m_definicion->m_tablasderetencionisr->enabled(), cat);
     // Never touched by the rights.
     EXPECT_TRUE(m->m_operacion->m_formularios->enabled());
     EXPECT_TRUE(m->m_definicion->m_configuracion_af->enabled());
@@ -271,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "w_cuentas_puc_sat", false},
         Destino{"Cuadraticas", "m_definición/m_cuentasparaconciliacióncuadrática",
                 "w_cuentas_cuadraticas", false},
+        Destino{"TablasIsr", "m_definición/m_tablasderetencionisr", "w_tablas_retencion_isr",
+                false},
         Destino{"Empresas", "m_definición/m_crearyredefinirempresas", "w_empresas", false},
         Destino{"Sucursales", "m_definición/m_sucursalesenfuturasversiones", "w_sucursales", false},
         Destino{"Cuentas", "m_definición/m_nomenclatura", "w_cuentas_contables", false},
