@@ -27,6 +27,10 @@
 #include "periods/w_proceso_renumerar_periodo_mensual.h"
 #include "periods/w_seleccion_cuenta_del_periodo.h"
 #include "periods/w_seleccion_periodo_abierto.h"
+#include "masters/m_impuestos_especiales.h"
+#include "masters/w_iva_de_documento.h"
+#include "masters/w_notas.h"
+#include "masters/w_reconciliacion.h"
 #include "security/w_login.h"
 #include "security/w_mensajes.h"
 #include "security/w_seleccion_de_perfil.h"
@@ -75,6 +79,10 @@ void register_classes() {
     rt::registerClass<w_seleccion_periodo_abierto>("w_seleccion_periodo_abierto");
     rt::registerClass<w_seleccion_cuenta_del_periodo>("w_seleccion_cuenta_del_periodo");
     rt::registerClass<w_origenes_de_documentos>("w_origenes_de_documentos");
+    rt::registerClass<w_notas>("w_notas");
+    rt::registerClass<w_reconciliacion>("w_reconciliacion");
+    rt::registerClass<w_iva_de_documento>("w_iva_de_documento");
+    rt::registerClass<m_impuestos_especiales>("m_impuestos_especiales");
 }
 
 } // namespace tvqwin01
