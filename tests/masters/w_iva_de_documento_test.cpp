@@ -94,7 +94,9 @@ TEST_P(DireccionDelDocumento, ComesFromTheFormOrTheHeader) {
     w_iva_de_documento w;
     w.wf_cargar(encabezado.get(), c.forma, mes(2024, 3));
     EXPECT_EQ(item(&w, "importacion_o_exportacion"), c.esperada);
-    EXPECT_EQ(w.dw_1->getItem(1, "forma_del_iva"), c.forma);
+    const rt::Value forma = w.dw_1->getItem(1, "forma_del_iva");
+    EXPECT_EQ(forma.isNull(), c.forma.isNull());
+    EXPECT_EQ(forma.toLongLong(), c.forma.toLongLong());
 }
 
 INSTANTIATE_TEST_SUITE_P(
