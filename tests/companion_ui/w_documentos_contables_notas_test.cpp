@@ -103,7 +103,8 @@ TEST_F(NotasEstadosFinancieros, CompanyFileCarriesTheNotes) {
                            "idf_empresa, idf_periodo_anual, numero, titulo, texto) "
                            "values ('NEF1', ?, ?, 1, 'Efectivo', 'Caja y bancos')",
                            {demo, ano}),
-              0);
+              0)
+        << qPrintable(tr().sqlErrText());
     ASSERT_TRUE(tr().commit());
     const QMap<QString, QString> antes = huella(demo);
     ASSERT_TRUE(antes.value("notas_estados_financieros").startsWith("1:"));
