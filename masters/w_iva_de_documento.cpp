@@ -73,7 +73,7 @@ w_iva_de_documento::w_iva_de_documento() : rt::Window(rt::WindowType::Response) 
     botones->addWidget(pb_ok);
     botones->addWidget(pb_cerrar);
     layout->addLayout(botones);
-    w->resize(rt::unitsToPixelsX(1900), rt::unitsToPixelsY(1100));
+    w->resize(rt::unitsToPixelsX(2700), rt::unitsToPixelsY(1400));
     QWidget::setTabOrder(dw_1->widget(), pb_ok);
     QWidget::setTabOrder(pb_ok, pb_cerrar);
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
@@ -29,6 +30,11 @@ w_reconciliacion::w_reconciliacion() {
     setTitle(QStringLiteral("Conciliación de documentos"));
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_w_reconciliacion"));
+    // Wide enough for the whole row, the remove button included; the list fills its page.
+    wf_colocar_tab(4200, 1800);
+    auto* pagina = new QVBoxLayout(tabpage_1);
+    pagina->setContentsMargins(5, 5, 5, 5);
+    pagina->addWidget(dw_1->widget());
 
     // The three filters beside the button bar.
     gb_1 = new QGroupBox(widget());

@@ -18,6 +18,7 @@ w_documentos_contables_notas::w_documentos_contables_notas() {
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_w_documentos_contables_notas"));
     tab_1->setTabText(0, QStringLiteral("Notas"));
+    wf_colocar_tab(3300, 1700);
 
     auto* etiqueta = new QLabel(QStringLiteral("Año fiscal:"), widget());
     ddlb_ano = new QComboBox(widget());
