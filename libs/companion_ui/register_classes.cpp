@@ -19,6 +19,7 @@
 #include "companion/ui/w_grupos_de_activos_fijos.h"
 #include "companion/ui/w_integracion_de_saldos.h"
 #include "companion/ui/w_resultados_busqueda.h"
+#include "companion/ui/w_documentos_contables_notas.h"
 #include "companion/ui/w_seleccion_empresa.h"
 #include "companion/ui/ws_busqueda_inteligente.h"
 #include "runtime/ui/class_registry.h"
@@ -49,6 +50,7 @@ void register_classes() {
     rt::registerClass<w_opciones_de_impresion>("w_opciones_de_impresion");
     rt::registerClass<w_selector_reporte>("w_selector_reporte");
     rt::registerClass<w_administrador_reporte>("w_administrador_reporte");
+    rt::registerClass<w_documentos_contables_notas>("w_documentos_contables_notas");
     f_registrar_reportes_definidos();
 }
 

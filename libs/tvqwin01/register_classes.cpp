@@ -32,6 +32,10 @@
 #include "periods/w_seleccion_cuenta_del_periodo.h"
 #include "periods/w_periodos_mensuales_formularios.h"
 #include "periods/w_seleccion_de_periodo.h"
+#include "masters/m_impuestos_especiales.h"
+#include "masters/w_iva_de_documento.h"
+#include "masters/w_notas.h"
+#include "masters/w_reconciliacion.h"
 #include "security/w_login.h"
 #include "security/w_mensajes.h"
 #include "security/w_seleccion_de_perfil.h"
@@ -86,6 +90,10 @@ void register_classes() {
     rt::registerClass<w_sucursales>("w_sucursales");
     rt::registerClass<w_cuentas_cuadraticas>("w_cuentas_cuadraticas");
     rt::registerClass<w_tablas_retencion_isr>("w_tablas_retencion_isr");
+    rt::registerClass<w_notas>("w_notas");
+    rt::registerClass<w_reconciliacion>("w_reconciliacion");
+    rt::registerClass<w_iva_de_documento>("w_iva_de_documento");
+    rt::registerClass<m_impuestos_especiales>("m_impuestos_especiales");
 }
 
 } // namespace tvqwin01
