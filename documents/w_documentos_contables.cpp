@@ -1382,10 +1382,11 @@ void w_documentos_contables::definirEventosEncabezado() {
         return teclaDeEncabezado(a.empty() ? 0 : a[0].toInt(), a.size() > 1 ? a[1].toInt() : 0);
     });
     dw_1->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
-        // PENDIENTE_VALIDACION
-        recordarEntrada(dw_1->eventObject().name, a.size() > 2 ? texto(a[2]) : QString());
-        return rt::Value(0);
+        return rt::Value(wf_validar_encabezado(a.empty() ? 0 : a[0].toInt(),
+                                               dw_1->eventObject().name,
+                                               a.size() > 2 ? texto(a[2]) : QString()));
     });
+    definirEventosValidacion();
     dw_1->on(QStringLiteral("itemerror"), [this](const rt::Args&) {
         if (!ib_mostrar_error_de_item) {
             ib_mostrar_error_de_item = true;

@@ -2,6 +2,7 @@
 
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
+#include "runtime/core/decimal.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 
@@ -59,7 +60,8 @@ QString EncabezadoTest::linea(const QString& codigo) {
     if (fila < 1)
         return QStringLiteral("(ninguna)");
     const rt::Value c = w->dw_2->getItem(fila, "cantidad");
-    return c.isNull() ? QStringLiteral("(null)") : c.toDecimal().round(2).toString();
+    return c.isNull() ? QStringLiteral("(null)")
+                      : c.toDecimal().rescaled(2).value_or(rt::Decimal()).toString();
 }
 
 QString EncabezadoTest::guardado(const QString& abreviatura, const QString& forma,
