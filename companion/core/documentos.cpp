@@ -140,8 +140,9 @@ std::optional<rt::Decimal> retencionPorTabla(rt::Transaction* t, const QString& 
                        "                         from tablas_retencion_isr "
                        "                        where regimen_isr = ? and vigente_desde <= ?) "
                        "order by limite_inferior desc"),
-        {rt::Value(regimen), rt::Value(base), rt::Value(base), rt::Value(regimen),
-         rt::Value(fecha)},
+        // The bracket is chosen on the base in cents; the amount uses the exact base.
+        {rt::Value(regimen), rt::Value(base.round(2)), rt::Value(base.round(2)),
+         rt::Value(regimen), rt::Value(fecha)},
         {&limite, &fijo, &tasa});
     if (rc != 0 || tasa.isNull())
         return cero;
@@ -292,7 +293,8 @@ std::optional<long long> f_ultimo_numero_de_documento(const QString& id_document
     if (!t || t->selectInto(QStringLiteral("select max(cast(numero as bigint)) "
                                            "from documentos_contables "
                                            "where idf_documento = ? "
-                                           "  and (serie = ? or (serie is null and ? is null)) "
+                                           "  and (serie = ? or (serie is null "
+                                           "       and cast(? as varchar(20)) is null)) "
                                            "  and numero similar to '[0-9]{1,18}'"),
                             {texto(id_documento), texto(serie), texto(serie)}, {&n}) != 0 ||
         n.isNull())

@@ -153,8 +153,8 @@ TEST_F(EncabezadoTest, UnaConsultaFallidaSeMuestraYCuentaComoExistente) {
     ASSERT_TRUE(nuevo("FCO"));
     w->is_forma_iva = "0";
     dialogs.answer("No se pudo verificar si el documento ya existe");
-    // Longer than the stored column: the database refuses the statement.
-    EXPECT_TRUE(w->wf_verificar_serie_numero(QString(40, QLatin1Char('9'))));
+    // Longer than any text the database takes: the statement fails.
+    EXPECT_TRUE(w->wf_verificar_serie_numero(QString(40000, QLatin1Char('9'))));
 }
 
 struct DuplicadoCase {
@@ -383,8 +383,8 @@ TEST_F(EncabezadoTest, ElNitDelChequeVaAlLibradoYElCxxSoloSeRegistra) {
         static_cast<w_agregar_nit*>(v)->sle_nombre->setText("Cliente de paso");
         static_cast<w_agregar_nit*>(v)->wf_registrar();
     });
-    EXPECT_EQ(escribir("nit2_cxx", " 2222222-2 "), 1);
-    EXPECT_EQ(valor("nit2_cxx"), "2222222-2");
+    EXPECT_EQ(escribir("nit_cxx", " 2222222-2 "), 1);
+    EXPECT_EQ(valor("nit_cxx"), "2222222-2");
     EXPECT_EQ(preguntas, QStringList{"NIT '2222222-2' no encontrado. ¿Desea agregarlo?"});
     EXPECT_EQ(f_nombre_de_nit("2222222-2"), "Cliente de paso");
     // Registered in a transaction of its own: the window's transaction holds nothing.
@@ -394,10 +394,12 @@ TEST_F(EncabezadoTest, ElNitDelChequeVaAlLibradoYElCxxSoloSeRegistra) {
 TEST_F(EncabezadoTest, UnNitConCaracteresInvisiblesSeRechaza) {
     ASSERT_TRUE(nuevo("FCO"));
     dialogs.answer("caracteres 'raros'");
+    // This refusal leaves the item-error flag as it was: the runtime's own message follows.
+    dialogs.answer("Valor no válido");
     EXPECT_EQ(escribir("nit", QString("6047319") + QChar(0x200B) + "-3"), -1);
-    ASSERT_TRUE(dialogs.last());
-    EXPECT_TRUE(dialogs.last()->text.contains("char(8203) en la posición 8"))
-        << qPrintable(dialogs.last()->text);
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_TRUE(dialogs.shown().first().text.contains("char(8203) en la posición 8"))
+        << qPrintable(dialogs.shown().first().text);
     EXPECT_EQ(f_caracteres_raros("6047319-3"), "");
     EXPECT_EQ(f_caracteres_raros(QString("12") + QChar(0x00A0) + "3"), "char(0160) en la posición 3");
 }
@@ -422,18 +424,23 @@ TEST_F(EncabezadoTest, RelacionadosAbreSoloParaUnDocumentoGuardado) {
 
 TEST_F(EncabezadoTest, LasBusquedasValidanLaRespuestaComoSiSeHubieraEscrito) {
     ASSERT_TRUE(nuevo("FCO"));
+    const QString zona10 =
+        scalar("select id_sucursal from sucursales where idf_empresa = ? and sucursal = '02'",
+               {demo})
+            .toString()
+            .trimmed();
     responses.on("w_seleccion_sucursal",
-                 [](rt::Window* v) { rt::closeWithReturn(v, rt::Value(QString("01"))); });
+                 [](rt::Window* v) { rt::closeWithReturn(v, rt::Value(QString("02"))); });
     w->dw_1->setColumn("sucursal");
     w->dw_1->triggerEvent("key", {rt::Value(rt::vk::F1 + 1), rt::Value(0)});
     rt::test::processPosted();
-    EXPECT_EQ(valor("sucursal"), "01");
-    EXPECT_NE(valor("idf_sucursal"), kNulo);
+    EXPECT_EQ(valor("sucursal"), "02");
+    EXPECT_EQ(valor("idf_sucursal"), zona10);
 
     // Closed without a choice: the header stays.
     responses.on("w_seleccion_sucursal", [](rt::Window* v) { rt::close(v); });
     w->dw_1->triggerEvent("key", {rt::Value(rt::vk::F1 + 1), rt::Value(0)});
-    EXPECT_EQ(valor("sucursal"), "01");
+    EXPECT_EQ(valor("sucursal"), "02");
 
     // Shift+F2 on an application NIT opens the second NIT chooser.
     responses.on("w_seleccion_nit_alterna",
