@@ -237,9 +237,10 @@ TEST_P(Fecha, FueraDelMesPreguntaYLejosAlertaEnGuatemala) {
         dialogs.answer("Alerta");
     EXPECT_EQ(escribir("fecha", c.fecha), c.rc);
     EXPECT_EQ(preguntas.size(), c.respuesta ? 1 : 0);
-    if (c.respuesta)
+    if (c.respuesta) {
         EXPECT_EQ(preguntas.first(),
                   "La fecha no pertenece al periodo contable. ¿Desea continuar?");
+    }
     EXPECT_TRUE(w->ib_mostrar_error_de_item);
     // A later document starts on the last date accepted inside the month.
     const QDate inicial = c.respuesta == 0 ? QDate::fromString(c.fecha, "dd/MM/yyyy")
