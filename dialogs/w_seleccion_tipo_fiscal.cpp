@@ -62,22 +62,3 @@ void w_seleccion_tipo_fiscal::wf_aceptar() {
         is_respuesta = is_codigos.at(fila - 1);
     rt::close(this);
 }
-
-const QStringList& w_seleccion_tipo_fiscal::nombresDeTipos() {
-    static const QStringList n = {"Factura",
-                                  "Factura cambiaria",
-                                  "Factura pequeño contribuyente",
-                                  "Factura especial",
-                                  "Factura agropecuaria de pequeño contribuyente",
-                                  "Nota de crédito",
-                                  "Nota de débito",
-                                  "Nota de abono",
-                                  "Recibo"};
-    return n;
-}
-
-const QStringList& w_seleccion_tipo_fiscal::codigosDeTipos() {
-    static const QStringList c = {"DTE:FACT", "DTE:FCAM", "DTE:FPEQ", "DTE:FESP", "DTE:FAPE",
-                                  "DTE:NCRE", "DTE:NDEB", "DTE:NABN", "DTE:RECI"};
-    return c;
-}

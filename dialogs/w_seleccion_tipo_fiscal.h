@@ -23,11 +23,6 @@ public:
 
     void wf_aceptar();
 
-    // The two application-wide lists the header hands over: what the user reads, and the
-    // code each line stands for.
-    static const QStringList& nombresDeTipos();
-    static const QStringList& codigosDeTipos();
-
 private:
     QStringList is_codigos;
     QString is_respuesta;

@@ -15,7 +15,6 @@
 #include "companion/core/nit.h"
 #include "companion/ui/f_pregunta_con_opciones.h"
 #include "dialogs/w_seleccion_registro_fel.h"
-#include "dialogs/w_seleccion_tipo_fiscal.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -633,8 +632,8 @@ void w_documentos_contables::ayudaEnLinea() {
     if (columna == QLatin1String("tipo_fiscal")) {
         structdef_parametros_listado parametros;
         parametros.titulo = QStringLiteral("Selección del tipo fiscal del documento");
-        parametros.opciones = w_seleccion_tipo_fiscal::nombresDeTipos();
-        parametros.valores_opciones = w_seleccion_tipo_fiscal::codigosDeTipos();
+        parametros.opciones = f_nombres_de_tipos_fiscales();
+        parametros.valores_opciones = f_codigos_de_tipos_fiscales();
         parametros.fila_inicial = 1;
         rt::message().stringParm = QString();
         rt::WindowPtr ventana;

@@ -345,3 +345,24 @@ bool f_registrar_nit(const QString& nit, const QString& nombre, const QString& p
     }
     return true;
 }
+
+const QStringList& f_nombres_de_tipos_fiscales() {
+    static const QStringList n = {QStringLiteral("Factura"),
+                                  QStringLiteral("Factura cambiaria"),
+                                  QStringLiteral("Factura pequeño contribuyente"),
+                                  QStringLiteral("Factura especial"),
+                                  QStringLiteral("Factura agropecuaria de pequeño contribuyente"),
+                                  QStringLiteral("Nota de crédito"),
+                                  QStringLiteral("Nota de débito"),
+                                  QStringLiteral("Nota de abono"),
+                                  QStringLiteral("Recibo")};
+    return n;
+}
+
+const QStringList& f_codigos_de_tipos_fiscales() {
+    static const QStringList c = {
+        QStringLiteral("DTE:FACT"), QStringLiteral("DTE:FCAM"), QStringLiteral("DTE:FPEQ"),
+        QStringLiteral("DTE:FESP"), QStringLiteral("DTE:FAPE"), QStringLiteral("DTE:NCRE"),
+        QStringLiteral("DTE:NDEB"), QStringLiteral("DTE:NABN"), QStringLiteral("DTE:RECI")};
+    return c;
+}

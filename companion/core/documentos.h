@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "runtime/core/decimal.h"
 
@@ -73,3 +74,7 @@ void f_sucursal_de_establecimiento(const QString& id_empresa, long establecimien
 // committed nor lost; false with the database's text when it cannot.
 bool f_registrar_nit(const QString& nit, const QString& nombre, const QString& pequeno,
                      const QString& regimen_isr, QString* error);
+// The DTE types a header can take, as the user reads them and as the header stores them
+// (the same order).
+const QStringList& f_nombres_de_tipos_fiscales();
+const QStringList& f_codigos_de_tipos_fiscales();
