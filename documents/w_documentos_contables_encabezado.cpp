@@ -19,6 +19,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/ui/class_registry.h"
 #include "runtime/ui/mdi_frame.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
@@ -621,8 +622,9 @@ void w_documentos_contables::ayudaEnLinea() {
         rt::message().stringParm = QString();
         rt::WindowPtr ventana;
         // Before the split dialog is part of the program nothing opens: the empty answer.
-        const QString r = rt::openWithParm(ventana, rt::PowerObject(parametros),
-                                           QStringLiteral("w_iva_de_documento")) == 1
+        const QString clase = QStringLiteral("w_iva_de_documento");
+        const QString r = rt::ClassRegistry::contains(clase) &&
+                                  rt::openWithParm(ventana, rt::PowerObject(parametros), clase) == 1
                               ? rt::message().stringParm
                               : QString();
         if (r.isEmpty())

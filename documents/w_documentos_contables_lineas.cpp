@@ -61,9 +61,12 @@ QString w_documentos_contables::wf_descripcion_de_linea(const QString& nit, int 
 int w_documentos_contables::escribirLineaAutomatica(const QString& id_cuenta,
                                                     const QString& codigo, Monto monto,
                                                     const QString& descripcion, bool balancear) {
-    long fila = dw_2->find(QStringLiteral("cuenta_contable='") +
-                               rt::escapeForExpression(id_cuenta) + QStringLiteral("'"),
-                           0, 999999);
+    // An empty journal is not searched: the runtime's find misreads the range there.
+    long fila = dw_2->rowCount() < 1
+                    ? 0
+                    : dw_2->find(QStringLiteral("cuenta_contable='") +
+                                     rt::escapeForExpression(id_cuenta) + QStringLiteral("'"),
+                                 0, 999999);
     if (fila <= 0) {
         const long ultima = dw_2->rowCount();
         fila = 0;

@@ -35,6 +35,9 @@ int EncabezadoTest::escribir(const QString& columna, const QString& texto) {
     }
     const int rc = w->dw_1->acceptText();
     rt::test::processPosted();
+    // A refused text stays in the field; the user takes it back before going on.
+    if (rc != 1 && w->dw_1->rowCount() >= 1)
+        w->dw_1->setItem(1, columna, w->dw_1->getItem(1, columna));
     return rc;
 }
 

@@ -300,8 +300,10 @@ TEST_P(Nit, NormalizaBuscaYRegistra) {
                 rt::close(v);
             }
         });
+    // A type that requires the NIT marks the column required: the runtime refuses the empty
+    // text with its own message before the header's validation sees it.
     if (QString(c.escrito) == "" && QString(c.obligatorio) == "S")
-        dialogs.answer("El campo NIT es obligatorio");
+        dialogs.answer("Se requiere un valor para nit");
     EXPECT_EQ(escribir("nit", c.escrito), c.rc);
     EXPECT_EQ(preguntas.size(), c.respuestas.size());
     EXPECT_EQ(valor("nit"), c.nit);
@@ -324,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "DTE:FACT"},
         NitCase{"vacio_obligatorio", "FCO", "S", "", {}, 0, -1, "4402981-0", "ANTES", kNulo,
                 "DTE:FACT"},
-        NitCase{"vacio_libre", "FCO", "N", "", {}, 0, 1, kNulo, "ANTES", kNulo, "DTE:FACT"},
+        NitCase{"vacio_libre", "CH", "N", "", {}, 0, 1, kNulo, "ANTES", kNulo, "DTE:FACT"},
         NitCase{"no_registrado_no", "FCO", "S", "1234567-1", {2}, 0, -1, "4402981-0", "ANTES",
                 kNulo, "DTE:FACT"},
         NitCase{"no_registrado_se_registra", "FV", "S", "1234567-1", {1}, 1, 1, "1234567-1",

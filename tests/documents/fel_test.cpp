@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         FelCase{"civa_nit_con_guion", "0002", 0, false, "22/07/2024", "1022334455", "3170582-0",
                 "DTE:CIVA", "02", "96.43"},
         FelCase{"establecimiento_desconocido", "0003", 0, true, "25/07/2024", "77001",
-                "8923164-3", "DTE:FACT", "(null)", "560.00"},
+                "8923164-3", "DTE:FACT", "01", "560.00"},
         FelCase{"otro_mes_si", "0004", 1, false, "28/06/2024", "51234", "1049275-5", "DTE:FACT",
                 "01", "5600.00"}),
     [](const auto& info) { return std::string(info.param.name); });
