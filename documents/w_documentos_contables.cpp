@@ -1319,7 +1319,9 @@ rt::Value w_documentos_contables::teclaDeEncabezado(int tecla, int banderas) {
     }
     if (banderas == 1) {
         if (tecla == F(2)) {
+            ib_ayuda_alterna = true;
             dw_1->triggerEvent(QStringLiteral("ue_ayuda_en_linea"));
+            ib_ayuda_alterna = false;
             return rt::Value(0);
         }
         if (rt::keyDown(F(7))) {
@@ -1374,10 +1376,11 @@ void w_documentos_contables::definirEventosEncabezado() {
         return teclaDeEncabezado(a.empty() ? 0 : a[0].toInt(), a.size() > 1 ? a[1].toInt() : 0);
     });
     dw_1->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
-        // The header's validation is the next subsystem's; here the entry is remembered.
-        recordarEntrada(dw_1->eventObject().name, a.size() > 2 ? texto(a[2]) : QString());
-        return rt::Value(0);
+        return rt::Value(wf_validar_encabezado(a.empty() ? 0 : a[0].toInt(),
+                                               dw_1->eventObject().name,
+                                               a.size() > 2 ? texto(a[2]) : QString()));
     });
+    definirEventosValidacion();
     dw_1->on(QStringLiteral("itemerror"), [this](const rt::Args&) {
         if (!ib_mostrar_error_de_item) {
             ib_mostrar_error_de_item = true;
@@ -1405,9 +1408,8 @@ void w_documentos_contables::definirEventosEncabezado() {
     });
 
     dw_1->on(QStringLiteral("ue_agregar_fila"), [this](const rt::Args&) {
-        const int estado = estadoDeFila(dw_1, 1);
-        if (dw_1->rowCount() >= 1 && (estado == int(rt::ItemStatus::DataModified) ||
-                                      estado == int(rt::ItemStatus::NewModified))) {
+        // Changed journal lines or applications are lost with the document as well.
+        if (wf_filas_modificadas()) {
             const int r = preguntar(QStringLiteral("Confirmación"),
                                     QStringLiteral("Usted ha solicitado agregar un documento, pero "
                                                    "había modificado el documento actual. ¿Desea "
@@ -1422,6 +1424,7 @@ void w_documentos_contables::definirEventosEncabezado() {
         dw_1->reset();
         dw_2->reset();
         dw_cxx_1->reset();
+        dw_cxx_2->reset();
         if (is_serie_por_defecto.isNull())
             is_serie_por_defecto = QStringLiteral("");
         dw_1->modify(QStringLiteral("id_documento_contable.initial='") +
@@ -1608,7 +1611,7 @@ bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* 
     return !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
 }
 
-int w_documentos_contables::agregarFilaDeLista(rt::DataWindow* dw) {
+int w_documentos_contables::agregarFilaDeLista(rt::DataWindow* dw, bool enfocar) {
     if (dw_1->rowCount() < 1)
         return -1;
     if (dw->acceptText() == -1)
@@ -1631,7 +1634,9 @@ int w_documentos_contables::agregarFilaDeLista(rt::DataWindow* dw) {
     const long fila = dw->insertRow(0);
     dw->setRow(fila);
     dw->scrollToRow(fila);
-    dw->setFocus();
+    // A line the header writes leaves the cursor where the user is typing.
+    if (enfocar)
+        dw->setFocus();
     dw->setColumn(1);
     if (dw == dw_2)
         dw->setColumn(QStringLiteral("cuenta"));

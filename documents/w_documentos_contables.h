@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "runtime/core/decimal.h"
 #include "shell/w_torvenalpc_basesheet.h"
 
 class QLabel;
@@ -66,9 +68,18 @@ public:
     // The electronic-invoice amount F5 puts into `valor`.
     QString is_valor_f5;
     QString is_columna_enter;
-    bool ib_iva_pendiente = true;
+    // TRUE lets the total's branch ask which category column takes the total; FALSE only
+    // while the IVA split opened from `valor` is open.
+    bool ib_preguntar_columna_total = true;
     bool ib_mostrar_error_de_item = true;
     QString is_numero_documento;
+    // The default of the category question ("1" Bienes, "2" Servicios, "3" Combustibles),
+    // one for every document window of the run.
+    static QString ss_columna_del_total;
+    // The electronic-invoice hint shows once per run, in whichever window comes first.
+    static bool sb_sugerencia_f5;
+    // Shift was held with F2: the NIT fields open the second NIT chooser.
+    bool ib_ayuda_alterna = false;
 
     // --- type settings (wf_configurar_tipo_de_documento) --------------------------------------
     QString is_nombre_tipo;
@@ -129,6 +140,24 @@ public:
     bool wf_filas_modificadas();
     int wf_preguntar_salvar(bool parar_en_no);
 
+    // --- the header (w_documentos_contables_encabezado.cpp) ------------------------------------
+    using Monto = std::optional<rt::Decimal>;
+    // The header's item validation: 0 store the value, 1 refuse it, 2 refuse the text (the
+    // branch wrote the column itself).
+    int wf_validar_encabezado(long fila, const QString& columna, const QString& escrito);
+    // Another document of the company holds this series and number (by type, IVA form or NIT
+    // as the type's IVA form says); a failed look-up answers true after showing the error.
+    bool wf_verificar_serie_numero(const QString& numero);
+
+    // --- journal lines the window writes (w_documentos_contables_lineas.cpp) --------------------
+    QString wf_descripcion_de_linea(const QString& nit, int modo);
+    int wf_linea_automatica_iva(Monto base, Monto monto, const QString& descripcion);
+    int wf_linea_automatica_documento(Monto monto, const QString& descripcion);
+    int wf_linea_automatica_isr(const QString& id_cuenta, Monto monto, const QString& descripcion);
+    int wf_linea_automatica_complemento(Monto monto, const QString& modo,
+                                        const QString& descripcion);
+    int wf_linea_automatica_diferencial_cambiario(Monto monto, const QString& descripcion);
+
     rt::Transaction* transaccion() const;
     // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
     static QString marcaDeSesion(const QDateTime& momento);
@@ -147,11 +176,24 @@ private:
     rt::Value teclaDeEncabezado(int tecla, int banderas);
     bool repetirUltimaEntrada();
     void recordarEntrada(const QString& columna, const QString& texto);
-    int agregarFilaDeLista(rt::DataWindow* dw);
+    int agregarFilaDeLista(rt::DataWindow* dw, bool enfocar = true);
     int eliminarFilaDeLista(rt::DataWindow* dw);
     int eliminarLineaDeDiario();
     // Reads the account's name into `nombre`; true when it is a summary account.
     bool datosDeCuenta(const QString& id_cuenta, rt::Value* nombre);
+    // The header's own events and look-ups (w_documentos_contables_encabezado.cpp).
+    void definirEventosValidacion();
+    int validarSerie(long fila, const QString& escrito);
+    int validarSucursal(long fila, const QString& escrito);
+    int validarNumero(long fila, const QString& escrito);
+    int validarFecha(const QString& escrito);
+    int validarNitCxx(long fila, const QString& columna, const QString& escrito);
+    int validarNit(long fila, const QString& escrito);
+    int validarValor(long fila, const QString& escrito);
+    void ayudaEnLinea();
+    void documentoDeFel();
+    int escribirLineaAutomatica(const QString& id_cuenta, const QString& codigo, Monto monto,
+                                const QString& descripcion, bool balancear);
     // The row status of a whole row of the primary buffer (not modified when there is none).
     static int estadoDeFila(rt::DataWindow* dw, long fila);
 

@@ -1,8 +1,11 @@
 // The document window where users wait on it: saving a new document (20 lines and 2
 // application rows; 1000 lines and 100 rows), the save against its four writes alone, PgDn to
 // the next document in the fullest period, and opening the window up to the empty document.
-// Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms. The large books of bench/gen are read from
-// <build>/bench_cache and copied, so the saves never change the cached file.
+// Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms. The header's checks as the user waits on
+// them: each of the three duplicate-number statements (5 ms), one total typed into a purchase
+// invoice up to its lines written (20 ms) and one NIT typed with 100,000 NITs registered
+// (10 ms). The large books of bench/gen are read from <build>/bench_cache and copied, so the
+// saves never change the cached file.
 
 #include <cstdio>
 
@@ -38,9 +41,12 @@ struct Entorno {
     QString periodoLleno; // the fullest open period and type, for PgDn
     QString tipoLleno;
     long documentosLleno = 0;
+    QString tipoCompra;   // FCO, given accounts for its automatic lines
+    QString nitRegistrado;
     QStringList cuentas;
     QStringList aplicables;
     double ms20 = 0, ms1000 = 0, msUpdates = 0, msSiguiente = 0, msAbrir = 0;
+    double msPorTipo = 0, msPorForma = 0, msPorNit = 0, msValor = 0, msNit = 0;
 } e;
 
 rt::test::ResponseHandlers* respuestas = nullptr;
@@ -186,6 +192,90 @@ void BM_AbrirVentana(benchmark::State& state) {
     e.msAbrir = veces ? total / veces : 0;
 }
 
+// One duplicate-number check with the window's IVA form forced to `forma`.
+void verificar(benchmark::State& state, const char* forma, double* salida) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoCompra);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    w->triggerEvent(QStringLiteral("ue_nuevo"));
+    rt::test::processPosted();
+    w->is_forma_iva = QString::fromLatin1(forma);
+    w->dw_1->setItem(1, QStringLiteral("serie"), rt::Value(QStringLiteral("A")));
+    w->dw_1->setItem(1, QStringLiteral("nit"), rt::Value(e.nitRegistrado));
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        benchmark::DoNotOptimize(w->wf_verificar_serie_numero(QString::number(100000 + veces)));
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+    }
+    *salida = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_VerificarPorTipo(benchmark::State& s) { verificar(s, "0", &e.msPorTipo); }
+void BM_VerificarPorForma(benchmark::State& s) { verificar(s, "1", &e.msPorForma); }
+void BM_VerificarPorNit(benchmark::State& s) { verificar(s, "6", &e.msPorNit); }
+
+// Types `texto` into the header column of a new purchase invoice and answers how long the
+// header took to accept it.
+double escribir(w_documentos_contables* w, const QString& columna, const QString& texto) {
+    w->dw_1->setRow(1);
+    w->dw_1->setColumn(columna);
+    w->dw_1->setText(texto);
+    QElapsedTimer reloj;
+    reloj.start();
+    w->dw_1->acceptText();
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    rt::test::processPosted();
+    return ms;
+}
+
+void BM_Valor(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoCompra);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    w->triggerEvent(QStringLiteral("ue_nuevo"));
+    rt::test::processPosted();
+    w->dw_1->setItem(1, QStringLiteral("nit"), rt::Value(e.nitRegistrado));
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        total += escribir(w, QStringLiteral("valor"), QString::number(1120 + veces));
+        ++veces;
+    }
+    if (w->dw_2->rowCount() < 1)
+        state.SkipWithError("el total no escribió líneas");
+    e.msValor = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_Nit(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoCompra);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    w->triggerEvent(QStringLiteral("ue_nuevo"));
+    rt::test::processPosted();
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        // Two registered NITs in turn, so every edit changes the text.
+        total += escribir(w, QStringLiteral("nit"),
+                          veces % 2 ? e.nitRegistrado : QStringLiteral("BN77777"));
+        ++veces;
+    }
+    e.msNit = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
 int fallo(const QString& texto) {
     std::fprintf(stderr, "bench_documentos: %s\n", qPrintable(texto));
     return 1;
@@ -239,6 +329,37 @@ int main(int argc, char** argv) {
                                 "abreviatura = 'RC'"),
                  {rt::Value(gs_id_empresa)}, {&d});
     e.tipoRecibo = d.toString().trimmed();
+    t.selectInto(QStringLiteral("select id_documento from documentos where idf_empresa = ? and "
+                                "abreviatura = 'FCO'"),
+                 {rt::Value(gs_id_empresa)}, {&d});
+    e.tipoCompra = d.toString().trimmed();
+    // The purchase type takes three detail accounts for its own, IVA and ISR lines.
+    t.execute(QStringLiteral(
+                  "update documentos set signo_contable = -1, signo_isr = -1, "
+                  "usa_valor = '2', usa_nit = '2', usa_serie = '2', usa_numero = '2', "
+                  "idf_cuenta_contable_docto = (select first 1 skip 1 id_cuenta_contable "
+                  "  from cuentas_contables where idf_empresa = ? and uso_de_la_cuenta = 'D' "
+                  "  order by cuenta), "
+                  "idf_cuenta_contable_iva = (select first 1 skip 2 id_cuenta_contable "
+                  "  from cuentas_contables where idf_empresa = ? and uso_de_la_cuenta = 'D' "
+                  "  order by cuenta), "
+                  "idf_cuenta_contable_isr = (select first 1 skip 3 id_cuenta_contable "
+                  "  from cuentas_contables where idf_empresa = ? and uso_de_la_cuenta = 'D' "
+                  "  order by cuenta) "
+                  "where id_documento = ?"),
+              {rt::Value(gs_id_empresa), rt::Value(gs_id_empresa), rt::Value(gs_id_empresa),
+               rt::Value(e.tipoCompra)});
+    // 100,000 NITs in the register.
+    t.execute(QStringLiteral(
+        "execute block as declare i integer = 0; begin "
+        "  while (i < 100000) do begin "
+        "    insert into nits (nit, nombre) values ('BN' || :i, 'Contribuyente ' || :i); "
+        "    i = i + 1; "
+        "  end "
+        "end"));
+    e.nitRegistrado = QStringLiteral("BN54321");
+    if (t.sqlCode() < 0)
+        return fallo(QStringLiteral("no se registraron los NIT: ") + t.sqlErrText());
     {
         rt::DataStore ds;
         ds.create(QStringLiteral(
@@ -266,11 +387,18 @@ int main(int argc, char** argv) {
     rt::test::ScriptedDialogs cajas;
     rt::test::ResponseHandlers handlers;
     respuestas = &handlers;
+    // The category question of the total takes its default.
+    handlers.always(QStringLiteral("w_mas_o_menos"), [](rt::Window* v) { rt::close(v); });
     benchmark::RegisterBenchmark("guardar_20_lineas", BM_Guardar20)->Iterations(30);
     benchmark::RegisterBenchmark("guardar_1000_lineas", BM_Guardar1000)->Iterations(5);
     benchmark::RegisterBenchmark("solo_updates_20_lineas", BM_SoloUpdates)->Iterations(30);
     benchmark::RegisterBenchmark("documento_siguiente", BM_Siguiente)->Iterations(20);
     benchmark::RegisterBenchmark("abrir_ventana", BM_AbrirVentana)->Iterations(10);
+    benchmark::RegisterBenchmark("verificar_numero_por_tipo", BM_VerificarPorTipo)->Iterations(50);
+    benchmark::RegisterBenchmark("verificar_numero_por_forma", BM_VerificarPorForma)->Iterations(50);
+    benchmark::RegisterBenchmark("verificar_numero_por_nit", BM_VerificarPorNit)->Iterations(50);
+    benchmark::RegisterBenchmark("valor_compra", BM_Valor)->Iterations(30);
+    benchmark::RegisterBenchmark("nit_100000", BM_Nit)->Iterations(30);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -280,6 +408,11 @@ int main(int argc, char** argv) {
     std::printf("save ratio to updates: %.3f\n", e.msUpdates > 0 ? e.ms20 / e.msUpdates : 0.0);
     std::printf("next document: %.2f ms\n", e.msSiguiente);
     std::printf("open entry window: %.2f ms\n", e.msAbrir);
+    std::printf("number check by type: %.2f ms      (goal <= 5)\n", e.msPorTipo);
+    std::printf("number check by IVA form: %.2f ms  (goal <= 5)\n", e.msPorForma);
+    std::printf("number check by NIT: %.2f ms       (goal <= 5)\n", e.msPorNit);
+    std::printf("purchase total to lines: %.2f ms   (goal <= 20)\n", e.msValor);
+    std::printf("NIT edit, 100,000 NITs: %.2f ms    (goal <= 10)\n", e.msNit);
     gnv_conexion = nullptr;
     f_asignar_conexion_principal(ConexionPrincipal{});
     manager.of_desconectar();

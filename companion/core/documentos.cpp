@@ -1,7 +1,11 @@
 #include "companion/core/documentos.h"
 
+#include <QDate>
+#include <QStringList>
+
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/globals.h"
+#include "runtime/core/value.h"
 #include "runtime/db/transaction.h"
 
 namespace {
@@ -100,4 +104,258 @@ QString f_buscar_cuenta(const QString& cuenta) {
 
 int f_al_abrir_ventana(rt::Object*, const QString&) {
     return 1;
+}
+
+// --- the document header's look-ups ------------------------------------------------------------
+
+namespace {
+
+std::optional<rt::Decimal> decimalDe(const rt::Value& v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDecimal();
+}
+
+// importe_fijo + tasa % of the excess over limite_inferior, in the regime's bracket that holds
+// the base among those in force on the date (the latest vigente_desde not after it).
+std::optional<rt::Decimal> retencionPorTabla(rt::Transaction* t, const QString& regimen,
+                                             const QDate& fecha, const rt::Decimal& base) {
+    const rt::Decimal cero = rt::Decimal::fromMantissa(0, 2);
+    if (!t || regimen.trimmed().isEmpty() || base.sign() <= 0)
+        return cero;
+    rt::Value limite, fijo, tasa;
+    const int rc = t->selectInto(
+        QStringLiteral("select first 1 limite_inferior, coalesce(importe_fijo, 0), tasa "
+                       "from tablas_retencion_isr "
+                       "where regimen_isr = ? and limite_inferior <= ? "
+                       "  and (limite_superior is null or limite_superior >= ?) "
+                       "  and vigente_desde = (select max(vigente_desde) "
+                       "                         from tablas_retencion_isr "
+                       "                        where regimen_isr = ? and vigente_desde <= ?) "
+                       "order by limite_inferior desc"),
+        // The bracket is chosen on the base in cents; the amount uses the exact base.
+        {rt::Value(regimen), rt::Value(base.round(2)), rt::Value(base.round(2)),
+         rt::Value(regimen), rt::Value(fecha)},
+        {&limite, &fijo, &tasa});
+    if (rc != 0 || tasa.isNull())
+        return cero;
+    const auto exceso = base.sub(limite.toDecimal());
+    const auto cien = rt::Decimal::fromMantissa(100, 0);
+    auto parte = exceso ? exceso->mul(tasa.toDecimal()) : std::nullopt;
+    if (parte)
+        parte = parte->div(cien);
+    if (!parte)
+        return cero;
+    return fijo.toDecimal().add(*parte);
+}
+
+QString regimenDeNit(rt::Transaction* t, const QString& nit) {
+    rt::Value r;
+    if (!t || t->selectInto(QStringLiteral("select regimen_isr from nits where nit = ?"),
+                            {texto(nit)}, {&r}) != 0 ||
+        r.isNull())
+        return QString();
+    return r.toString().trimmed();
+}
+
+} // namespace
+
+QString f_nit_pequeno_contribuyente(const QString& nit) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value p;
+    if (!t || nit.isEmpty() ||
+        t->selectInto(QStringLiteral("select pequeno_contribuyente from nits where nit = ?"),
+                      {rt::Value(nit)}, {&p}) != 0 ||
+        p.isNull())
+        return QStringLiteral("N");
+    return p.toString().trimmed() == QLatin1String("S") ? QStringLiteral("S")
+                                                        : QStringLiteral("N");
+}
+
+QString f_id_sucursal(const QString& id_empresa, const QString& codigo) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value id;
+    if (!t || codigo.isEmpty() ||
+        t->selectInto(QStringLiteral("select id_sucursal from sucursales "
+                                     "where idf_empresa = ? and sucursal = ?"),
+                      {texto(id_empresa), rt::Value(codigo)}, {&id}) != 0 ||
+        id.isNull())
+        return QString();
+    return id.toString().trimmed();
+}
+
+QString f_pais_de_empresa(const QString& id_empresa) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value pais;
+    if (!t ||
+        t->selectInto(QStringLiteral("select pais from empresas where id_empresa = ?"),
+                      {texto(id_empresa)}, {&pais}) != 0 ||
+        pais.isNull())
+        return QString();
+    return pais.toString().trimmed().toUpper();
+}
+
+QString f_caracteres_raros(const QString& nit) {
+    QStringList raros;
+    for (qsizetype i = 0; i < nit.size(); ++i) {
+        const QChar c = nit[i];
+        // A NIT is letters, digits and the few signs people type; anything that does not show
+        // (controls, format marks, non-breaking or other special blanks) is suspect.
+        const bool visible = c == QLatin1Char(' ') || (c.isPrint() && !c.isSpace() &&
+                                                       c.category() != QChar::Other_Format);
+        if (!visible)
+            raros << QStringLiteral("char(%1) en la posición %2")
+                         .arg(int(c.unicode()), 4, 10, QLatin1Char('0'))
+                         .arg(i + 1);
+    }
+    return raros.join(QStringLiteral(", "));
+}
+
+bool f_existe_nit(const QString& nit) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value n;
+    if (!t || nit.isEmpty() ||
+        t->selectInto(QStringLiteral("select count(*) from nits where nit = ?"), {rt::Value(nit)},
+                      {&n}) != 0)
+        return false;
+    return n.toLongLong() > 0;
+}
+
+QString f_nombre_de_nit(const QString& nit) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value nombre;
+    if (!t || nit.isEmpty() ||
+        t->selectInto(QStringLiteral("select nombre from nits where nit = ?"), {rt::Value(nit)},
+                      {&nombre}) != 0 ||
+        nombre.isNull())
+        return QStringLiteral("");
+    return nombre.toString();
+}
+
+std::optional<rt::Decimal> f_tasa_iva_del_periodo(const QString& id_periodo_mensual) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value tasa;
+    if (!t || t->selectInto(QStringLiteral("select a.tasa_de_iva from periodos_mensuales m "
+                                           "join periodos_anuales a "
+                                           "  on a.id_periodo_anual = m.idf_periodo_anual "
+                                           "where m.id_periodo_mensual = ?"),
+                            {texto(id_periodo_mensual)}, {&tasa}) != 0)
+        return std::nullopt;
+    return decimalDe(tasa);
+}
+
+std::optional<rt::Decimal> f_retencion_isr_del_periodo(const QString& id_periodo_mensual,
+                                                       const QString& nit,
+                                                       const std::optional<rt::Decimal>& base) {
+    if (!base)
+        return std::nullopt;
+    const rt::Decimal cero = rt::Decimal::fromMantissa(0, 2);
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value formato, tasa, mes;
+    if (!t || t->selectInto(QStringLiteral("select a.formato_retencion, a.tasa_retencion_isr, m.mes "
+                                           "from periodos_mensuales m "
+                                           "join periodos_anuales a "
+                                           "  on a.id_periodo_anual = m.idf_periodo_anual "
+                                           "where m.id_periodo_mensual = ?"),
+                            {texto(id_periodo_mensual)}, {&formato, &tasa, &mes}) != 0)
+        return cero;
+    if (formato.isNull() || formato.toString().trimmed().toUpper() == QLatin1String("FIJO")) {
+        if (tasa.isNull() || base->sign() <= 0)
+            return cero;
+        auto r = base->mul(tasa.toDecimal());
+        if (r)
+            r = r->div(rt::Decimal::fromMantissa(100, 0));
+        return r ? *r : cero;
+    }
+    return retencionPorTabla(t, regimenDeNit(t, nit), mes.toDate(), *base);
+}
+
+std::optional<rt::Decimal> f_retencion_isr_por_nit(const QString& nit,
+                                                   const std::optional<rt::Decimal>& base) {
+    if (!base)
+        return std::nullopt;
+    rt::Transaction* t = f_transaccion_principal();
+    return retencionPorTabla(t, regimenDeNit(t, nit), QDate::currentDate(), *base);
+}
+
+std::optional<long long> f_ultimo_numero_de_documento(const QString& id_documento,
+                                                      const QString& serie) {
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value n;
+    // Only numbers made of digits count; longer ones than a BIGINT holds are left out.
+    if (!t || t->selectInto(QStringLiteral("select max(cast(numero as bigint)) "
+                                           "from documentos_contables "
+                                           "where idf_documento = ? "
+                                           "  and (serie = ? or (serie is null "
+                                           "       and cast(? as varchar(20)) is null)) "
+                                           "  and numero similar to '[0-9]{1,18}'"),
+                            {texto(id_documento), texto(serie), texto(serie)}, {&n}) != 0 ||
+        n.isNull())
+        return std::nullopt;
+    return n.toLongLong();
+}
+
+void f_sucursal_de_establecimiento(const QString& id_empresa, long establecimiento,
+                                   QString& id_sucursal, QString& sucursal) {
+    id_sucursal = QString();
+    sucursal = QStringLiteral("");
+    rt::Transaction* t = f_transaccion_principal();
+    rt::Value id, codigo;
+    if (!t || t->selectInto(QStringLiteral("select id_sucursal, sucursal from sucursales "
+                                           "where idf_empresa = ? and establecimiento = ?"),
+                            {texto(id_empresa), rt::Value(qlonglong(establecimiento))},
+                            {&id, &codigo}) != 0 ||
+        id.isNull())
+        return;
+    id_sucursal = id.toString().trimmed();
+    sucursal = codigo.isNull() ? QStringLiteral("") : codigo.toString().trimmed();
+}
+
+bool f_registrar_nit(const QString& nit, const QString& nombre, const QString& pequeno,
+                     const QString& regimen_isr, QString* error) {
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t) {
+        if (error)
+            *error = QStringLiteral("No hay conexión con la base de datos");
+        return false;
+    }
+    const int rc = t->execute(
+        QStringLiteral("execute block (n varchar(20) = ?, nom varchar(150) = ?, "
+                       "                 p char(1) = ?, r varchar(10) = ?) as "
+                       "begin "
+                       "  in autonomous transaction do "
+                       "    insert into nits (nit, nombre, razon_social, pequeno_contribuyente, "
+                       "                      regimen_isr) "
+                       "    values (:n, :nom, :nom, :p, :r); "
+                       "end"),
+        {rt::Value(nit), rt::Value(nombre), rt::Value(pequeno),
+         regimen_isr.isEmpty() ? rt::Value::null(rt::Value::Type::String)
+                               : rt::Value(regimen_isr)});
+    if (rc != 0) {
+        if (error)
+            *error = t->sqlErrText();
+        return false;
+    }
+    return true;
+}
+
+const QStringList& f_nombres_de_tipos_fiscales() {
+    static const QStringList n = {QStringLiteral("Factura"),
+                                  QStringLiteral("Factura cambiaria"),
+                                  QStringLiteral("Factura pequeño contribuyente"),
+                                  QStringLiteral("Factura especial"),
+                                  QStringLiteral("Factura agropecuaria de pequeño contribuyente"),
+                                  QStringLiteral("Nota de crédito"),
+                                  QStringLiteral("Nota de débito"),
+                                  QStringLiteral("Nota de abono"),
+                                  QStringLiteral("Recibo")};
+    return n;
+}
+
+const QStringList& f_codigos_de_tipos_fiscales() {
+    static const QStringList c = {
+        QStringLiteral("DTE:FACT"), QStringLiteral("DTE:FCAM"), QStringLiteral("DTE:FPEQ"),
+        QStringLiteral("DTE:FESP"), QStringLiteral("DTE:FAPE"), QStringLiteral("DTE:NCRE"),
+        QStringLiteral("DTE:NDEB"), QStringLiteral("DTE:NABN"), QStringLiteral("DTE:RECI")};
+    return c;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
+#include <QStringList>
+
+#include "runtime/core/decimal.h"
 
 namespace rt {
 class Object;
@@ -30,3 +35,46 @@ QString f_nombre_de_sucursal(const QString& id_sucursal);
 QString f_buscar_cuenta(const QString& cuenta);
 // Called when a window opens; nothing to do for now.
 int f_al_abrir_ventana(rt::Object* ventana, const QString& parametro);
+
+// --- the document header's look-ups ----------------------------------------------------------
+
+// "S" when the NIT is registered as a small taxpayer, else "N".
+QString f_nit_pequeno_contribuyente(const QString& nit);
+// The key of the company's branch with that code; a null string when there is none.
+QString f_id_sucursal(const QString& id_empresa, const QString& codigo);
+// The company's country code ("GT" for Guatemala); null when it cannot be read.
+QString f_pais_de_empresa(const QString& id_empresa);
+// Empty when the NIT holds only visible characters; else names each unusual one with its
+// position ("char(0013) en la posición 9").
+QString f_caracteres_raros(const QString& nit);
+// The NIT is in the register of NITs (compared as given).
+bool f_existe_nit(const QString& nit);
+// The name registered for the NIT; "" when it is not registered.
+QString f_nombre_de_nit(const QString& nit);
+// The IVA percentage of the monthly period's fiscal year (12 means 12 %); nullopt when unknown.
+std::optional<rt::Decimal> f_tasa_iva_del_periodo(const QString& id_periodo_mensual);
+// The ISR withheld on a base in the period: the year's fixed rate when its withholding format
+// is "FIJO", else the brackets of the NIT's regime in force on the period's date. 0 when none
+// applies; nullopt for a null base.
+std::optional<rt::Decimal> f_retencion_isr_del_periodo(const QString& id_periodo_mensual,
+                                                       const QString& nit,
+                                                       const std::optional<rt::Decimal>& base);
+// The ISR withheld on a base by the brackets of the NIT's regime in force today; 0 for a NIT
+// without regime; nullopt for a null base.
+std::optional<rt::Decimal> f_retencion_isr_por_nit(const QString& nit,
+                                                   const std::optional<rt::Decimal>& base);
+// The highest all-digit number stored for the document type and series (a null series matches
+// documents without series); nullopt when there is none.
+std::optional<long long> f_ultimo_numero_de_documento(const QString& id_documento,
+                                                      const QString& serie);
+// The branch of the company with that establishment number: its key (null when none) and code.
+void f_sucursal_de_establecimiento(const QString& id_empresa, long establecimiento,
+                                   QString& id_sucursal, QString& sucursal);
+// Registers a NIT in a transaction of its own, so that the document's pending work is neither
+// committed nor lost; false with the database's text when it cannot.
+bool f_registrar_nit(const QString& nit, const QString& nombre, const QString& pequeno,
+                     const QString& regimen_isr, QString* error);
+// The DTE types a header can take, as the user reads them and as the header stores them
+// (the same order).
+const QStringList& f_nombres_de_tipos_fiscales();
+const QStringList& f_codigos_de_tipos_fiscales();

@@ -17,6 +17,14 @@
 #include "dialogs/w_seleccion_tipo_de_documento.h"
 #include "dialogs/w_seleccion_tipo_documento.h"
 #include "dialogs/wp_basica.h"
+#include "dialogs/w_agregar_nit.h"
+#include "dialogs/w_relacionados_aplica.h"
+#include "dialogs/w_relacionados_base.h"
+#include "dialogs/w_seleccion_cuenta_cuadratica.h"
+#include "dialogs/w_seleccion_nit_alterna.h"
+#include "dialogs/w_seleccion_registro_fel.h"
+#include "dialogs/w_seleccion_sucursal.h"
+#include "dialogs/w_seleccion_tipo_fiscal.h"
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
 #include "masters/w_cuentas_cuadraticas.h"
@@ -94,6 +102,14 @@ void register_classes() {
     rt::registerClass<w_reconciliacion>("w_reconciliacion");
     rt::registerClass<w_iva_de_documento>("w_iva_de_documento");
     rt::registerClass<m_impuestos_especiales>("m_impuestos_especiales");
+    rt::registerClass<w_agregar_nit>("w_agregar_nit");
+    rt::registerClass<w_seleccion_sucursal>("w_seleccion_sucursal");
+    rt::registerClass<w_seleccion_cuenta_cuadratica>("w_seleccion_cuenta_cuadratica");
+    rt::registerClass<w_seleccion_nit_alterna>("w_seleccion_nit_alterna");
+    rt::registerClass<w_seleccion_tipo_fiscal>("w_seleccion_tipo_fiscal");
+    rt::registerClass<w_seleccion_registro_fel>("w_seleccion_registro_fel");
+    rt::registerClass<w_relacionados_base>("w_relacionados_base");
+    rt::registerClass<w_relacionados_aplica>("w_relacionados_aplica");
 }
 
 } // namespace tvqwin01
