@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "companion/core/globals.h"
 #include "runtime/core/strings.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
 #include "runtime/sys/environment.h"
 #include "runtime/ui/mdi_frame.h"
+#include "runtime/ui/units.h"
 
 w_mastersearch::w_mastersearch() : rt::Window(rt::WindowType::Popup) {
     setClassName(QStringLiteral("w_mastersearch"));
@@ -28,6 +31,21 @@ w_mastersearch::w_mastersearch() : rt::Window(rt::WindowType::Popup) {
     dw_1->setRow(1);
     dw_1->setColumn(1);
     layout->addWidget(dw_1->widget());
+    // A small window with its one entry field: as tall as the field, so it stays clear of the
+    // messages window below it.
+    layout->setContentsMargins(4, 4, 4, 4);
+    // One line to type in: no scroll bar takes its room, even in the narrower box of a small
+    // screen.
+    auto* marco = qobject_cast<QAbstractScrollArea*>(dw_1->widget());
+    if (marco) {
+        marco->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        marco->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    const int alto_campo =
+        int(std::ceil(dw_1->renderer().bandHeight(QStringLiteral("detail")))) +
+        2 * (marco ? marco->frameWidth() : 0);
+    dw_1->widget()->setFixedHeight(alto_campo);
+    surface->resize(rt::unitsToPixelsX(1714), alto_campo + 8);
 
     dw_1->on(QStringLiteral("getfocus"), [this](const rt::Args&) {
         dw_1->selectText(1, 9999);

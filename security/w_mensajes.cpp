@@ -153,7 +153,8 @@ QString w_mensajes::wf_html_seguro(const QString& html) {
     return out;
 }
 
-w_mensajes::w_mensajes() : rt::Window(rt::WindowType::Main) {
+// A popup of the frame: beside its sheets and always in front of it, never lost behind it.
+w_mensajes::w_mensajes() : rt::Window(rt::WindowType::Popup) {
     setClassName(QStringLiteral("w_mensajes"));
     setTitle(QStringLiteral("Foro y noticias"));
     QWidget* surface = widget();

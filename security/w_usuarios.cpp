@@ -38,6 +38,8 @@ w_usuarios::w_usuarios() {
     // The definition's layout: the users above, their companies below.
     dw_1->widget()->setGeometry(5, 5, 600, 220);
     dw_derechos->widget()->setGeometry(5, 235, 600, 220);
+    // tab_1 tall enough for both lists: its page holds them whole.
+    wf_colocar_tab(3000, 2100);
 
     extend(QStringLiteral("open"), [this](const rt::Args&) {
         wf_configurar_dw(dw_1, QStringLiteral("id_usuario"));

@@ -43,6 +43,8 @@ w_cuentas_puc_sat::w_cuentas_puc_sat() {
     dw_cuentas->setDataObject(QStringLiteral("d_w_cuentas_puc_sat_cuentas"));
     dw_1->widget()->setGeometry(5, 5, 600, 220);
     dw_cuentas->widget()->setGeometry(5, 235, 600, 220);
+    // tab_1 tall enough for both lists: its page holds them whole.
+    wf_colocar_tab(3000, 2100);
 
     extend(QStringLiteral("open"), [this](const rt::Args&) {
         wf_configurar_dw(dw_1, QStringLiteral("codigo_puc"));

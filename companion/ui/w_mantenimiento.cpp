@@ -1,5 +1,9 @@
 #include "companion/ui/w_mantenimiento.h"
 
+#include <functional>
+
+#include <QEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
@@ -19,6 +23,25 @@ namespace {
 constexpr int kAnchoTab = 3000;
 constexpr int kAltoTab = 1700;
 constexpr int kSeparacion = 4; // pixels between the bar and the tab
+
+// Calls back whenever the watched widget changes size.
+class AlCambiarDeTamano : public QObject {
+public:
+    AlCambiarDeTamano(QWidget* vigilado, std::function<void()> accion)
+        : QObject(vigilado), accion_(std::move(accion)) {
+        vigilado->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            accion_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> accion_;
+};
 } // namespace
 
 w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
@@ -36,6 +59,13 @@ w_mantenimiento::w_mantenimiento() : rt::Window(rt::WindowType::Main) {
     dw_1 = new rt::DataWindow(tabpage_1);
     wf_colocar_tab(kAnchoTab, kAltoTab);
     dw_1->widget()->setGeometry(QRect(QPoint(5, 5), tabpage_1->size() - QSize(10, 10)));
+    // The page takes its size from tab_1 only when the tab widget lays it out, which for a
+    // window not yet shown happens after the open's layout: the layout then runs again, so the
+    // lists fit the page they really have and their last rows stay in view.
+    new AlCambiarDeTamano(tabpage_1, [self = QPointer<w_mantenimiento>(this)] {
+        if (self && self->isOpen() && !self->ib_dimensionando)
+            self->handleResize();
+    });
 
     QObject::connect(tab_1, &QTabWidget::currentChanged, this, [this](int index) {
         rt::runScript([this, index] {

@@ -394,7 +394,9 @@ void DataWindow::ensureVisible(long row) {
     QScrollBar* v = view_->verticalScrollBar();
     updateScrollBars();
     const double top = lineY(line), bottom = top + lineHeight(line);
-    if (top < v->value())
+    // A row taller than the body (as in a control not laid out yet) shows from its top: scrolled
+    // to its bottom, the rows above it would stay hidden once the control has its size.
+    if (top < v->value() || bottom - top > bodyHeight())
         v->setValue(int(top));
     else if (bottom > v->value() + bodyHeight())
         v->setValue(int(bottom - bodyHeight()));

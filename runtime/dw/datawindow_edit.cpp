@@ -392,7 +392,11 @@ void DataWindow::placeEditor() {
     if (r.isEmpty() || r.bottom() < top || r.top() > bottom) {
         editor_->hide();
     } else {
-        editor_->setGeometry(r);
+        // A bordered column keeps its border visible around the frameless edit control.
+        const bool border =
+            renderer_->property(o->index, QStringLiteral("border"), row).toInt() > 0;
+        editor_->setGeometry(border && r.width() > 2 && r.height() > 2 ? r.adjusted(1, 1, -1, -1)
+                                                                       : r);
         editor_->show();
     }
     view_->viewport()->update();

@@ -427,7 +427,8 @@ int Renderer::objectAt(const QString& band, long row, const QPointF& pos) {
     return -1;
 }
 
-void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin) {
+void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
+                           bool cellLines) {
     const int i = o.index;
     const QRectF r = o.rect.translated(origin);
     auto prop = [&](const char* name) { return property(i, QString::fromLatin1(name), row); };
@@ -542,6 +543,10 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
     // A heading wider than its column ends in "…" instead of being cut off.
     if (o.type == QLatin1String("text") && o.band == QLatin1String("header"))
         text = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, r.width() - 2);
+    // So does a cell's text where the grid's lines are drawn, which would otherwise cut it.
+    else if (cellLines && o.band == QLatin1String("detail") &&
+             rawProperty(o, QStringLiteral("edit.autovscroll")) != QLatin1String("yes"))
+        text = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, r.width() - 6);
     if (o.type == QLatin1String("column") &&
         rawProperty(o, QStringLiteral("edit.password")) == QLatin1String("yes"))
         p.drawText(r.adjusted(1, 0, -1, 0), a, QString(text.size(), QLatin1Char('*')));
@@ -552,11 +557,14 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
                    (a & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
     else
         p.drawText(r.adjusted(1, 0, -1, 0), a | Qt::TextSingleLine, text);
-    const int border = prop("border").toInt();
-    if (border > 0) {
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
+    paintBorder(p, o, row, origin);
+}
+
+void Renderer::paintBorder(QPainter& p, const RenderObject& o, long row, const QPointF& origin) {
+    if (property(o.index, QStringLiteral("border"), row).toInt() <= 0)
+        return;
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(o.rect.translated(origin).adjusted(0, 0, -1, -1));
 }
 
 void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOptions& options) {
@@ -595,11 +603,15 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
     }
     for (int i : list) {
         const RenderObject& o = objects_[size_t(i)];
-        if (i == options.editingObject && detail && placed.row == options.currentRow)
+        if (i == options.editingObject && detail && placed.row == options.currentRow) {
+            // The edit control stands inside the object's border, which stays drawn.
+            if (isVisible(i, placed.row))
+                paintBorder(p, o, placed.row, origin);
             continue;
+        }
         if (!isVisible(i, placed.row ? placed.row : 1))
             continue;
-        paintObject(p, o, placed.row, origin);
+        paintObject(p, o, placed.row, origin, options.gridLines);
     }
     if (options.gridLines && (detail || header)) {
         p.setPen(QColor(200, 200, 200));

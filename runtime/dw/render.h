@@ -114,7 +114,10 @@ public:
 private:
     void build();
     QString rawProperty(const RenderObject& o, const QString& prop) const;
-    void paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin);
+    // cellLines: the band has the grid's cell lines, which a text is kept clear of.
+    void paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
+                     bool cellLines);
+    void paintBorder(QPainter& p, const RenderObject& o, long row, const QPointF& origin);
 
     DataStore& ds_;
     bool built_ = false;

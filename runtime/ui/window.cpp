@@ -375,6 +375,7 @@ void Window::showAsOpened(int arrange) {
         case 0:
         case 2:
             subWindow_->showNormal();
+            keepInsideClientArea();
             break;
         default:
             subWindow_->showMaximized();
@@ -384,11 +385,32 @@ void Window::showAsOpened(int arrange) {
             sheetOf_->activateSheet(this);
         return;
     }
-    if (type_ != WindowType::Child && type_ != WindowType::MdiFrame)
+    const bool own = type_ != WindowType::Child && type_ != WindowType::MdiFrame;
+    if (own)
         placeOverFrame();
     top->show();
+    // Where the platform knows the decoration at once, the place is measured again with it.
+    if (own && top->frameGeometry() != top->geometry())
+        placeOverFrame();
     top->raise();
     top->activateWindow();
+}
+
+// A sheet the client area placed past its right or bottom edge (no free room left) is moved
+// back inside as far as its size allows, so no part of it is out of the user's reach.
+void Window::keepInsideClientArea() {
+    QMdiArea* area = subWindow_ ? subWindow_->mdiArea() : nullptr;
+    if (!area)
+        return;
+    const QRect room = area->viewport()->rect();
+    QRect g = subWindow_->geometry();
+    if (g.right() > room.right())
+        g.moveRight(room.right());
+    if (g.bottom() > room.bottom())
+        g.moveBottom(room.bottom());
+    g.moveTopLeft(QPoint(std::max(g.left(), 0), std::max(g.top(), 0)));
+    if (g.topLeft() != subWindow_->pos())
+        subWindow_->move(g.topLeft());
 }
 
 // A window of its own stands in front of the frame: centred on it unless its script placed it,
@@ -402,18 +424,36 @@ void Window::placeOverFrame() {
         area = owner->frameGeometry();
     else if (QScreen* screen = top->screen())
         area = screen->availableGeometry();
-    const QSize size = top->frameGeometry().size();
+    QSize size = top->frameGeometry().size();
     QPoint pos = top->pos();
+    // Not shown yet, the window has no decoration of its own: the window manager puts its title
+    // bar above the position given and its borders around it, as large as the frame's own.
+    QMargins decoration;
+    if (f && f != this && top->frameGeometry() == top->geometry()) {
+        const QWidget* fm = f->mainWindow();
+        const QRect inner = fm->geometry(), outer = fm->frameGeometry();
+        decoration = QMargins(std::max(0, inner.left() - outer.left()),
+                              std::max(0, inner.top() - outer.top()),
+                              std::max(0, outer.right() - inner.right()),
+                              std::max(0, outer.bottom() - inner.bottom()));
+        size += QSize(decoration.left() + decoration.right(),
+                      decoration.top() + decoration.bottom());
+    }
     if (!moved_ && area.isValid())
-        pos = area.center() - QPoint(size.width() / 2, size.height() / 2);
+        pos = area.center() - QPoint(size.width() / 2, size.height() / 2) +
+              QPoint(decoration.left(), decoration.top());
     if (f && f != this && f->mainWindow()->isVisible()) {
         QWidget* bar = f->menuBar();
-        const int below = bar->mapToGlobal(QPoint(0, bar->height())).y();
+        const int below = bar->mapToGlobal(QPoint(0, bar->height())).y() + decoration.top();
         if (pos.y() < below)
             pos.setY(below);
     }
-    if (area.isValid() && !moved_)
-        pos.setX(std::max(pos.x(), area.left()));
+    if (area.isValid()) {
+        // Never out of the frame sideways, so it cannot be lost past the frame's edge.
+        if (pos.x() + size.width() - decoration.left() > area.right() + 1)
+            pos.setX(area.right() + 1 - size.width() + decoration.left());
+        pos.setX(std::max(pos.x(), area.left() + decoration.left()));
+    }
     top->move(pos);
 }
 
@@ -513,6 +553,17 @@ int openWindow(Window* w, Window* parent, MdiFrame* frame, int arrange) {
                 surface->setParent(parent->widget(), Qt::SubWindow);
             break;
         case WindowType::Popup:
+            if (owner) {
+                // A popup stays in front of its owner whatever the user clicks: a plain window
+                // would go behind the frame at the first click on it. A kind the window chose
+                // itself (a splash) is kept.
+                Qt::WindowFlags flags = surface->windowFlags();
+                const Qt::WindowFlags kind = flags & Qt::WindowType_Mask;
+                if (kind == Qt::Widget || kind == Qt::Window)
+                    flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+                surface->setParent(owner, flags);
+            }
+            break;
         case WindowType::Main:
             if (owner)
                 surface->setParent(owner, surface->windowFlags() | Qt::Window);

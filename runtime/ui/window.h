@@ -99,6 +99,7 @@ private:
     void destroyNow();
     void showAsOpened(int arrange);
     void placeOverFrame();
+    void keepInsideClientArea();
     void runModal();
     bool closeChildren();
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMdiArea>
+#include <QScrollBar>
+#include <QTabWidget>
 
 #include "companion/core/globals.h"
 #include "companion/ui/w_cuentas_puc_sat.h"
@@ -24,13 +28,16 @@ class MeTeclas : public MasterTest {
 protected:
     void SetUp() override {
         MasterTest::SetUp();
+        abrirMarco();
+        ASSERT_NE(openWindow("w_cuentas_puc_sat"), nullptr);
+        p = static_cast<w_cuentas_puc_sat*>(w);
+    }
+    void abrirMarco() {
         rt::registerClass<w_marco_mantenimiento>("w_marco_mantenimiento");
         ASSERT_EQ(rt::open(marcoVar, "w_marco_mantenimiento"), 1);
         marco = static_cast<rt::MdiFrame*>(marcoVar.data());
         marco->mainWindow()->resize(1200, 800);
         marco->mainWindow()->show();
-        ASSERT_NE(openWindow("w_cuentas_puc_sat"), nullptr);
-        p = static_cast<w_cuentas_puc_sat*>(w);
     }
     void key(const QKeySequence& k) {
         p->dw_1->setFocus();
@@ -83,5 +90,62 @@ TEST_F(MeTeclas, RefusedSaveLeavesNoStatusMessage) {
     EXPECT_NE(marco->microHelp(), "Cambios guardados");
     EXPECT_TRUE(scalar("select nombre from cuentas_puc where codigo_puc = '8'").isNull());
 }
+
+// Each maintenance list, opened from the menus at its normal size, fits the page of its tab, and
+// its last row, a new one too, scrolls fully into view.
+class ListaEnSuPagina : public MeTeclas, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        MasterTest::SetUp();
+        abrirMarco();
+        ASSERT_NE(openWindow(GetParam()), nullptr);
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(ListaEnSuPagina, CabeEnLaPaginaYMuestraSuUltimaFila) {
+    QWidget* pagina = w->tabpage_1;
+    rt::DataWindow* lista = w->dw_1;
+    ASSERT_TRUE(pagina->isVisible());
+    // Every list on the page fits it, none cut off by its edge.
+    for (auto* otra : pagina->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly)) {
+        if (!otra->isVisible())
+            continue;
+        const QRect enPagina = otra->geometry();
+        EXPECT_TRUE(pagina->rect().contains(enPagina))
+            << otra->objectName().toStdString() << ": page " << pagina->width() << "x"
+            << pagina->height() << ", list at " << enPagina.x() << "," << enPagina.y() << " "
+            << enPagina.width() << "x" << enPagina.height();
+    }
+    auto* area = qobject_cast<QAbstractScrollArea*>(lista->widget());
+    ASSERT_NE(area, nullptr);
+    // The first row shows whole under the header, not scrolled half under it.
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    // Enough rows to need the scroll bar, then a new one at the end.
+    for (int i = 0; i < 40; ++i)
+        lista->insertRow(0);
+    QApplication::processEvents();
+    const QRect vista = area->viewport()->rect();
+    const long ultima = lista->rowCount();
+    lista->scrollToRow(ultima);
+    QApplication::processEvents();
+    // The first column that is shown (key columns are hidden).
+    QRect celda;
+    for (int c = 1; !celda.isValid() && c <= lista->store().columnCount(); ++c)
+        celda = lista->cellRect(ultima, c);
+    ASSERT_TRUE(celda.isValid());
+    EXPECT_GE(celda.top(), 0);
+    EXPECT_LE(celda.bottom(), vista.bottom());
+    // And the viewport itself is inside the page, not cut off by it.
+    const QPoint abajo = area->viewport()->mapTo(pagina, vista.bottomRight());
+    EXPECT_TRUE(pagina->rect().contains(abajo)) << abajo.x() << "," << abajo.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mantenimiento, ListaEnSuPagina,
+                         ::testing::Values("w_cuentas_bancarias", "w_clientes_y_proveedores",
+                                           "w_cuentas_contables", "w_empresas",
+                                           "w_grupos_de_activos_fijos", "w_cuentas_puc_sat",
+                                           "w_usuarios"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+
 #include "companion/core/globals.h"
 #include "dialogs/w_mas_o_menos.h"
 #include "dialogs/w_mastersearch.h"
@@ -210,6 +213,19 @@ TEST_F(Busqueda, EnterPostsTheTextAsTypedAndBlankPostsNothing) {
     rt::test::processPosted();
     EXPECT_EQ(leidas, (QStringList{"  iva  ", "  iva  "}));
     EXPECT_TRUE(box->isOpen());
+}
+
+// The box is a small window around its one field, which shows its line whole: the messages
+// window placed below it is not covered.
+TEST_F(Busqueda, BoxIsAsTallAsItsFieldAndShowsItWhole) {
+    QApplication::processEvents();
+    auto* campo = qobject_cast<QAbstractScrollArea*>(box->dw_1->widget());
+    ASSERT_NE(campo, nullptr);
+    const QRect celda = box->dw_1->cellRect(1, 1);
+    ASSERT_TRUE(celda.isValid());
+    EXPECT_GE(celda.top(), 0);
+    EXPECT_LE(celda.bottom(), campo->viewport()->height());
+    EXPECT_LE(box->topWidget()->height(), campo->height() + 12);
 }
 
 struct PosicionCase {

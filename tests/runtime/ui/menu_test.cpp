@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "runtime/test/ui_test.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/mdi_frame.h"
 #include "runtime/ui/menu.h"
+#include "runtime/ui/units.h"
 
 namespace {
 
@@ -315,6 +318,25 @@ TEST_F(Menus, PlainOpenOfASheetKindWindowPutsItInTheClientArea) {
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
 }
 
+// Sheets opened one after another, more than fit side by side, all stay inside the client area.
+TEST_F(Menus, SheetsOpenedOneAfterAnotherStayInsideTheClientArea) {
+    frame->mainWindow()->setGeometry(50, 50, 1000, 700);
+    frame->mainWindow()->show();
+    for (int i = 0; i < 5; ++i) {
+        auto* sheet = new w_en_marco;
+        sheet->widget()->resize(560, 380);
+        ASSERT_EQ(rt::open(sheet), 1);
+    }
+    QApplication::processEvents();
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    const QList<QMdiSubWindow*> subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 5);
+    for (QMdiSubWindow* sub : subs)
+        EXPECT_TRUE(room.contains(sub->geometry()))
+            << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height()
+            << " in " << room.width() << "x" << room.height();
+}
+
 // Popups and responses stand centred in front of the frame, never over its menu bar.
 TEST_F(Menus, OwnWindowsAreCentredOnTheFrameBelowItsMenuBar) {
     QMainWindow* mw = frame->mainWindow();
@@ -344,6 +366,27 @@ TEST_F(Menus, OwnWindowsAreCentredOnTheFrameBelowItsMenuBar) {
     rt::open(r, "w_respuesta");
     EXPECT_LE(std::abs(respuesta.center().x() - mw->frameGeometry().center().x()), 2);
     EXPECT_GE(respuesta.top(), belowMenu);
+}
+
+// A popup stays in front of the frame whatever the user clicks (a tool window of the frame's,
+// which the window manager keeps above it), and its script cannot place it past the frame's
+// right edge, where the user would lose it.
+TEST_F(Menus, PopupsStayInFrontOfTheFrameAndInsideIt) {
+    QMainWindow* mw = frame->mainWindow();
+    mw->setGeometry(40, 30, 1000, 700);
+    mw->show();
+    auto* placed = new w_emergente;
+    placed->on("open", [placed](const rt::Args&) {
+        placed->move(rt::pixelsToUnitsX(1400), rt::pixelsToUnitsY(300));
+        return rt::Value();
+    });
+    ASSERT_EQ(rt::open(placed), 1);
+    QWidget* top = placed->topWidget();
+    EXPECT_EQ(top->windowType(), Qt::Tool);
+    ASSERT_NE(top->windowHandle(), nullptr);
+    EXPECT_EQ(top->windowHandle()->transientParent(), mw->windowHandle());
+    EXPECT_LE(top->frameGeometry().right(), mw->frameGeometry().right());
+    EXPECT_GE(top->frameGeometry().left(), mw->frameGeometry().left());
 }
 
 // Closing the frame ends every window of its own, even one whose closequery refuses.
