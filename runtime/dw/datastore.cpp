@@ -930,7 +930,7 @@ long DataStore::find(const QString& expr, long start, long end) {
     // Only the rows of the range that exist are searched: a range past the last row finds
     // nothing (a "find next" loop from getRow() + 1 then ends).
     const long n = rowCount();
-    if (std::max(start, end) < 1 || std::min(start, end) > n)
+    if (n < 1 || std::max(start, end) < 1 || std::min(start, end) > n)
         return 0;
     start = std::clamp<long>(start, 1, n);
     end = std::clamp<long>(end, 1, n);

@@ -177,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"BeforeTheFirst", "nivel = 2", -5, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An empty list (nothing retrieved, or all filtered out) finds nothing from any start.
+TEST_F(Rows, FindInAnEmptyListAnswersZero) {
+    ASSERT_EQ(ds.setFilter("nivel = 99"), 1);
+    ASSERT_EQ(ds.filter(), 1);
+    ASSERT_EQ(ds.rowCount(), 0);
+    for (const char* expr : {"nivel = 2", "cuenta + '' = '2102'"}) {
+        EXPECT_EQ(ds.find(QString::fromUtf8(expr), 0, 1), 0) << expr;
+        EXPECT_EQ(ds.find(QString::fromUtf8(expr), 0, 0), 0) << expr;
+        EXPECT_EQ(ds.find(QString::fromUtf8(expr), 1, 999), 0) << expr;
+    }
+}
+
 TEST_F(Rows, FindWithEscapedValue) {
     ds.setItem(3, "cuenta", Value("O'Br\"n"));
     const QString expr = "cuenta='" + escapeForExpression("O'Br\"n") + "'";
