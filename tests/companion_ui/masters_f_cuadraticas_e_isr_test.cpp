@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTabWidget>
 
 #include "companion/ui/w_mantenimiento.h"
@@ -172,9 +173,13 @@ TEST_F(TablasIsr, FittingAndResizeFollowTheirOwnLayout) {
     EXPECT_EQ(w->tab_1->size(), tab);
     EXPECT_EQ(w->dw_1->widget()->size(), lista);
 
-    w->triggerEvent("resize", {rt::Value(0), rt::Value(4000), rt::Value(2500)});
-    EXPECT_EQ(w->tab_1->width(), rt::unitsToPixelsX(4000 - w->ii_holgura_ancho - 85));
-    EXPECT_EQ(w->tab_1->height(), rt::unitsToPixelsY(2500 - w->ii_holgura_alto - 180));
+    // The window itself resized: its tab page reflows the lists with the window's own size.
+    w->resize(4000, 2500);
+    QApplication::processEvents();
+    const int ancho = rt::pixelsToUnitsX(w->widget()->width());
+    const int alto = rt::pixelsToUnitsY(w->widget()->height());
+    EXPECT_EQ(w->tab_1->width(), rt::unitsToPixelsX(ancho - w->ii_holgura_ancho - 85));
+    EXPECT_EQ(w->tab_1->height(), rt::unitsToPixelsY(alto - w->ii_holgura_alto - 180));
     EXPECT_EQ(w->dw_1->widget()->width(), w->tabpage_1->width() - rt::unitsToPixelsX(10));
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 #include "runtime/ui/keys.h"
+#include "shell/structdef_parametros_iva.h"
 #include "tests/documents/encabezado_support.h"
 
 #include <QLineEdit>
@@ -459,9 +460,20 @@ TEST_F(EncabezadoTest, LasBusquedasValidanLaRespuestaComoSiSeHubieraEscrito) {
     rt::test::processPosted();
     EXPECT_EQ(valor("tipo_fiscal"), antes);
 
-    // Before the IVA split dialog is part of the program, F2 on `valor` opens nothing.
+    // F2 on `valor` opens the IVA split on this header; closed without accepting, the header
+    // keeps its total and the next total asks the category again.
+    bool sobreEsteEncabezado = false;
+    responses.on("w_iva_de_documento", [&](rt::Window* v) {
+        const auto* p = rt::message().powerObjectParm.as<structdef_parametros_iva>();
+        sobreEsteEncabezado = p && p->dw_documento == w->dw_1;
+        rt::close(v);
+    });
     w->dw_1->setColumn("valor");
+    const QString total = valor("valor");
     w->dw_1->triggerEvent("key", {rt::Value(rt::vk::F1 + 1), rt::Value(0)});
+    rt::test::processPosted();
+    EXPECT_TRUE(sobreEsteEncabezado);
+    EXPECT_EQ(valor("valor"), total);
     EXPECT_TRUE(w->ib_preguntar_columna_total);
 }
 

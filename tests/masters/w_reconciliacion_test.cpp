@@ -45,7 +45,7 @@ protected:
             });
     }
     w_reconciliacion* abrir(const QString& periodo = mes(2024, 3)) {
-        elegir("1.A", periodo);
+        elegir("11", periodo); // account A
         if (rt::open(var, "w_reconciliacion") != 1)
             return nullptr;
         rt::test::processPosted();
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Picker, ReconciliacionCancelada,
     ::testing::Values(Cancelacion{"SinEmpresa", "", "", {}},
                       Cancelacion{"SinCuenta", "E1", "", {"w_seleccion_cuenta"}},
-                      Cancelacion{"SinPeriodo", "E1", "1.A",
+                      Cancelacion{"SinPeriodo", "E1", "11",
                                   {"w_seleccion_cuenta", "w_seleccion_periodo_mensual"}}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
@@ -244,7 +244,7 @@ TEST_F(Reconciliacion, MarksAreSavedAndReadBack) {
                      {mes(2024, 2)})
                   .toInt(),
               1);
-    elegir("1.A", mes(2024, 3));
+    elegir("11", mes(2024, 3));
     w->triggerEvent("ue_boton_recuperar");
     rt::test::processPosted();
     EXPECT_TRUE(w->dw_1->getItem(fila("D00001"), "idf_periodo_conciliacion").isNull());

@@ -8,11 +8,11 @@
 #include "companion/core/f_cuenta_superior.h"
 #include "companion/core/globals.h"
 #include "companion/core/m_filtra_facil_celda.h"
+#include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/reporte_de_datawindow.h"
 #include "companion/ui/w_selector_reporte.h"
 #include "runtime/sys/clipboard.h"
-#include "runtime/sys/registry.h"
 #include "runtime/ui/message.h"
 #include "tests/reports/reportes_support.h"
 
@@ -306,11 +306,11 @@ TEST_F(Filtros, ViewsWithoutAnOrderNeverOpenTheSortDialog) {
         {"OrdenVacio", R"([{"nombre":"v","filtro":"debe > 6","orden":""}])", "dos,uno"},
         {"SinFiltroNiOrden", R"([{"nombre":"v"}])", "dos,tres,uno"},
     };
-    const QString llave = gs_registro_estacion + "\\Reportes\\w_torvenalpc_reporte\\contador";
+    const QString llave = f_llave_de_preferencias_de_reporte("w_torvenalpc_reporte") + "\\contador";
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         w_torvenalpc_reporte* w = grupos();
-        ASSERT_EQ(rt::Registry::set(llave, "Vistas", QString::fromUtf8(c.vistas)), 1);
+        ASSERT_EQ(f_guardar_preferencia(llave, "Vistas", QString::fromUtf8(c.vistas)), 1);
         const QList<VistaDeReporte> vistas = f_vistas_de_reporte("contador", "w_torvenalpc_reporte");
         ASSERT_EQ(vistas.size(), 1);
         EXPECT_FALSE(vistas[0].orden.isNull());
@@ -319,6 +319,8 @@ TEST_F(Filtros, ViewsWithoutAnOrderNeverOpenTheSortDialog) {
         EXPECT_EQ(w->dw_1->store().sortText(), "");
         EXPECT_TRUE(dialogs.sortDialogs().isEmpty());
     }
+    // The station's preferences are shared by every test of the run.
+    f_guardar_preferencia(llave, "Vistas", "[]");
     // A fresh report has no order of its own yet; the refused view leaves it so.
     w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 0);
     EXPECT_FALSE(w->dw_1->store().sortText().isNull());
