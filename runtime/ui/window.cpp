@@ -236,11 +236,16 @@ void Window::move(int x, int y) {
     moved_ = true;
     if (QWidget* top = topWidget())
         top->move(unitsToPixelsX(x), unitsToPixelsY(y));
+    // A shown sheet that its script moves or widens past the client area comes back inside.
+    if (subWindow_ && subWindow_->isVisible())
+        keepInsideClientArea();
 }
 
 void Window::resize(int width, int height) {
     if (QWidget* top = topWidget())
         top->resize(unitsToPixelsX(width), unitsToPixelsY(height));
+    if (subWindow_ && subWindow_->isVisible())
+        keepInsideClientArea();
 }
 
 void Window::setBackColor(long colour) {

@@ -337,6 +337,23 @@ TEST_F(Menus, SheetsOpenedOneAfterAnotherStayInsideTheClientArea) {
             << " in " << room.width() << "x" << room.height();
 }
 
+// A shown sheet that its script moves to the right edge and then widens stays inside too.
+TEST_F(Menus, SheetMovedOrWidenedByItsScriptStaysInsideTheClientArea) {
+    frame->mainWindow()->setGeometry(50, 50, 1000, 700);
+    frame->mainWindow()->show();
+    auto* sheet = new w_en_marco;
+    sheet->widget()->resize(300, 200);
+    ASSERT_EQ(rt::open(sheet), 1);
+    QApplication::processEvents();
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    QMdiSubWindow* sub = frame->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    sheet->move(rt::pixelsToUnitsX(room.width() - 100), 0);
+    EXPECT_TRUE(room.contains(sub->geometry())) << sub->x() << " " << sub->width();
+    sheet->resize(rt::pixelsToUnitsX(room.width() - 40), rt::pixelsToUnitsY(200));
+    EXPECT_TRUE(room.contains(sub->geometry())) << sub->x() << " " << sub->width();
+}
+
 // Popups and responses stand centred in front of the frame, never over its menu bar.
 TEST_F(Menus, OwnWindowsAreCentredOnTheFrameBelowItsMenuBar) {
     QMainWindow* mw = frame->mainWindow();
