@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/dw/datawindow.h"
+#include "runtime/ui/keys.h"
 #include "runtime/ui/window.h"
 
 namespace {
@@ -48,4 +49,24 @@ void f_botones_aceptar_cancelar(rt::Window* ventana, QVBoxLayout* layout, QPushB
                      [alAceptar] { rt::runScript([alAceptar] { alAceptar(); }); });
     QObject::connect(cancelar, &QPushButton::clicked, ventana,
                      [alCancelar] { rt::runScript([alCancelar] { alCancelar(); }); });
+}
+
+void f_elegir_de_la_lista(rt::DataWindow* dw, std::function<void()> alElegir,
+                          std::function<void()> alSalir) {
+    dw->on(QStringLiteral("doubleclicked"), [alElegir](const rt::Args& a) {
+        if (a.size() > 2 && a[2].toInt() > 0)
+            alElegir();
+        return rt::Value();
+    });
+    dw->on(QStringLiteral("ue_enter"), [alElegir](const rt::Args&) {
+        alElegir();
+        return rt::Value(1);
+    });
+    dw->on(QStringLiteral("key"), [alSalir](const rt::Args& a) {
+        if (!a.empty() && a[0].toInt() == rt::vk::Escape) {
+            alSalir();
+            return rt::Value(1);
+        }
+        return rt::Value(0);
+    });
 }

@@ -20,3 +20,8 @@ void f_conectar_opciones_numeradas(rt::DataWindow* dw, std::function<void(const 
 void f_botones_aceptar_cancelar(rt::Window* ventana, QVBoxLayout* layout, QPushButton*& aceptar,
                                 QPushButton*& cancelar, std::function<void()> alAceptar,
                                 std::function<void()> alCancelar);
+
+// A list a user picks from: a double click on a row or Enter calls `alElegir`, Esc calls
+// `alSalir`.
+void f_elegir_de_la_lista(rt::DataWindow* dw, std::function<void()> alElegir,
+                          std::function<void()> alSalir);

@@ -8,7 +8,6 @@
 #include "companion/core/globals.h"
 #include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
-#include "runtime/ui/keys.h"
 
 w_seleccion_base::w_seleccion_base(const QString& className, const QString& title,
                                    const QString& dataObject, const QString& keyColumn)
@@ -25,22 +24,7 @@ w_seleccion_base::w_seleccion_base(const QString& className, const QString& titl
     surface->resize(760, 480);
 
     // A double click or Enter on a row takes it; Esc leaves without a choice.
-    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
-        if (a.size() > 2 && a[2].toInt() > 0)
-            wf_aceptar();
-        return rt::Value();
-    });
-    dw_1->on(QStringLiteral("ue_enter"), [this](const rt::Args&) {
-        wf_aceptar();
-        return rt::Value(1);
-    });
-    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        if (!a.empty() && a[0].toInt() == rt::vk::Escape) {
-            wf_cancelar();
-            return rt::Value(1);
-        }
-        return rt::Value(0);
-    });
+    f_elegir_de_la_lista(dw_1, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         is_parametro = rt::message().stringParm;

@@ -7,7 +7,6 @@
 #include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
-#include "runtime/ui/keys.h"
 
 namespace {
 
@@ -35,22 +34,7 @@ w_seleccion_registro_fel::w_seleccion_registro_fel() : rt::Window(rt::WindowType
         this, layout, cb_aceptar, cb_cancelar, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
     surface->resize(1100, 480);
 
-    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
-        if (a.size() > 2 && a[2].toInt() > 0)
-            wf_aceptar();
-        return rt::Value();
-    });
-    dw_1->on(QStringLiteral("ue_enter"), [this](const rt::Args&) {
-        wf_aceptar();
-        return rt::Value(1);
-    });
-    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        if (!a.empty() && a[0].toInt() == rt::vk::Escape) {
-            wf_cancelar();
-            return rt::Value(1);
-        }
-        return rt::Value(0);
-    });
+    f_elegir_de_la_lista(dw_1, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         if (auto* p = rt::message().powerObjectParm.as<str_parametros_seleccion_fel>())

@@ -5,7 +5,6 @@
 
 #include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
-#include "runtime/ui/keys.h"
 #include "runtime/ui/message.h"
 #include "shell/structdef_parametros_listado.h"
 
@@ -21,22 +20,7 @@ w_seleccion_tipo_fiscal::w_seleccion_tipo_fiscal() : rt::Window(rt::WindowType::
         [this] { rt::close(this); });
     surface->resize(640, 420);
 
-    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
-        if (a.size() > 2 && a[2].toInt() > 0)
-            wf_aceptar();
-        return rt::Value();
-    });
-    dw_1->on(QStringLiteral("ue_enter"), [this](const rt::Args&) {
-        wf_aceptar();
-        return rt::Value(1);
-    });
-    dw_1->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        if (!a.empty() && a[0].toInt() == rt::vk::Escape) {
-            rt::close(this);
-            return rt::Value(1);
-        }
-        return rt::Value(0);
-    });
+    f_elegir_de_la_lista(dw_1, [this] { wf_aceptar(); }, [this] { rt::close(this); });
     on(QStringLiteral("open"), [this](const rt::Args&) {
         structdef_parametros_listado parm;
         if (auto* p = rt::message().powerObjectParm.as<structdef_parametros_listado>())
