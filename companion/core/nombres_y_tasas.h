@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "runtime/core/value.h"
@@ -17,3 +18,6 @@ QString f_nombre_de_periodo(const QString& id_periodo);
 long f_valor_de_periodo(const QString& id_periodo);
 // IVA rate of the period's fiscal year in per cent (12 for 12 %); null when it has none.
 rt::Value f_porcentaje_iva(const QString& id_periodo);
+// The first column of the statement's first row, read through the main transaction; null when
+// there is no row, no transaction or the read failed.
+rt::Value f_valor_de_consulta(const QString& sql, const QList<rt::Value>& params);

@@ -1,21 +1,14 @@
 #include "companion/core/periodos.h"
 
 #include "companion/core/globals.h"
+#include "companion/core/nombres_y_tasas.h"
 #include "runtime/core/expression.h"
 #include "runtime/db/transaction.h"
 
 namespace {
 
-rt::Value leer(const QString& sql, const QList<rt::Value>& params) {
-    rt::Value v;
-    rt::Transaction* t = f_transaccion_principal();
-    if (!t || t->selectInto(sql, params, {&v}) != 0)
-        return rt::Value();
-    return v;
-}
-
 long long entero(const QString& sql, const QString& argumento, long long omision) {
-    const rt::Value v = leer(sql, {rt::Value(argumento)});
+    const rt::Value v = f_valor_de_consulta(sql, {rt::Value(argumento)});
     return v.isNull() ? omision : v.toLongLong();
 }
 
