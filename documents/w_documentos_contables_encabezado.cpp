@@ -119,9 +119,16 @@ QString elegir(const QString& clase) {
     return rt::message().stringParm;
 }
 
-void registrarNit(const QString& nit) {
+// Asks to register an unknown NIT and, on "Si", opens its registration; false on "No".
+bool ofrecerRegistrarNit(const QString& nit) {
+    const int r = f_pregunta_con_opciones(QStringLiteral("NIT '") + nit +
+                                              QStringLiteral("' no encontrado. ¿Desea agregarlo?"),
+                                          QStringLiteral("Si"), QStringLiteral("No"), 2);
+    if (r == 2)
+        return false;
     rt::WindowPtr ventana;
     rt::openWithParm(ventana, rt::Value(nit), QStringLiteral("w_agregar_nit"));
+    return true;
 }
 
 } // namespace
@@ -304,14 +311,10 @@ int w_documentos_contables::validarNitCxx(long fila, const QString& columna,
     if (nit.isEmpty())
         return 0;
     if (!f_existe_nit(nit)) {
-        const int r = f_pregunta_con_opciones(QStringLiteral("NIT '") + nit +
-                                                  QStringLiteral("' no encontrado. ¿Desea agregarlo?"),
-                                              QStringLiteral("Si"), QStringLiteral("No"), 2);
-        if (r == 2) {
+        if (!ofrecerRegistrarNit(nit)) {
             ib_mostrar_error_de_item = false;
             return 1;
         }
-        registrarNit(nit);
     }
     if (nit != escrito) {
         dw_1->setItem(fila, columna, rt::Value(nit));
@@ -366,14 +369,10 @@ int w_documentos_contables::validarNit(long fila, const QString& escrito) {
             ib_mostrar_error_de_item = false;
             return 2;
         }
-        const int r = f_pregunta_con_opciones(QStringLiteral("NIT '") + nit +
-                                                  QStringLiteral("' no encontrado. ¿Desea agregarlo?"),
-                                              QStringLiteral("Si"), QStringLiteral("No"), 2);
-        if (r == 2) {
+        if (!ofrecerRegistrarNit(nit)) {
             ib_mostrar_error_de_item = false;
             return 1;
         }
-        registrarNit(nit);
     }
     const QString nombre =
         nit == QLatin1String("CF") ? QStringLiteral("") : f_nombre_de_nit(nit);
