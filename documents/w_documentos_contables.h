@@ -197,6 +197,13 @@ private:
     // The row status of a whole row of the primary buffer (not modified when there is none).
     static int estadoDeFila(rt::DataWindow* dw, long fila);
 
+    // The working period's fixed-asset depreciation (w_documentos_contables_depreciaciones.cpp).
+    void definirEventosDepreciaciones();
+    void generarDepreciaciones(bool detallado);
+    long filaParaDepreciacion(bool agregar_si_vacio);
+    void pasadaConsolidada(rt::DataStore& datos, const QString& columna_codigo,
+                           const QString& columna_id, bool credito, const QString& descripcion);
+
     // The window closed during its open (no company): its post-open step does nothing.
     bool invalidarApertura_ = false;
 };
