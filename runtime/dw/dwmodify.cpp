@@ -143,6 +143,8 @@ public:
     const std::vector<Check>& checks() const { return checks_; }
     const std::optional<QString>& filter() const { return filter_; }
     const std::optional<QString>& sort() const { return sort_; }
+    // Only initial values changed: nothing drawn or bound depends on them.
+    bool onlyInitial() const { return onlyInitial_; }
 
     // The expressions a property value holds: a computed field's or a validation rule whole,
     // any other the part after the TAB of "default<TAB>expression" (as objectProperty reads it).
@@ -170,6 +172,8 @@ public:
                               QStringLiteral("falta el nombre de la propiedad en «%1»").arg(path)};
         const QString obj = lower.left(dot);
         const QString prop = dwprops::canonical(lower.mid(dot + 1));
+        if (prop != QLatin1String("initial") || obj == QLatin1String("datawindow"))
+            onlyInitial_ = false;
         if (obj == QLatin1String("datawindow")) {
             setDataWindow(prop, value, pos);
             return;
@@ -259,6 +263,7 @@ public:
     }
 
     void create(Scanner& sc, int pos) {
+        onlyInitial_ = false;
         const QString kind = sc.word().toLower();
         if (!dwprops::isObjectType(kind) || kind == QLatin1String("column"))
             throw ModifyError{pos, QStringLiteral("tipo de objeto desconocido «%1»").arg(kind)};
@@ -316,6 +321,7 @@ public:
     }
 
     void destroy(const QString& name) {
+        onlyInitial_ = false;
         const int oi = d_.objectIndex(name);
         if (oi < 0 || d_.objects[size_t(oi)].type == QLatin1String("column"))
             return; // nothing to remove; columns stay (their data is the rows')
@@ -333,6 +339,7 @@ private:
     std::vector<Check> checks_;
     std::optional<QString> filter_;
     std::optional<QString> sort_;
+    bool onlyInitial_ = true;
 };
 
 QString DataStore::modify(const QString& text) {
@@ -379,6 +386,12 @@ QString DataStore::modify(const QString& text) {
     }
     // The expressions set are bound against the changed definition; one that does not bind
     // puts the definition back as it was.
+    if (m.onlyInitial() && m.checks().empty()) {
+        // A new row's defaults: the view, its editor and the bound expressions stay as they are.
+        def_ = std::make_shared<DataObject>(std::move(work));
+        ownsCopy_ = true;
+        return QString();
+    }
     const auto before = def_;
     const bool ownedBefore = ownsCopy_;
     const auto cacheBefore = exprCache_;
