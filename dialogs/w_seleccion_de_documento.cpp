@@ -1,0 +1,17 @@
+#include "dialogs/w_seleccion_de_documento.h"
+
+#include "companion/core/globals.h"
+
+w_seleccion_de_documento::w_seleccion_de_documento()
+    : w_seleccion_de_documento(QStringLiteral("w_seleccion_de_documento"),
+                               QStringLiteral("Selección de documento a copiar"),
+                               QStringLiteral("d_w_seleccion_de_documento")) {}
+
+w_seleccion_de_documento::w_seleccion_de_documento(const QString& className,
+                                                   const QString& title,
+                                                   const QString& dataObject)
+    : w_seleccion_base(className, title, dataObject, QStringLiteral("id_documento_contable")) {}
+
+QList<rt::Value> w_seleccion_de_documento::argumentos(const QString& parametro) const {
+    return {rt::Value(gs_id_empresa), rt::Value(parametro)};
+}
