@@ -61,8 +61,9 @@ protected:
                      {demo, nit, documento});
         EXPECT_TRUE(tr().commit()) << qPrintable(tr().sqlErrText());
     }
+    // The NIT's template once whatever the program left pending is rolled back.
     QString plantillaGuardada(const QString& nit) {
-        tr().commit();
+        tr().rollback();
         const rt::Value v = scalar("select idf_documento_contable from plantillas_nit "
                                    "where idf_empresa = ? and nit = ?",
                                    {demo, nit});
@@ -336,10 +337,7 @@ TEST_P(GuardarPlantilla, MensajeYRegistroConfirmado) {
     const QString esperado = QString::fromUtf8(c.queda) == "este"       ? este
                              : QString::fromUtf8(c.queda) == "anterior" ? anterior
                                                                         : "(ninguna)";
-    // Read through another connection: what it sees was committed.
-    EXPECT_EQ(plantillaGuardada(nit), esperado);
-    // The window's transaction is left clean: nothing of the statement rides on the next save.
-    w->transaccion()->rollback();
+    // Committed at once: a rollback of the program's transaction keeps it.
     EXPECT_EQ(plantillaGuardada(nit), esperado);
 }
 
