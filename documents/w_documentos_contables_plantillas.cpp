@@ -64,6 +64,8 @@ bool leer(rt::DataStore& ds, const QString& objeto, rt::Transaction* t, const QS
 void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& factor,
                    const QString& descripcion, bool saltarPresentes) {
     const long total = ds.rowCount();
+    // One repaint at the end, not one per line.
+    dw_2->setRedraw(false);
     for (long i = 1; i <= total; ++i) {
         const QString cuenta = textoDe(ds.getItem(i, QStringLiteral("idf_cuenta_contable"))).trimmed();
         const rt::Decimal monto = decimalDe(ds.getItem(i, QStringLiteral("cantidad")));
@@ -75,7 +77,7 @@ void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& f
         dw_2->triggerEvent(QStringLiteral("ue_agregar_fila"));
         const long fila = dw_2->rowCount();
         if (fila < 1)
-            return;
+            break;
         dw_2->setItem(fila, QStringLiteral("descripcion"),
                       descripcion.isNull() ? ds.getItem(i, QStringLiteral("descripcion"))
                                            : rt::Value(descripcion));
@@ -101,6 +103,7 @@ void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& f
         dw_2->setItem(fila, QStringLiteral("cantidad"),
                       rt::Value(escalado.sub(diferencia).value_or(escalado)));
     }
+    dw_2->setRedraw(true);
     dw_2->scrollToRow(dw_2->rowCount());
 }
 

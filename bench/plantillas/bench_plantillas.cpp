@@ -18,6 +18,7 @@
 #include "libs/tvqwin02/register_classes.h"
 #include "runtime/core/decimal.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
 #include "runtime/test/scripted_dialogs.h"
@@ -31,7 +32,7 @@ struct Entorno {
     rt::test::ResponseHandlers* respuestas = nullptr;
     rt::test::ScriptedDialogs* cajas = nullptr;
     QString periodo, tipo, origen;
-    double msCopia = 0;
+    double msCopia = 0, msLectura = 0;
 } e;
 
 QString uno(const QString& sql, const QList<rt::Value>& p) {
@@ -118,6 +119,24 @@ void BM_Copia2000(benchmark::State& state) {
     rt::test::closeAllWindows();
 }
 
+// The read of the source lines alone, the part of the copy the database answers.
+void BM_Lectura2000(benchmark::State& state) {
+    double total = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        rt::DataStore ds;
+        ds.setDataObject(QStringLiteral("d_copia_de_detalles_contables"));
+        ds.setTransObject(&e.db->transaction());
+        if (ds.retrieve({rt::Value(e.origen)}) != 2000)
+            state.SkipWithError("no se leyeron las 2000 líneas");
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+    }
+    e.msLectura = veces ? total / veces : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,10 +182,13 @@ int main(int argc, char** argv) {
     cajas.allow(QString());
     benchmark::RegisterBenchmark("copia_2000_lineas", BM_Copia2000)->Iterations(5)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lectura_2000_lineas", BM_Lectura2000)->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("copy of 2,000 lines, answer to last line shown: %.2f ms  (goal <= 500)\n",
                 e.msCopia);
+    std::printf("read of the 2,000 source lines: %.2f ms\n", e.msLectura);
     f_asignar_conexion_principal(ConexionPrincipal{});
     return 0;
 }
