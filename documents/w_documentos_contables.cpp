@@ -107,6 +107,7 @@ w_documentos_contables::w_documentos_contables() {
     definirEventosLista(dw_cxx_1, 3, QStringLiteral("1"));
     definirEventosLista(dw_cxx_2, 4, QStringLiteral("2"));
     definirEventosDepreciaciones();
+    definirEventosPlantillas();
 }
 
 w_documentos_contables::~w_documentos_contables() = default;

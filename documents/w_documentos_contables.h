@@ -158,6 +158,15 @@ public:
                                         const QString& descripcion);
     int wf_linea_automatica_diferencial_cambiario(Monto monto, const QString& descripcion);
 
+    // --- templates and copy of another document (w_documentos_contables_plantillas.cpp) --------
+    // Adds the lines of the NIT's template ("NIT") or of one chosen for the type (any other
+    // mode): 1 done, -1 stopped.
+    int wf_aplicar_plantilla(const QString& modo);
+    // Makes the stored document the template of its NIT, committed at once.
+    void wf_guardar_plantilla();
+    // Copies another stored document of the type: the header on request, then its lines.
+    void wf_copiar();
+
     rt::Transaction* transaccion() const;
     // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
     static QString marcaDeSesion(const QDateTime& momento);
@@ -168,6 +177,7 @@ private:
     void definirEventosEncabezado();
     void definirEventosDetalle();
     void definirEventosLista(rt::DataWindow* dw, int activo, const QString& cxx);
+    void definirEventosPlantillas();
     void acomodar();
     void imprimir(rt::WindowPtr& variable, const QString& clase);
     // Yes/No in the form the command source asks for; default option or button 2 unless told.

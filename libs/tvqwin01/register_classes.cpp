@@ -27,6 +27,8 @@
 #include "dialogs/w_seleccion_tipo_fiscal.h"
 #include "dialogs/w_mb_ampliada.h"
 #include "dialogs/w_mb_padre.h"
+#include "dialogs/w_seleccion_de_documento.h"
+#include "dialogs/w_seleccion_de_plantilla.h"
 #include "masters/w_cuentas_cuadraticas.h"
 #include "masters/w_monedas.h"
 #include "masters/w_sucursales.h"
@@ -110,6 +112,9 @@ void register_classes() {
     rt::registerClass<w_seleccion_registro_fel>("w_seleccion_registro_fel");
     rt::registerClass<w_relacionados_base>("w_relacionados_base");
     rt::registerClass<w_relacionados_aplica>("w_relacionados_aplica");
+    // The choosers of the document window's templates and copy.
+    rt::registerClass<w_seleccion_de_plantilla>("w_seleccion_de_plantilla");
+    rt::registerClass<w_seleccion_de_documento>("w_seleccion_de_documento");
 }
 
 } // namespace tvqwin01
