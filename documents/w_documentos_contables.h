@@ -197,6 +197,8 @@ private:
     // F5 (the balancing amount) or Shift+F5 (the document's value) into the current line.
     void montoEnDiario(long fila, bool valorDelDocumento);
     void nuevoDocumentoDesdeDiario();
+    // A refused amount's message is on its way.
+    bool ib_aviso_de_monto = false;
     // Reads the account's name into `nombre`; true when it is a summary account.
     bool datosDeCuenta(const QString& id_cuenta, rt::Value* nombre);
     // The header's own events and look-ups (w_documentos_contables_encabezado.cpp).

@@ -484,14 +484,18 @@ void w_documentos_contables::definirEventosDetalle() {
         const QString escrito = a.size() > 2 ? textoDe(a[2]).trimmed() : QString();
         if ((columna == kDebe || columna == kHaber) && !escrito.isEmpty()) {
             const auto v = montoEscrito(escrito);
-            if (!v || !cabeEnMonto(*v)) {
+            // One refusal can come back through the focus the runtime gives the field again.
+            if ((!v || !cabeEnMonto(*v)) && !ib_aviso_de_monto) {
+                ib_aviso_de_monto = true;
                 QPointer<w_documentos_contables> self(this);
                 const QString aviso = QStringLiteral("El monto ") + escrito +
                                       QStringLiteral(" no es válido: escriba un número de hasta "
                                                      "16 enteros y 2 decimales");
                 post([self, aviso] {
-                    if (self)
-                        self->wf_mensaje(QStringLiteral("Error"), aviso);
+                    if (!self)
+                        return;
+                    self->wf_mensaje(QStringLiteral("Error"), aviso);
+                    self->ib_aviso_de_monto = false;
                 });
             }
         }
