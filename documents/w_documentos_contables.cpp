@@ -1647,34 +1647,6 @@ int w_documentos_contables::agregarFilaDeLista(rt::DataWindow* dw, bool enfocar)
     return int(fila);
 }
 
-int w_documentos_contables::eliminarLineaDeDiario() {
-    const long fila = dw_2->getRow();
-    if (fila < 1 || fila > dw_2->rowCount())
-        return 0;
-    const QString marca = cadenaConNulo(dw_2->getItem(fila, QStringLiteral("marca_de_tiempo")));
-    if (marca != is_marca_de_sesion) {
-        if (is_bloqueo_sesiones == QLatin1String("1")) {
-            f_mensaje(QStringLiteral("Alerta"),
-                      QStringLiteral("Este documento está configurado para que no se modifique el "
-                                     "asiento contable de sesiones anteriores"));
-            return 0;
-        }
-        if (preguntar(QStringLiteral("Borrar detalle contable"),
-                      QStringLiteral("Este detalle contable fue ingresado en una sesión previa.  "
-                                     "¿Está seguro que desea borrarlo?"),
-                      3) != 1)
-            return 0;
-    }
-    if (preguntar(QStringLiteral("Borrar detalle contable"),
-                  QStringLiteral("¿Está seguro que desea borrar el detalle contable asociado a la "
-                                 "cuenta ") +
-                      cadenaConNulo(dw_2->getItem(fila, QStringLiteral("cuenta"))),
-                  3) != 1)
-        return 0;
-    dw_2->deleteRow(fila);
-    return 1;
-}
-
 int w_documentos_contables::eliminarFilaDeLista(rt::DataWindow* dw) {
     const long fila = dw->getRow();
     if (fila < 1 || fila > dw->rowCount())
@@ -1688,71 +1660,6 @@ int w_documentos_contables::eliminarFilaDeLista(rt::DataWindow* dw) {
         return 0;
     dw->deleteRow(fila);
     return 1;
-}
-
-void w_documentos_contables::definirEventosDetalle() {
-    dw_2->on(QStringLiteral("getfocus"), [this](const rt::Args&) {
-        ii_dw_activo = 2;
-        return rt::Value();
-    });
-    dw_2->on(QStringLiteral("itemfocuschanged"), [this](const rt::Args&) {
-        st_campo->setText(QStringLiteral("det.") + dw_2->getColumnName());
-        return rt::Value();
-    });
-    dw_2->on(QStringLiteral("key"), [this](const rt::Args& a) {
-        return teclaDeLista(dw_2, a.empty() ? 0 : a[0].toInt(), a.size() > 1 ? a[1].toInt() : 0,
-                            true);
-    });
-    dw_2->on(QStringLiteral("ue_agregar_fila"),
-             [this](const rt::Args&) { return rt::Value(agregarFilaDeLista(dw_2)); });
-    dw_2->on(QStringLiteral("ue_eliminar_fila"),
-             [this](const rt::Args&) { return rt::Value(eliminarLineaDeDiario()); });
-    dw_2->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
-        const long fila = a.empty() ? 0 : a[0].toInt();
-        const QString columna = dw_2->eventObject().name;
-        const QString escrito = a.size() > 2 ? texto(a[2]) : QString();
-        if (columna == QLatin1String("cuenta")) {
-            const QString codigo = escrito.trimmed();
-            const QString id = wf_buscar_cuenta(codigo);
-            QString aviso;
-            rt::Value nombre;
-            if (id.isNull())
-                aviso = QStringLiteral("No encuentro la cuenta ") + codigo;
-            else if (datosDeCuenta(id, &nombre))
-                aviso = QStringLiteral("La cuenta contable ") + codigo +
-                        QStringLiteral(" es totalizadora. No se puede utilizar en detalles contables");
-            if (!aviso.isEmpty()) {
-                QPointer<w_documentos_contables> self(this);
-                post([self, aviso] {
-                    if (self)
-                        self->wf_llamar_funcion_global(QStringLiteral("Cuenta contable"), aviso);
-                });
-                return rt::Value(2);
-            }
-            dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(id));
-            dw_2->setItem(fila, QStringLiteral("nombre_de_la_cuenta"), nombre);
-            return rt::Value(0);
-        }
-        if (columna == QLatin1String("debe") || columna == QLatin1String("haber")) {
-            const auto monto = escrito.trimmed().isEmpty()
-                                   ? std::optional<rt::Decimal>(rt::Decimal())
-                                   : rt::Decimal::parse(escrito);
-            if (!monto)
-                return rt::Value(0); // the column's type refuses it with the standard message
-            const rt::Value otro = dw_2->getItem(
-                fila, columna == QLatin1String("debe") ? QStringLiteral("haber")
-                                                       : QStringLiteral("debe"));
-            const rt::Decimal debe = columna == QLatin1String("debe")
-                                         ? *monto
-                                         : (otro.isNull() ? rt::Decimal() : otro.toDecimal());
-            const rt::Decimal haber = columna == QLatin1String("haber")
-                                          ? *monto
-                                          : (otro.isNull() ? rt::Decimal() : otro.toDecimal());
-            if (const auto c = debe.sub(haber))
-                dw_2->setItem(fila, QStringLiteral("cantidad"), rt::Value(*c));
-        }
-        return rt::Value(0);
-    });
 }
 
 void w_documentos_contables::definirEventosLista(rt::DataWindow* dw, int activo,

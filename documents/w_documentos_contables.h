@@ -166,6 +166,9 @@ public:
     void wf_guardar_plantilla();
     // Copies another stored document of the type: the header on request, then its lines.
     void wf_copiar();
+    // --- the journal lines' own behaviour (w_documentos_contables_diario.cpp) ------------------
+    int wf_mensaje(const QString& titulo, const QString& texto);
+    void wf_proteger_columna(rt::DataWindow* dw, const QString& columna);
 
     rt::Transaction* transaccion() const;
     // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
@@ -189,6 +192,22 @@ private:
     int agregarFilaDeLista(rt::DataWindow* dw, bool enfocar = true);
     int eliminarFilaDeLista(rt::DataWindow* dw);
     int eliminarLineaDeDiario();
+    // The journal's lines and keys (w_documentos_contables_diario.cpp).
+    int agregarLineaDeDiario();
+    int validarLineaDeDiario(long fila, const QString& columna, const QString& escrito);
+    // Stored in another editing session than the window's (none while it has no stamp).
+    bool lineaDeSesionAnterior(long fila);
+    // The type forbids changing the amounts of that earlier-session line.
+    bool montoBloqueado(long fila);
+    void enfocarDiario();
+    rt::Value teclaDeDiario(int tecla, int banderas);
+    rt::Value enterEnDiario(long fila, const QString& columna);
+    void avanzarEnDiario();
+    // F5 (the balancing amount) or Shift+F5 (the document's value) into the current line.
+    void montoEnDiario(long fila, bool valorDelDocumento);
+    void nuevoDocumentoDesdeDiario();
+    // A refused amount's message is on its way.
+    bool ib_aviso_de_monto = false;
     // Reads the account's name into `nombre`; true when it is a summary account.
     bool datosDeCuenta(const QString& id_cuenta, rt::Value* nombre);
     // The header's own events and look-ups (w_documentos_contables_encabezado.cpp).

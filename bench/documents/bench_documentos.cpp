@@ -4,8 +4,9 @@
 // Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms. The header's checks as the user waits on
 // them: each of the three duplicate-number statements (5 ms), one total typed into a purchase
 // invoice up to its lines written (20 ms) and one NIT typed with 100,000 NITs registered
-// (10 ms). The large books of bench/gen are read from <build>/bench_cache and copied, so the
-// saves never change the cached file.
+// (10 ms). In the journal, Enter on the last debe (new line shown) and F5, on 1,000 lines
+// against 10 (10 ms, ratio 2). The large books of bench/gen are read from <build>/bench_cache
+// and copied, so the saves never change the cached file.
 
 #include <cstdio>
 
@@ -32,6 +33,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
 #include "runtime/test/scripted_dialogs.h"
+#include "runtime/ui/keys.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ struct Entorno {
     QStringList aplicables;
     double ms20 = 0, ms1000 = 0, msUpdates = 0, msSiguiente = 0, msAbrir = 0;
     double msPorTipo = 0, msPorForma = 0, msPorNit = 0, msValor = 0, msNit = 0;
+    double msEnter10 = 0, msEnter1000 = 0, msF5_10 = 0, msF5_1000 = 0;
 } e;
 
 rt::test::ResponseHandlers* respuestas = nullptr;
@@ -276,6 +279,57 @@ void BM_Nit(benchmark::State& state) {
     rt::test::closeAllWindows();
 }
 
+// On a journal of n lines: Enter on the last line's debe up to the new line shown, then F5 on
+// the new line's debe (the balancing amount written and worked out).
+void enterYF5(benchmark::State& state, int lineas, double* enter, double* f5) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    preparar(w, lineas, 0);
+    rt::test::processPosted();
+    w->dw_2->setFocus();
+    double te = 0, tf = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const long ultima = w->dw_2->rowCount();
+        w->dw_2->setRow(ultima);
+        w->dw_2->setColumn(QStringLiteral("debe"));
+        w->dw_2->setText(QStringLiteral("10"));
+        QWidget* destino = w->dw_2->editWidget() ? w->dw_2->editWidget() : w->dw_2->widget();
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        rt::test::keyClick(destino, rt::vk::Enter);
+        rt::test::processPosted();
+        te += reloj.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (w->dw_2->rowCount() != ultima + 1)
+            state.SkipWithError("Enter no agregó la línea");
+        w->dw_2->setColumn(QStringLiteral("debe"));
+        destino = w->dw_2->editWidget() ? w->dw_2->editWidget() : w->dw_2->widget();
+        state.ResumeTiming();
+        reloj.restart();
+        rt::test::keyClick(destino, rt::vk::F1 + 4);
+        rt::test::processPosted();
+        tf += reloj.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        // Back to n lines, the last one on the debit side as before.
+        w->dw_2->deleteRow(w->dw_2->rowCount());
+        w->dw_2->setItem(ultima, QStringLiteral("debe"), rt::Value(rt::Decimal(10)));
+        ++veces;
+        state.ResumeTiming();
+    }
+    *enter = veces ? te / veces : 0;
+    *f5 = veces ? tf / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+void BM_EnterF5_10(benchmark::State& s) { enterYF5(s, 10, &e.msEnter10, &e.msF5_10); }
+void BM_EnterF5_1000(benchmark::State& s) { enterYF5(s, 1000, &e.msEnter1000, &e.msF5_1000); }
+
 int fallo(const QString& texto) {
     std::fprintf(stderr, "bench_documentos: %s\n", qPrintable(texto));
     return 1;
@@ -399,6 +453,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("verificar_numero_por_nit", BM_VerificarPorNit)->Iterations(50);
     benchmark::RegisterBenchmark("valor_compra", BM_Valor)->Iterations(30);
     benchmark::RegisterBenchmark("nit_100000", BM_Nit)->Iterations(30);
+    benchmark::RegisterBenchmark("enter_y_f5_10_lineas", BM_EnterF5_10)->Iterations(30);
+    benchmark::RegisterBenchmark("enter_y_f5_1000_lineas", BM_EnterF5_1000)->Iterations(30);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -413,6 +469,12 @@ int main(int argc, char** argv) {
     std::printf("number check by NIT: %.2f ms       (goal <= 5)\n", e.msPorNit);
     std::printf("purchase total to lines: %.2f ms   (goal <= 20)\n", e.msValor);
     std::printf("NIT edit, 100,000 NITs: %.2f ms    (goal <= 10)\n", e.msNit);
+    std::printf("journal Enter, 10 lines: %.2f ms; 1000 lines: %.2f ms (goal <= 10, ratio <= 2: "
+                "%.2f)\n",
+                e.msEnter10, e.msEnter1000, e.msEnter10 > 0 ? e.msEnter1000 / e.msEnter10 : 0.0);
+    std::printf("journal F5, 10 lines: %.2f ms; 1000 lines: %.2f ms (goal <= 10, ratio <= 2: "
+                "%.2f)\n",
+                e.msF5_10, e.msF5_1000, e.msF5_10 > 0 ? e.msF5_1000 / e.msF5_10 : 0.0);
     gnv_conexion = nullptr;
     f_asignar_conexion_principal(ConexionPrincipal{});
     manager.of_desconectar();

@@ -1,6 +1,7 @@
 #include "companion/core/cuentas_por_codigo.h"
 
 #include "companion/core/globals.h"
+#include "runtime/core/masks.h"
 #include "runtime/db/transaction.h"
 
 namespace {
@@ -43,4 +44,22 @@ QString f_codigo_de_cuenta(const QString& as_id) {
     if (t->sqlCode() != 0 || codigo.isNull())
         return QStringLiteral("");
     return codigo.toString().trimmed();
+}
+
+bool f_es_cuenta_totalizadora(const QString& as_empresa, const QString& as_codigo,
+                              const QString& as_formato) {
+    rt::Transaction* t = f_transaccion_principal();
+    const QString codigo = rt::stripStringMask(as_codigo.trimmed(), as_formato);
+    if (!t || codigo.isEmpty())
+        return false;
+    rt::Value uso = rt::Value::null(rt::Value::Type::String);
+    t->selectInto(QStringLiteral("select uso_de_la_cuenta from cuentas_contables "
+                                 "where idf_empresa = ? and cuenta = ?"),
+                  {rt::Value(as_empresa), rt::Value(sin_separadores(codigo))}, {&uso});
+    return t->sqlCode() == 0 && !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
+}
+
+QString f_formatear_cuenta(const QString& as_codigo, const QString& as_formato) {
+    const QString codigo = rt::stripStringMask(as_codigo.trimmed(), as_formato);
+    return as_formato.isEmpty() ? codigo : rt::applyStringMask(codigo, as_formato);
 }

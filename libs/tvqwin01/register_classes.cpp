@@ -20,6 +20,8 @@
 #include "dialogs/w_agregar_nit.h"
 #include "dialogs/w_relacionados_aplica.h"
 #include "dialogs/w_relacionados_base.h"
+#include "dialogs/w_consulta_detalle_contable.h"
+#include "dialogs/w_documentos_relacionados_detalle.h"
 #include "dialogs/w_seleccion_cuenta_cuadratica.h"
 #include "dialogs/w_seleccion_nit_alterna.h"
 #include "dialogs/w_seleccion_registro_fel.h"
@@ -115,6 +117,9 @@ void register_classes() {
     // The choosers of the document window's templates and copy.
     rt::registerClass<w_seleccion_de_plantilla>("w_seleccion_de_plantilla");
     rt::registerClass<w_seleccion_de_documento>("w_seleccion_de_documento");
+    rt::registerClass<w_consulta_detalle_contable>("w_consulta_detalle_contable");
+    rt::registerClass<w_documentos_relacionados_detalle>(
+        "w_documentos_relacionados_detalle");
 }
 
 } // namespace tvqwin01
