@@ -106,6 +106,7 @@ w_documentos_contables::w_documentos_contables() {
     definirEventosDetalle();
     definirEventosLista(dw_cxx_1, 3, QStringLiteral("1"));
     definirEventosLista(dw_cxx_2, 4, QStringLiteral("2"));
+    definirEventosAplicaciones();
 }
 
 w_documentos_contables::~w_documentos_contables() = default;
@@ -1673,21 +1674,6 @@ int w_documentos_contables::eliminarLineaDeDiario() {
     return 1;
 }
 
-int w_documentos_contables::eliminarFilaDeLista(rt::DataWindow* dw) {
-    const long fila = dw->getRow();
-    if (fila < 1 || fila > dw->rowCount())
-        return 0;
-    const rt::Value valor = dw->getItem(fila, QStringLiteral("valor"));
-    const QString monto = valor.isNull() ? QStringLiteral("0.00")
-                                         : valor.toDecimal().format(QStringLiteral("###,###,##0.00"));
-    if (preguntar(QStringLiteral("Borrar detalle de aplicación"),
-                  QStringLiteral("¿Está seguro que desea borrar el detalle de aplicación por ") + monto,
-                  3) != 1)
-        return 0;
-    dw->deleteRow(fila);
-    return 1;
-}
-
 void w_documentos_contables::definirEventosDetalle() {
     dw_2->on(QStringLiteral("getfocus"), [this](const rt::Args&) {
         ii_dw_activo = 2;
@@ -1748,47 +1734,6 @@ void w_documentos_contables::definirEventosDetalle() {
                                           : (otro.isNull() ? rt::Decimal() : otro.toDecimal());
             if (const auto c = debe.sub(haber))
                 dw_2->setItem(fila, QStringLiteral("cantidad"), rt::Value(*c));
-        }
-        return rt::Value(0);
-    });
-}
-
-void w_documentos_contables::definirEventosLista(rt::DataWindow* dw, int activo,
-                                                 const QString& cxx) {
-    dw->on(QStringLiteral("getfocus"), [this, activo](const rt::Args&) {
-        ii_dw_activo = activo;
-        return rt::Value();
-    });
-    dw->on(QStringLiteral("itemfocuschanged"), [this, dw](const rt::Args&) {
-        st_campo->setText(QStringLiteral("abonos.") + dw->getColumnName());
-        return rt::Value();
-    });
-    dw->on(QStringLiteral("key"), [this, dw, cxx](const rt::Args& a) {
-        return teclaDeLista(dw, a.empty() ? 0 : a[0].toInt(), a.size() > 1 ? a[1].toInt() : 0,
-                            cxx == QLatin1String("1"));
-    });
-    dw->on(QStringLiteral("ue_agregar_fila"),
-           [this, dw](const rt::Args&) { return rt::Value(agregarFilaDeLista(dw)); });
-    dw->on(QStringLiteral("ue_eliminar_fila"),
-           [this, dw](const rt::Args&) { return rt::Value(eliminarFilaDeLista(dw)); });
-    dw->on(QStringLiteral("itemchanged"), [dw](const rt::Args& a) {
-        const long fila = a.empty() ? 0 : a[0].toInt();
-        const QString columna = dw->eventObject().name;
-        if (columna != QLatin1String("cantidad_aplicacion") &&
-            columna != QLatin1String("tasa_de_cambio"))
-            return rt::Value(0);
-        const auto escrito = rt::Decimal::parse(a.size() > 2 ? texto(a[2]) : QString());
-        if (!escrito)
-            return rt::Value(0);
-        const rt::Value otro = dw->getItem(
-            fila, columna == QLatin1String("cantidad_aplicacion") ? QStringLiteral("tasa_de_cambio")
-                                                                  : QStringLiteral("cantidad_aplicacion"));
-        if (otro.isNull())
-            return rt::Value(0);
-        // valor = cantidad_aplicacion × tasa_de_cambio, kept to cents.
-        if (const auto v = escrito->mul(otro.toDecimal())) {
-            if (dw->setItem(fila, QStringLiteral("valor"), rt::Value(v->round(2))) != 1)
-                return rt::Value(1);
         }
         return rt::Value(0);
     });

@@ -158,6 +158,16 @@ public:
                                         const QString& descripcion);
     int wf_linea_automatica_diferencial_cambiario(Monto monto, const QString& descripcion);
 
+    // --- the application lists (w_documentos_contables_aplicaciones.cpp) --------------------
+    // Fill the current row of list 1 or 2 from the chosen document: 1 filled, -1 not found or
+    // failed (list 2 shows the database's text).
+    int wf_aplicar_documento_cxx_1(const QString& id);
+    int wf_aplicar_documento_cxx_2(const QString& id);
+    // What F2 hands the document chooser: list number, kind, date dd/mm/yyyy and NIT.
+    QString wf_parametro_seleccion_cxx(int lista) const;
+    // Switches `version_cxx` of the header between 1 and 2 after the question.
+    void wf_cambiar_version_cxx();
+
     rt::Transaction* transaccion() const;
     // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
     static QString marcaDeSesion(const QDateTime& momento);
@@ -196,6 +206,20 @@ private:
                                 const QString& descripcion, bool balancear);
     // The row status of a whole row of the primary buffer (not modified when there is none).
     static int estadoDeFila(rt::DataWindow* dw, long fila);
+
+    // The application lists (w_documentos_contables_aplicaciones.cpp).
+    void definirEventosAplicaciones();
+    rt::Value teclaDeAplicacion(rt::DataWindow* dw, int lista, int tecla, int banderas);
+    // True when the key ran one of the list's commands.
+    bool accionDeTeclaDeAplicacion(rt::DataWindow* dw, int lista, int tecla, int banderas);
+    void teclaEnterDeAplicacion(rt::DataWindow* dw);
+    void nuevoDocumentoDesdeLista();
+    int agregarFilaDeAplicacion(rt::DataWindow* dw);
+    // 1 refuses the typed text (the value would not fit), 0 takes it.
+    int calcularValorDeAplicacion(rt::DataWindow* dw, const QString& escrito);
+    void seleccionarDocumentoCxx(int lista);
+    void proponerPorAplicar(rt::DataWindow* dw);
+    int aplicarDocumentoCxx(int lista, const QString& id);
 
     // The window closed during its open (no company): its post-open step does nothing.
     bool invalidarApertura_ = false;

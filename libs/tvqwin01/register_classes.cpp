@@ -10,6 +10,7 @@
 #include "dialogs/w_seleccion_de_cuenta.h"
 #include "dialogs/w_seleccion_de_listado.h"
 #include "dialogs/w_seleccion_documento_contable.h"
+#include "dialogs/w_seleccion_documento_cxx.h"
 #include "dialogs/w_seleccion_fecha.h"
 #include "dialogs/w_seleccion_nit.h"
 #include "dialogs/w_seleccion_periodo_mensual.h"
@@ -110,6 +111,7 @@ void register_classes() {
     rt::registerClass<w_seleccion_registro_fel>("w_seleccion_registro_fel");
     rt::registerClass<w_relacionados_base>("w_relacionados_base");
     rt::registerClass<w_relacionados_aplica>("w_relacionados_aplica");
+    rt::registerClass<w_seleccion_documento_cxx>("w_seleccion_documento_cxx");
 }
 
 } // namespace tvqwin01
