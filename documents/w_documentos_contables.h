@@ -215,7 +215,7 @@ private:
     void teclaEnterDeAplicacion(rt::DataWindow* dw);
     void nuevoDocumentoDesdeLista();
     int agregarFilaDeAplicacion(rt::DataWindow* dw);
-    // 1 refuses the typed text (the value would not fit), 0 takes it.
+    // 2 drops the typed text (the value would not fit), 0 takes it.
     int calcularValorDeAplicacion(rt::DataWindow* dw, const QString& escrito);
     void seleccionarDocumentoCxx(int lista);
     void proponerPorAplicar(rt::DataWindow* dw);

@@ -193,12 +193,13 @@ int w_documentos_contables::calcularValorDeAplicacion(rt::DataWindow* dw, const 
     }
     const auto producto = monto.mul(tasa);
     const auto valor = producto ? producto->roundChecked(2) : std::nullopt;
-    // Beyond what the value column holds the typed text is refused and the row stays as it was.
+    // Beyond what the value column holds the typed text is dropped after the message (2: the
+    // cell shows what it held, without the data window's own error box) and the row stays.
     if (!valor || valor->abs().compare(kMaximoValor()) > 0) {
         f_mensaje(QStringLiteral("Error"),
                   QStringLiteral("El valor de la aplicación excede el máximo permitido "
                                  "(9,999,999,999,999,999.99)"));
-        return 1;
+        return 2;
     }
     dw->setItem(fila, QStringLiteral("valor"), rt::Value(*valor));
     return 0;

@@ -144,7 +144,16 @@ TEST_F(Aplicaciones, TextoNoNumericoOExcesivoDejaLaFilaComoEstaba) {
     EXPECT_EQ(dinero(lista(1)->getItem(f, "valor")), "5.00");
     lista(1)->setItem(f, "cantidad_aplicacion", dec("999999999999"));
     dialogs.answer("El valor de la aplicación excede el máximo permitido");
-    EXPECT_EQ(escribir(lista(1), f, "tasa_de_cambio", "100000000"), 1);
+    EXPECT_EQ(escribir(lista(1), f, "tasa_de_cambio", "100000000"), 2);
+    EXPECT_EQ(dinero(lista(1)->getItem(f, "valor")), "5.00");
+    // Typed in the cell: only that message, and the rate keeps its value.
+    dialogs.answer("El valor de la aplicación excede el máximo permitido");
+    lista(1)->setItem(f, "tasa_de_cambio", dec("1"));
+    lista(1)->setColumn("tasa_de_cambio");
+    ASSERT_EQ(lista(1)->setText("100000000"), 1);
+    lista(1)->acceptText();
+    EXPECT_EQ(dialogs.count("Error"), 2);
+    EXPECT_EQ(dinero(lista(1)->getItem(f, "tasa_de_cambio")), "1.00");
     EXPECT_EQ(dinero(lista(1)->getItem(f, "valor")), "5.00");
 }
 
