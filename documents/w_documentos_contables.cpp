@@ -108,6 +108,7 @@ w_documentos_contables::w_documentos_contables() {
     definirEventosLista(dw_cxx_2, 4, QStringLiteral("2"));
     definirEventosDepreciaciones();
     definirEventosPlantillas();
+    definirEventosAplicaciones();
 }
 
 w_documentos_contables::~w_documentos_contables() = default;
@@ -1537,71 +1538,6 @@ void w_documentos_contables::definirEventosEncabezado() {
 
 // --- the journal and the application lists (what an entry needs until their subsystems) -----------
 
-rt::Value w_documentos_contables::teclaDeLista(rt::DataWindow* dw, int tecla, int banderas,
-                                               bool botones) {
-    const auto F = [](int n) { return rt::vk::F1 + n - 1; };
-    if (banderas == 0) {
-        if (tecla == rt::vk::PageUp) {
-            triggerEvent(QStringLiteral("ue_documento_anterior"));
-            return rt::Value(1);
-        }
-        if (tecla == rt::vk::PageDown) {
-            triggerEvent(QStringLiteral("ue_documento_proximo"));
-            return rt::Value(1);
-        }
-        if (tecla == F(4) || tecla == rt::vk::Add) {
-            is_bandera_edicion = QStringLiteral("T");
-            dw->triggerEvent(QStringLiteral("ue_agregar_fila"));
-            return rt::Value(1);
-        }
-        if (tecla == F(6)) {
-            triggerEvent(QStringLiteral("ue_anular"));
-            return rt::Value(1);
-        }
-        if (tecla == F(7)) {
-            triggerEvent(QStringLiteral("ue_plantilla_aplicar"));
-            return rt::Value(1);
-        }
-        if (tecla == F(9)) {
-            triggerEvent(QStringLiteral("ue_seleccionar_documento"));
-            return rt::Value(1);
-        }
-        if (tecla == F(11)) {
-            triggerEvent(QStringLiteral("ue_Salvar"));
-            return rt::Value(1);
-        }
-        if (tecla == F(12)) {
-            triggerEvent(QStringLiteral("ue_imprimir"));
-            return rt::Value(1);
-        }
-        if (tecla == rt::vk::Escape) {
-            dw_1->postEvent(QStringLiteral("ue_enfocar"));
-            return rt::Value(1);
-        }
-        return rt::Value(0);
-    }
-    if (banderas == 1 && tecla == F(7)) {
-        triggerEvent(QStringLiteral("ue_plantilla_guardar"));
-        return rt::Value(1);
-    }
-    if (banderas == 2) {
-        if (botones && tecla >= rt::vk::Key0 && tecla <= rt::vk::Key0 + 9) {
-            uo_botones->uf_pulsar_boton(tecla == rt::vk::Key0 ? 10 : tecla - rt::vk::Key0);
-            return rt::Value(1);
-        }
-        if (tecla == rt::vk::Subtract) {
-            is_bandera_edicion = QStringLiteral("T");
-            dw->triggerEvent(QStringLiteral("ue_eliminar_fila"));
-            return rt::Value(1);
-        }
-        if (tecla == rt::vk::KeyA + ('S' - 'A')) {
-            triggerEvent(QStringLiteral("ue_Salvar"));
-            return rt::Value(1);
-        }
-    }
-    return rt::Value(0);
-}
-
 bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* nombre) {
     rt::Transaction* t = transaccion();
     if (!t)
@@ -1611,94 +1547,4 @@ bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* 
                                  "from cuentas_contables where id_cuenta_contable = ?"),
                   {rt::Value(id_cuenta)}, {&uso, nombre});
     return !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
-}
-
-int w_documentos_contables::agregarFilaDeLista(rt::DataWindow* dw, bool enfocar) {
-    if (dw_1->rowCount() < 1)
-        return -1;
-    if (dw->acceptText() == -1)
-        return -1;
-    const QString documento = cadenaConNulo(dw_1->getItem(1, QStringLiteral("id_documento_contable")));
-    const QString llave = f_nueva_llave(transaccion());
-    const QString descripcion = cadenaConNulo(dw_1->getItem(1, QStringLiteral("descripcion")));
-    const QString llaveCol = dw == dw_2 ? QStringLiteral("id_detalle_de_diario")
-                                        : QStringLiteral("id_aplicacion");
-    const QString documentoCol = dw == dw_2 ? QStringLiteral("idf_documento_contable")
-                                            : QStringLiteral("idf_documento_aplicacion");
-    dw->modify(llaveCol + QStringLiteral(".initial='") + rt::escapeForExpression(llave) + "'");
-    dw->modify(documentoCol + QStringLiteral(".initial='") + rt::escapeForExpression(documento) +
-               "'");
-    if (dw == dw_2)
-        dw->modify(QStringLiteral("marca_de_tiempo.initial='") +
-                   rt::escapeForExpression(is_marca_de_sesion) + "'");
-    dw->modify(QStringLiteral("descripcion.initial='") + rt::escapeForExpression(descripcion) +
-               "'");
-    const long fila = dw->insertRow(0);
-    dw->setRow(fila);
-    dw->scrollToRow(fila);
-    // A line the header writes leaves the cursor where the user is typing.
-    if (enfocar)
-        dw->setFocus();
-    dw->setColumn(1);
-    if (dw == dw_2)
-        dw->setColumn(QStringLiteral("cuenta"));
-    else
-        dw->setColumn(QStringLiteral("serie_y_numero"));
-    return int(fila);
-}
-
-int w_documentos_contables::eliminarFilaDeLista(rt::DataWindow* dw) {
-    const long fila = dw->getRow();
-    if (fila < 1 || fila > dw->rowCount())
-        return 0;
-    const rt::Value valor = dw->getItem(fila, QStringLiteral("valor"));
-    const QString monto = valor.isNull() ? QStringLiteral("0.00")
-                                         : valor.toDecimal().format(QStringLiteral("###,###,##0.00"));
-    if (preguntar(QStringLiteral("Borrar detalle de aplicación"),
-                  QStringLiteral("¿Está seguro que desea borrar el detalle de aplicación por ") + monto,
-                  3) != 1)
-        return 0;
-    dw->deleteRow(fila);
-    return 1;
-}
-
-void w_documentos_contables::definirEventosLista(rt::DataWindow* dw, int activo,
-                                                 const QString& cxx) {
-    dw->on(QStringLiteral("getfocus"), [this, activo](const rt::Args&) {
-        ii_dw_activo = activo;
-        return rt::Value();
-    });
-    dw->on(QStringLiteral("itemfocuschanged"), [this, dw](const rt::Args&) {
-        st_campo->setText(QStringLiteral("abonos.") + dw->getColumnName());
-        return rt::Value();
-    });
-    dw->on(QStringLiteral("key"), [this, dw, cxx](const rt::Args& a) {
-        return teclaDeLista(dw, a.empty() ? 0 : a[0].toInt(), a.size() > 1 ? a[1].toInt() : 0,
-                            cxx == QLatin1String("1"));
-    });
-    dw->on(QStringLiteral("ue_agregar_fila"),
-           [this, dw](const rt::Args&) { return rt::Value(agregarFilaDeLista(dw)); });
-    dw->on(QStringLiteral("ue_eliminar_fila"),
-           [this, dw](const rt::Args&) { return rt::Value(eliminarFilaDeLista(dw)); });
-    dw->on(QStringLiteral("itemchanged"), [dw](const rt::Args& a) {
-        const long fila = a.empty() ? 0 : a[0].toInt();
-        const QString columna = dw->eventObject().name;
-        if (columna != QLatin1String("cantidad_aplicacion") &&
-            columna != QLatin1String("tasa_de_cambio"))
-            return rt::Value(0);
-        const auto escrito = rt::Decimal::parse(a.size() > 2 ? texto(a[2]) : QString());
-        if (!escrito)
-            return rt::Value(0);
-        const rt::Value otro = dw->getItem(
-            fila, columna == QLatin1String("cantidad_aplicacion") ? QStringLiteral("tasa_de_cambio")
-                                                                  : QStringLiteral("cantidad_aplicacion"));
-        if (otro.isNull())
-            return rt::Value(0);
-        // valor = cantidad_aplicacion × tasa_de_cambio, kept to cents.
-        if (const auto v = escrito->mul(otro.toDecimal())) {
-            if (dw->setItem(fila, QStringLiteral("valor"), rt::Value(v->round(2))) != 1)
-                return rt::Value(1);
-        }
-        return rt::Value(0);
-    });
 }

@@ -169,6 +169,15 @@ public:
     // --- the journal lines' own behaviour (w_documentos_contables_diario.cpp) ------------------
     int wf_mensaje(const QString& titulo, const QString& texto);
     void wf_proteger_columna(rt::DataWindow* dw, const QString& columna);
+    // --- the application lists (w_documentos_contables_aplicaciones.cpp) --------------------
+    // Fill the current row of list 1 or 2 from the chosen document: 1 filled, -1 not found or
+    // failed (list 2 shows the database's text).
+    int wf_aplicar_documento_cxx_1(const QString& id);
+    int wf_aplicar_documento_cxx_2(const QString& id);
+    // What F2 hands the document chooser: list number, kind, date dd/mm/yyyy and NIT.
+    QString wf_parametro_seleccion_cxx(int lista) const;
+    // Switches `version_cxx` of the header between 1 and 2 after the question.
+    void wf_cambiar_version_cxx();
 
     rt::Transaction* transaccion() const;
     // The session stamp of a document started at that moment: "yymmdd" + "hhmmssf.fff".
@@ -185,11 +194,9 @@ private:
     void imprimir(rt::WindowPtr& variable, const QString& clase);
     // Yes/No in the form the command source asks for; default option or button 2 unless told.
     int preguntar(const QString& titulo, const QString& texto, int icono, int por_defecto = 2);
-    rt::Value teclaDeLista(rt::DataWindow* dw, int tecla, int banderas, bool botones);
     rt::Value teclaDeEncabezado(int tecla, int banderas);
     bool repetirUltimaEntrada();
     void recordarEntrada(const QString& columna, const QString& texto);
-    int agregarFilaDeLista(rt::DataWindow* dw, bool enfocar = true);
     int eliminarFilaDeLista(rt::DataWindow* dw);
     int eliminarLineaDeDiario();
     // The journal's lines and keys (w_documentos_contables_diario.cpp).
@@ -232,6 +239,19 @@ private:
     long filaParaDepreciacion(bool agregar_si_vacio);
     void pasadaConsolidada(rt::DataStore& datos, const QString& columna_codigo,
                            const QString& columna_id, bool credito, const QString& descripcion);
+    // The application lists (w_documentos_contables_aplicaciones.cpp).
+    void definirEventosAplicaciones();
+    rt::Value teclaDeAplicacion(rt::DataWindow* dw, int lista, int tecla, int banderas);
+    // True when the key ran one of the list's commands.
+    bool accionDeTeclaDeAplicacion(rt::DataWindow* dw, int lista, int tecla, int banderas);
+    void teclaEnterDeAplicacion(rt::DataWindow* dw);
+    void nuevoDocumentoDesdeLista();
+    int agregarFilaDeAplicacion(rt::DataWindow* dw);
+    // 2 drops the typed text (the value would not fit), 0 takes it.
+    int calcularValorDeAplicacion(rt::DataWindow* dw, const QString& escrito);
+    void seleccionarDocumentoCxx(int lista);
+    void proponerPorAplicar(rt::DataWindow* dw);
+    int aplicarDocumentoCxx(int lista, const QString& id);
 
     // The window closed during its open (no company): its post-open step does nothing.
     bool invalidarApertura_ = false;

@@ -94,15 +94,15 @@ int w_documentos_contables::agregarLineaDeDiario() {
     const QString descripcion =
         ultima >= 1 ? textoDe(dw_2->getItem(ultima, QStringLiteral("descripcion")))
                     : textoDe(dw_1->getItem(1, QStringLiteral("descripcion")));
-    dw_2->modify(QStringLiteral("descripcion.initial='") + rt::escapeForExpression(descripcion) +
-                 "'");
     const QString documento = textoDe(dw_1->getItem(1, QStringLiteral("id_documento_contable")));
     const QString llave = f_nueva_llave(transaccion());
-    dw_2->modify(QStringLiteral("id_detalle_de_diario.initial='") + rt::escapeForExpression(llave) +
-                 "'");
-    dw_2->modify(QStringLiteral("idf_documento_contable.initial='") +
-                 rt::escapeForExpression(documento.trimmed()) + "'");
-    dw_2->modify(QStringLiteral("marca_de_tiempo.initial='") +
+    // One Modify for the four defaults: the definition is copied once per new line.
+    dw_2->modify(QStringLiteral("descripcion.initial='") + rt::escapeForExpression(descripcion) +
+                 QStringLiteral("' id_detalle_de_diario.initial='") +
+                 rt::escapeForExpression(llave) +
+                 QStringLiteral("' idf_documento_contable.initial='") +
+                 rt::escapeForExpression(documento.trimmed()) +
+                 QStringLiteral("' marca_de_tiempo.initial='") +
                  rt::escapeForExpression(is_marca_de_sesion) + "'");
     const long fila = dw_2->insertRow(0);
     if (fila < 1)

@@ -81,7 +81,7 @@ int w_documentos_contables::escribirLineaAutomatica(const QString& id_cuenta,
             }
         }
         if (fila == 0) {
-            agregarFilaDeLista(dw_2, false);
+            agregarLineaDeDiario();
             fila = dw_2->rowCount();
         }
         if (fila < 1)

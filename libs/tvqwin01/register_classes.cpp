@@ -10,6 +10,7 @@
 #include "dialogs/w_seleccion_de_cuenta.h"
 #include "dialogs/w_seleccion_de_listado.h"
 #include "dialogs/w_seleccion_documento_contable.h"
+#include "dialogs/w_seleccion_documento_cxx.h"
 #include "dialogs/w_seleccion_fecha.h"
 #include "dialogs/w_seleccion_nit.h"
 #include "dialogs/w_seleccion_periodo_mensual.h"
@@ -120,6 +121,7 @@ void register_classes() {
     rt::registerClass<w_consulta_detalle_contable>("w_consulta_detalle_contable");
     rt::registerClass<w_documentos_relacionados_detalle>(
         "w_documentos_relacionados_detalle");
+    rt::registerClass<w_seleccion_documento_cxx>("w_seleccion_documento_cxx");
 }
 
 } // namespace tvqwin01
