@@ -100,7 +100,14 @@ double filtrar(QRadioButton* rb) {
     });
 }
 
+// A case run alone opens the list first.
+void listaAbierta() {
+    if (!g.w)
+        g.lista = abrir();
+}
+
 void BM_MarcarMilYSalvar(benchmark::State& state) {
+    listaAbierta();
     for (auto _ : state) {
         auto* dw = g.w->dw_1;
         g.marcar = cronometrar([dw] {
@@ -119,6 +126,7 @@ void BM_MarcarMilYSalvar(benchmark::State& state) {
 // With the 1,000 marks saved, one radio filter measured from the other list: the
 // unreconciled (0) and the reconciled (1) from all, all (2) from the unreconciled.
 void BM_Filtro(benchmark::State& state) {
+    listaAbierta();
     const int caso = int(state.range(0));
     QRadioButton* rb[] = {g.w->rb_sinmarcar, g.w->rb_marcados, g.w->rb_todos};
     double* figura[] = {&g.sinConciliar, &g.conciliados, &g.todos};
