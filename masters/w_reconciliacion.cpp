@@ -31,7 +31,7 @@ w_reconciliacion::w_reconciliacion() {
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_w_reconciliacion"));
     // Wide enough for the whole row, the remove button included; the list fills its page.
-    wf_colocar_tab(4200, 1800);
+    wf_colocar_tab(4500, 1800);
     auto* pagina = new QVBoxLayout(tabpage_1);
     pagina->setContentsMargins(5, 5, 5, 5);
     pagina->addWidget(dw_1->widget());

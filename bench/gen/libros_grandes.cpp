@@ -13,9 +13,11 @@
 #include <QFileInfo>
 
 #include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/value.h"
 #include "runtime/db/connection.h"
+#include "runtime/db/embedded_root.h"
 #include "runtime/db/migrations.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -402,4 +404,35 @@ QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QStr
     // The cache may be read-only; the copy is written by the benchmark.
     QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
     return copia;
+}
+
+std::unique_ptr<rt::Transaction> librosComoConexionPrincipal(const QString& carpeta,
+                                                             const QString& nombre,
+                                                             QString* error) {
+    if (!rt::prepareEmbeddedRoot(error))
+        return nullptr;
+    const QString libros = copiaDeLibrosGrandes(carpeta, nombre, error);
+    if (libros.isEmpty())
+        return nullptr;
+    auto t = std::make_unique<rt::Transaction>();
+    if (!t->connect(parametrosDeLibros(libros))) {
+        *error = t->sqlErrText();
+        return nullptr;
+    }
+    rt::Transaction* principal = t.get();
+    ConexionPrincipal c;
+    c.transaccion = [principal] { return principal; };
+    c.conectar = [](const QString&) { return 1; };
+    c.ultimo_mensaje = [] { return QString(); };
+    f_asignar_conexion_principal(c);
+    gs_usuario = QStringLiteral("admin");
+    rt::Value empresa;
+    if (t->selectInto(QStringLiteral("select min(idf_empresa) from periodos_anuales"), {},
+                      {&empresa}) != 0) {
+        *error = t->sqlErrText();
+        return nullptr;
+    }
+    t->commit();
+    gs_id_empresa = empresa.toString();
+    return t;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 namespace rt {
@@ -48,3 +50,11 @@ QString rutaDeLibrosEnCache();
 // as `nombre` in `carpeta`, so a benchmark may change its books freely. Its path, or "" with
 // the reason in `error`.
 QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QString* error);
+
+// For the benchmarks that drive windows: the embedded engine prepared, a private copy of the
+// large books (as copiaDeLibrosGrandes) connected and made the program's main connection, the
+// user "admin" and the first company of the books as the one operated. The transaction must
+// outlive the windows; null with the reason in `error`.
+std::unique_ptr<rt::Transaction> librosComoConexionPrincipal(const QString& carpeta,
+                                                             const QString& nombre,
+                                                             QString* error);

@@ -395,15 +395,29 @@ TEST_F(EncabezadoTest, ElNitDelChequeVaAlLibradoYElCxxSoloSeRegistra) {
     EXPECT_EQ(contar("select count(*) from nits where nit = '2222222-2'"), 1);
 }
 
-TEST_F(EncabezadoTest, UnNitConCaracteresInvisiblesSeRechaza) {
+class NitConCaracteresInvisibles : public EncabezadoTest,
+                                   public ::testing::WithParamInterface<const char*> {};
+
+// The characters message, then the runtime's own: this refusal leaves the item-error flag as
+// it was, in the document's NIT and in both application NITs alike.
+TEST_P(NitConCaracteresInvisibles, SeRechazaConElMensajeDeCaracteresYElDelRuntime) {
     ASSERT_TRUE(nuevo("FCO"));
+    const QString columna = QString::fromLatin1(GetParam());
     dialogs.answer("caracteres 'raros'");
-    // This refusal leaves the item-error flag as it was: the runtime's own message follows.
     dialogs.answer("Valor no válido");
-    EXPECT_EQ(escribir("nit", QString("6047319") + QChar(0x200B) + "-3"), -1);
+    EXPECT_EQ(escribir(columna, QString("6047319") + QChar(0x200B) + "-3"), -1);
     ASSERT_EQ(dialogs.shown().size(), 2);
     EXPECT_TRUE(dialogs.shown().first().text.contains("char(8203) en la posición 8"))
         << qPrintable(dialogs.shown().first().text);
+    EXPECT_TRUE(w->ib_mostrar_error_de_item);
+    EXPECT_EQ(valor(columna), kNulo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columnas, NitConCaracteresInvisibles,
+                         ::testing::Values("nit", "nit_cxx", "nit2_cxx"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(EncabezadoTest, CaracteresRarosNombraCadaUnoConSuPosicion) {
     EXPECT_EQ(f_caracteres_raros("6047319-3"), "");
     EXPECT_EQ(f_caracteres_raros(QString("12") + QChar(0x00A0) + "3"), "char(0160) en la posición 3");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QRadioButton>
 
 #include "companion/core/globals.h"
@@ -7,6 +8,7 @@
 #include "masters/w_reconciliacion.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
 #include "runtime/test/drivers.h"
 #include "runtime/ui/keys.h"
 #include "tests/periods/periodos_support.h"
@@ -209,6 +211,51 @@ TEST_F(Reconciliacion, RadioFiltersApplyOnClickAndKeepTheSort) {
     EXPECT_EQ(documentos(), (QStringList{"D00002", "D00001"}));
     w->rb_todos->click();
     EXPECT_EQ(documentos(), (QStringList{"D00003", "D00002", "D00001"}));
+}
+
+// Without a sort of the user's, going back to all documents brings the list back in its own
+// order (date, series, number), not with the rows the filter had hidden at the end.
+TEST_F(Reconciliacion, BackToAllTheListIsInDateOrderAgain) {
+    w = abrir();
+    ASSERT_NE(w, nullptr);
+    w->rb_sinmarcar->click();
+    EXPECT_EQ(documentos(), (QStringList{"D00002", "D00003"}));
+    w->rb_todos->click();
+    EXPECT_EQ(documentos(), (QStringList{"D00001", "D00002", "D00003"}));
+    w->rb_marcados->click();
+    w->rb_todos->click();
+    EXPECT_EQ(documentos(), (QStringList{"D00001", "D00002", "D00003"}));
+}
+
+// Every value and heading of the list shows whole, with a bank account's full code, a DTE
+// series, a long number and six-figure amounts.
+TEST_F(Reconciliacion, ShowsEveryValueAndHeadingWhole) {
+    sql("update cuentas_contables set cuenta = '110102001' where id_cuenta_contable = 'A'");
+    sql("update documentos_contables set serie = 'A1B2C3D4', numero = '100000001' "
+        "where id_documento_contable = 'D00002'");
+    sql("update detalles_de_diario set debe = 250000, haber = 999999.99 "
+        "where idf_documento_contable = 'D00002' and idf_cuenta_contable = 'A'");
+    elegir("110102001", mes(2024, 3));
+    ASSERT_EQ(rt::open(var, "w_reconciliacion"), 1);
+    rt::test::processPosted();
+    w = static_cast<w_reconciliacion*>(var.data());
+    ASSERT_EQ(w->dw_1->rowCount(), 3);
+    rt::Renderer& r = w->dw_1->renderer();
+    QStringList cortados;
+    for (const rt::RenderObject& o : r.objects()) {
+        const bool valor = o.band == "detail" && o.type == "column";
+        const bool titulo = o.band == "header" && o.type == "text";
+        if (!valor && !titulo)
+            continue;
+        for (long f = 1; f <= (valor ? w->dw_1->rowCount() : 1); ++f) {
+            if (!r.isVisible(o.index, f))
+                continue;
+            const QString texto = r.displayText(o.index, f);
+            if (QFontMetricsF(r.font(o.index, f)).horizontalAdvance(texto) + 4 > o.rect.width())
+                cortados << o.name + ": " + texto;
+        }
+    }
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(", ").toStdString();
 }
 
 // The bar's insert and delete change nothing here.
