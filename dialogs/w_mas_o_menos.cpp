@@ -32,8 +32,12 @@ w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
         ii_opciones = 0;
         const QString textos[4] = {parm.texto1, parm.texto2, parm.texto3, parm.texto4};
         for (int i = 0; i < 4; ++i) {
-            if (textos[i].isEmpty())
+            if (textos[i].isEmpty()) {
+                // An option not offered is not shown either.
+                dw_1->modify(QStringLiteral("b_%1.visible='0' t_%1.visible='0' Texto%1.visible='0'")
+                                 .arg(i + 1));
                 continue;
+            }
             ++ii_opciones;
             dw_1->setItem(1, QStringLiteral("Texto%1").arg(i + 1), rt::Value(textos[i]));
         }

@@ -234,12 +234,13 @@ bool w_documentos_contables::wf_verificar_serie_numero(const QString& numero) {
     const QString serie = serieLeida.isNull() ? marca : serieLeida.toString();
     const rt::Value nit = hayFila ? dw_1->getItem(fila, QStringLiteral("nit"))
                                   : rt::Value::null(rt::Value::Type::String);
-    // A stored null series reads as the marker: (serie = :serie or serie is null and :serie =
-    // marker), written so that the company-series-number index serves it.
-    const QString porSerie = QStringLiteral(
-        " and numero = ? and (serie = ? or (serie is null and cast(? as varchar(20)) = ?))");
-    const QList<rt::Value> serieYNumero = {rt::Value(numero), rt::Value(serie), rt::Value(serie),
-                                           rt::Value(marca)};
+    // A stored null series reads as the marker. Only the marker needs the null branch; any other
+    // series is an equality, so the company-series-number index serves the look-up.
+    const bool sinSerie = serie == marca;
+    const QString porSerie = sinSerie
+                                 ? QStringLiteral(" and numero = ? and (serie is null or serie = ?)")
+                                 : QStringLiteral(" and numero = ? and serie = ?");
+    const QList<rt::Value> serieYNumero = {rt::Value(numero), rt::Value(serie)};
     QString sql;
     QList<rt::Value> params;
     if (is_forma_iva == QLatin1String("0")) {

@@ -114,6 +114,10 @@ TEST_F(Genericos, MasOMenosClicksPickEvenAnEmptyOptionAndNeverClose) {
         auto* d = static_cast<w_mas_o_menos*>(w);
         EXPECT_EQ(d->opciones(), 2);
         EXPECT_TRUE(d->dw_1->getItem(1, "Texto2").isNull());
+        // The option not offered is not shown; the offered ones are.
+        for (const char* o : {"b_2", "t_2", "Texto2"})
+            EXPECT_EQ(d->dw_1->describe(QString::fromLatin1(o) + ".visible"), "0") << o;
+        EXPECT_NE(d->dw_1->describe("b_3.visible"), "0");
         d->dw_1->triggerEvent("buttonclicked", {Value(1), Value(0), Value("b_3")});
         EXPECT_EQ(d->dw_1->getItem(1, "Opcion").toString(), "3");
         d->dw_1->triggerEvent("clicked", {Value(0), Value(0), Value(1), Value("t_2")});
