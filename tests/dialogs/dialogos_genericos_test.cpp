@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 
 #include "companion/core/globals.h"
 #include "dialogs/w_mas_o_menos.h"
@@ -58,6 +59,9 @@ TEST_P(MasMenos, AnswersTheOptionCurrentWhenItCloses) {
         ayuda = d->dw_1->getItem(1, "ayuda");
         for (int tecla : c.teclas)
             rt::test::keyClick(d->dw_1->widget(), tecla);
+        // The dialog's texts are shown, never edited: no edit control opens over them.
+        for (QLineEdit* e : d->dw_1->widget()->findChildren<QLineEdit*>())
+            EXPECT_FALSE(e->isVisible()) << qPrintable(e->text());
         if (d->isOpen())
             rt::close(d);
     });
