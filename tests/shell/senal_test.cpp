@@ -29,6 +29,10 @@ class TerminarPorSenal : public ::testing::TestWithParam<Senal> {};
     env.insert("XDG_DATA_HOME", casa.filePath(".local/share"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.remove("TV_FIREBIRD_ROOT");
+    // The engine's lock and shared-memory files of a program these tests kill stay its own: a
+    // process killed in the middle of an engine call must not wedge the tests running beside it.
+    QDir().mkpath(casa.filePath("firebird-lock"));
+    env.insert("FIREBIRD_LOCK", casa.filePath("firebird-lock"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, {});
