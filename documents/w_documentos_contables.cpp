@@ -1109,9 +1109,10 @@ bool w_documentos_contables::wf_documento_de_anulacion() {
     return !dw_1->getItem(fila, QStringLiteral("idf_documento_anulacion")).isNull();
 }
 
+// The header's name for the journal's message box; it answers 1 whatever was pressed.
 int w_documentos_contables::wf_llamar_funcion_global(const QString& titulo,
                                                      const QString& mensaje) {
-    f_mensaje(titulo, mensaje);
+    wf_mensaje(titulo, mensaje);
     return 1;
 }
 
