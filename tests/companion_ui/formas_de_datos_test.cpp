@@ -6,6 +6,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/layout_check.h"
 #include "runtime/test/ui_test.h"
+#include "tests/support/rutas.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using FormasDeDatos = rt::test::UiTest;
 // Every data object the program ships, opened as the windows open it: no object is shorter
 // than a line of its font, none leaves its band, and no two of one band cover each other.
 TEST_F(FormasDeDatos, NingunObjetoSeCortaNiSeEncima) {
-    const QDir carpeta(QStringLiteral(TV_SOURCE_DIR "/companion/dataobjects"));
+    const QDir carpeta(test_support::sourceDir() + QStringLiteral("/companion/dataobjects"));
     const QFileInfoList archivos = carpeta.entryInfoList({QStringLiteral("*.yaml")}, QDir::Files);
     ASSERT_FALSE(archivos.isEmpty());
     QStringList faltas;

@@ -4,6 +4,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/dw/datawindow.h"
+#include "tests/support/rutas.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ class Parametros : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::DataObjectLibrary::addSearchPath(
-            QStringLiteral(TV_TEST_DATA_DIR "/dialogs/dataobjects"));
+            test_support::testDataDir() + QStringLiteral("/dialogs/dataobjects"));
         ASSERT_EQ(dw.setDataObject("d_prueba_parametros"), 1) << qPrintable(dw.store().lastError());
     }
     rt::DataWindow dw;

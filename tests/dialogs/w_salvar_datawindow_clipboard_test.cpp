@@ -8,6 +8,7 @@
 #include "runtime/dw/dataobject.h"
 #include "runtime/sys/clipboard.h"
 #include "runtime/test/ui_test.h"
+#include "tests/support/rutas.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
         static const bool once = [] {
             tvqwin01::register_classes();
             rt::DataObjectLibrary::addSearchPath(
-                QStringLiteral(TV_TEST_DATA_DIR "/dialogs/dataobjects"));
+                test_support::testDataDir() + QStringLiteral("/dialogs/dataobjects"));
             return true;
         }();
         (void)once;

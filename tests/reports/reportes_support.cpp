@@ -13,6 +13,7 @@
 #include "runtime/sys/registry.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/keys.h"
+#include "tests/support/rutas.h"
 
 namespace reportes_test {
 
@@ -21,7 +22,7 @@ void Reportes::SetUpTestSuite() {
         companion_core::register_classes();
         torvenpcv2::register_classes();
         companion_ui::register_classes();
-        rt::DataObjectLibrary::addSearchPath(QStringLiteral(TV_TEST_DATA_DIR) +
+        rt::DataObjectLibrary::addSearchPath(test_support::testDataDir() +
                                              QStringLiteral("/reports/dataobjects"));
         return true;
     }();

@@ -5,6 +5,7 @@
 #include "companion/core/demo_database.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
+#include "tests/support/rutas.h"
 
 namespace schema_test {
 
@@ -53,11 +54,11 @@ bool nitCheckDigitValid(const QString& nit) {
 }
 
 QString schemaDir() {
-    return QStringLiteral(TV_SOURCE_DIR "/schema");
+    return test_support::sourceDir() + QStringLiteral("/schema");
 }
 
 QString demoDir() {
-    return QStringLiteral(TV_SOURCE_DIR "/schema/demo");
+    return test_support::sourceDir() + QStringLiteral("/schema/demo");
 }
 
 void seedSmallBooks(rt::Transaction& t, const QString& e) {

@@ -4,13 +4,14 @@
 #include "runtime/db/migrations.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/temp_database.h"
+#include "tests/support/rutas.h"
 
 namespace {
 
 using rt::Value;
 
 QString folder(const char* name) {
-    return QStringLiteral(TV_TEST_DATA_DIR "/runtime/db/migrations/") + QLatin1String(name);
+    return test_support::testDataDir() + QStringLiteral("/runtime/db/migrations/") + QLatin1String(name);
 }
 
 long long scalar(rt::Transaction& t, const QString& sql) {

@@ -2,6 +2,7 @@
 
 #include "runtime/dw/dataobject.h"
 #include "tests/runtime/dw/dw_support.h"
+#include "tests/support/rutas.h"
 
 namespace rt {
 namespace {
@@ -104,7 +105,7 @@ namespace {
 
 // The example of the format reference must stay a valid definition.
 TEST(DataObjectLoad, ReadmeExampleLoads) {
-    QFile f(QStringLiteral(TV_SOURCE_DIR "/runtime/dw/README.md"));
+    QFile f(test_support::sourceDir() + QStringLiteral("/runtime/dw/README.md"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     const int start = text.indexOf("```yaml\n") + 8;

@@ -4,6 +4,7 @@
 
 #include "runtime/dw/dataobject.h"
 #include "runtime/dw/datastore.h"
+#include "tests/support/rutas.h"
 
 namespace rt::test {
 
@@ -11,7 +12,7 @@ namespace rt::test {
 inline void useTestDataObjects() {
     static const bool once = [] {
         DataObjectLibrary::addSearchPath(
-            QStringLiteral(TV_TEST_DATA_DIR "/runtime/dw/dataobjects"));
+            test_support::testDataDir() + QStringLiteral("/runtime/dw/dataobjects"));
         return true;
     }();
     (void)once;

@@ -5,6 +5,7 @@
 #include "runtime/dw/datastore.h"
 #include "runtime/test/temp_database.h"
 #include "tests/runtime/dw/dw_support.h"
+#include "tests/support/rutas.h"
 
 namespace rt {
 namespace {
@@ -48,7 +49,7 @@ protected:
     }
     // Loads d_prueba_lineas with `where` as its where-clause kind, bound and retrieved.
     void open(DataStore& ds, const char* where = "key_and_modified") {
-        QFile f(QStringLiteral(TV_TEST_DATA_DIR "/runtime/dw/dataobjects/d_prueba_lineas.yaml"));
+        QFile f(test_support::testDataDir() + QStringLiteral("/runtime/dw/dataobjects/d_prueba_lineas.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString yaml = QString::fromUtf8(f.readAll());
         yaml.replace("where: key_and_modified", QStringLiteral("where: %1").arg(where));

@@ -8,6 +8,7 @@
 #include "runtime/dw/datawindow.h"
 #include "tests/runtime/dw/dw_support.h"
 #include "tests/support/xlsx_lectura.h"
+#include "tests/support/rutas.h"
 
 namespace rt {
 namespace {
@@ -178,7 +179,7 @@ QStringList tableLines(const QString& out, SaveAsType type) {
 
 // Amounts by account (lines) and year (columns), summed.
 std::shared_ptr<DataObject> crosstabByAccountAndYear() {
-    QFile yaml(QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
+    QFile yaml(test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
     if (!yaml.open(QIODevice::ReadOnly))
         return nullptr;
     QString err;

@@ -7,6 +7,7 @@
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/render.h"
 #include "tests/runtime/dwview/dwview_support.h"
+#include "tests/support/rutas.h"
 
 namespace rt {
 namespace {
@@ -17,7 +18,7 @@ class CrosstabView : public test::ShownDataWindow {
 protected:
     void load(const QString& rows, const QString& columns, const QString& values) {
         QFile f(
-            QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
+            test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString err;
         auto d = DataObject::fromYaml(f.readAll(), "d_vista_crosstab", &err);

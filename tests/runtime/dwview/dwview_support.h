@@ -10,13 +10,14 @@
 #include "runtime/dw/dataobject.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/scripted_dialogs.h"
+#include "tests/support/rutas.h"
 
 namespace rt::test {
 
 inline void useViewDataObjects() {
     static const bool once = [] {
         DataObjectLibrary::addSearchPath(
-            QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects"));
+            test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects"));
         return true;
     }();
     (void)once;

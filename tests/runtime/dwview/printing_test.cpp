@@ -6,6 +6,7 @@
 
 #include "runtime/dw/render_pages.h"
 #include "tests/runtime/dwview/dwview_support.h"
+#include "tests/support/rutas.h"
 
 namespace rt {
 namespace {
@@ -27,7 +28,7 @@ class Report : public test::ShownDataWindow {
 protected:
     void load(int perAccount, bool newPage) {
         QFile f(
-            QStringLiteral(TV_TEST_DATA_DIR "/runtime/dwview/dataobjects/d_vista_reporte.yaml"));
+            test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects/d_vista_reporte.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString yaml = QString::fromUtf8(f.readAll());
         if (!newPage)
