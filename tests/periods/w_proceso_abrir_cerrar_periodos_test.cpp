@@ -273,7 +273,8 @@ protected:
         w->dw_1->setRow(2);
     }
     void anterior(const QString& cuenta, const char* saldo) {
-        sql("insert into saldos_mensuales values (?, ?, ?)",
+        sql("insert into saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo) "
+            "values (?, ?, ?)",
             {mes(2024, 1), cuenta, *rt::Decimal::parse(saldo)});
     }
     QStringList filas() {
