@@ -1,5 +1,7 @@
 #include "connection/n_administrador_de_conexiones.h"
 
+#include "companion/core/mantenimiento_de_libros.h"
+
 n_administrador_de_conexiones* gnv_conexion = nullptr;
 n_administrador_de_conexiones* gnv_conexion2 = nullptr;
 
@@ -17,6 +19,10 @@ short n_administrador_de_conexiones::conectar(rt::Transaction* t) {
     if (t->sqlCode() == 0) {
         is_mensaje.clear();
         ib_conectado = true;
+        // Books whose indexes never had statistics, or months with many unfolded movement
+        // rows, are mended before anyone waits on a report; a failure leaves the login alone.
+        f_mantener_libros_al_conectar(*t);
+        t->setOk();
         return 1;
     }
     is_mensaje = t->sqlErrText();

@@ -22,15 +22,12 @@ const QString kId = QStringLiteral("id_periodo_mensual");
 const QString kTituloCierre = QStringLiteral("Cerrar el periodo...");
 const QString kTituloApertura = QStringLiteral("Abrir un mes para operación...");
 
-// The month's movements per account: debit minus credit as the document save stores them.
-// The lines are reached through the period's documents; the sort of the grouping is cheaper than
-// walking the account index of the lines.
-const QString kMovimientos = QStringLiteral(
-    "select dd.idf_cuenta_contable, sum(dd.cantidad) "
-    "from documentos_contables dc "
-    "join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable "
-    "where dc.idf_periodo_mensual = ? and dd.idf_cuenta_contable is not null "
-    "group by dd.idf_cuenta_contable");
+// The month's movements per account from its movement totals, folded first into one row per
+// account in the close's own transaction (a save's uncommitted rows are left to it).
+const QString kPlegar = QStringLiteral("execute procedure sp_plegar_movimientos(null, ?)");
+const QString kMovimientos =
+    QStringLiteral("select idf_cuenta_contable, sum(debe), sum(haber) from movimientos_de_cuentas "
+                   "where idf_periodo_mensual = ? group by idf_cuenta_contable");
 const QString kSaldosAnteriores = QStringLiteral(
     "select idf_cuenta_contable, saldo from saldos_mensuales where idf_periodo_mensual = ?");
 const QString kBorrarSaldos =
@@ -276,23 +273,27 @@ int w_proceso_abrir_cerrar_periodos::wf_calcular_saldos(const QString& id_mes,
     dw_2->setRedraw(false);
     // The account's row in dw_2, so each carried balance is found without a search over rows.
     QHash<QString, long> filas;
-    auto agregar = [&](const rt::Value& id, const rt::Decimal& monto) {
+    auto agregar = [&](const rt::Value& id, const rt::Decimal& debe, const rt::Decimal& haber,
+                       const rt::Decimal& monto) {
         const long fila = ds.insertRow(0);
         ds.setItem(fila, QStringLiteral("idf_periodo_mensual"), rt::Value(id_mes));
         ds.setItem(fila, cuenta, id);
         ds.setItem(fila, saldo, rt::Value(monto));
+        ds.setItem(fila, QStringLiteral("debe"), rt::Value(debe));
+        ds.setItem(fila, QStringLiteral("haber"), rt::Value(haber));
         filas.insert(id.toString(), fila);
     };
+    auto decimal = [](const rt::Value& v) { return v.isNull() ? rt::Decimal() : v.toDecimal(); };
     auto leer = [&](const QString& sql, const QString& argumento,
-                    const std::function<bool(const rt::Value&, const rt::Decimal&)>& fila) {
+                    const std::function<bool(const std::vector<rt::Value>&)>& fila) {
         rt::Statement st(*t, sql);
         if (st.open({rt::Value(argumento)}) < 0) {
             is_error_bd = t->sqlErrText();
             return false;
         }
+        std::vector<rt::Value> valores;
         while (true) {
-            rt::Value id, monto;
-            const int rc = st.fetch({&id, &monto});
+            const int rc = st.fetch(valores);
             if (rc == 100)
                 break;
             if (rc < 0) {
@@ -300,7 +301,7 @@ int w_proceso_abrir_cerrar_periodos::wf_calcular_saldos(const QString& id_mes,
                 st.close();
                 return false;
             }
-            if (!fila(id, monto.isNull() ? rt::Decimal() : monto.toDecimal())) {
+            if (!fila(valores)) {
                 st.close();
                 return false;
             }
@@ -308,28 +309,41 @@ int w_proceso_abrir_cerrar_periodos::wf_calcular_saldos(const QString& id_mes,
         st.close();
         return true;
     };
-    const bool bien =
-        leer(kMovimientos, id_mes,
-             [&](const rt::Value& id, const rt::Decimal& monto) {
-                 agregar(id, monto);
-                 return true;
-             }) &&
-        leer(kSaldosAnteriores, id_mes_anterior, [&](const rt::Value& id, const rt::Decimal& monto) {
-            const auto it = filas.constFind(id.toString());
-            if (it == filas.constEnd()) {
-                agregar(id, monto);
-                return true;
-            }
-            const rt::Value actual = ds.getItemDecimal(*it, saldo);
-            const auto suma =
-                (actual.isNull() ? rt::Decimal() : actual.toDecimal()).add(monto);
-            if (!suma) {
-                is_error_bd = QStringLiteral("El saldo de la cuenta excede la capacidad del campo");
-                return false;
-            }
-            ds.setItem(*it, saldo, rt::Value(*suma));
-            return true;
-        });
+    bool bien = true;
+    if (t->execute(kPlegar, {rt::Value(id_mes)}) < 0) {
+        is_error_bd = t->sqlErrText();
+        bien = false;
+    }
+    bien = bien &&
+           leer(kMovimientos, id_mes,
+                [&](const std::vector<rt::Value>& v) {
+                    const rt::Decimal debe = decimal(v[1]), haber = decimal(v[2]);
+                    const auto monto = debe.sub(haber);
+                    if (!monto) {
+                        is_error_bd =
+                            QStringLiteral("El saldo de la cuenta excede la capacidad del campo");
+                        return false;
+                    }
+                    agregar(v[0], debe, haber, *monto);
+                    return true;
+                }) &&
+           leer(kSaldosAnteriores, id_mes_anterior, [&](const std::vector<rt::Value>& v) {
+               const rt::Value& id = v[0];
+               const rt::Decimal monto = decimal(v[1]);
+               const auto it = filas.constFind(id.toString());
+               if (it == filas.constEnd()) {
+                   agregar(id, rt::Decimal(), rt::Decimal(), monto);
+                   return true;
+               }
+               const auto suma = decimal(ds.getItemDecimal(*it, saldo)).add(monto);
+               if (!suma) {
+                   is_error_bd =
+                       QStringLiteral("El saldo de la cuenta excede la capacidad del campo");
+                   return false;
+               }
+               ds.setItem(*it, saldo, rt::Value(*suma));
+               return true;
+           });
     dw_2->setRedraw(true);
     return bien ? 1 : -1;
 }

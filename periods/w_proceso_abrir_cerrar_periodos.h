@@ -13,7 +13,8 @@ class Transaction;
 } // namespace rt
 
 // Opens and closes the company's monthly periods. Closing a month stores the balance of every
-// account at its end (its lines, debit minus credit, plus the balances of the month before);
+// account at its end (its movement totals, debit minus credit, plus the balances of the month
+// before) with the month's debits and credits;
 // reopening a month, by the administrator only, reopens every later one and deletes their
 // balances. Each month is committed on its own: a month whose balances or state cannot be
 // written is rolled back whole and the close stops there, so a closed month always has its
@@ -30,7 +31,8 @@ public:
     // The close of one month before its save: balances deleted and computed into dw_2, the
     // later months of the chosen month's year marked open. 1, or -1 on a database error.
     int wf_cerrar_mes(const QString& id_mes, const QString& id_mes_anterior);
-    // dw_2 filled with the month's balances. 1, or -1 when a statement failed.
+    // dw_2 filled with the month's balances and debits and credits, read from its movement
+    // totals after folding them into one row per account. 1, or -1 when a statement failed.
     int wf_calcular_saldos(const QString& id_mes, const QString& id_mes_anterior);
 
     QLabel* st_mensaje = nullptr;

@@ -100,8 +100,7 @@ int fallo(const QString& texto) {
 
 int correr() {
     QString error;
-    const QString libros = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/../bench_cache/libros_1m.fdb"));
+    const QString libros = rutaDeLibrosEnCache();
     if (!librosGrandesEnCache(libros, &error))
         return fallo(QStringLiteral("no se generaron los libros: ") + error);
     std::printf("Base: %s (%.0f MB, %lld líneas de diario)\n", qPrintable(libros),

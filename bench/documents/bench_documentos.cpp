@@ -1,7 +1,8 @@
 // The document window where users wait on it: saving a new document (20 lines and 2
-// application rows; 1000 lines and 100 rows), the save against its four writes alone, PgDn to
-// the next document in the fullest period, and opening the window up to the empty document.
-// Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms. The header's checks as the user waits on
+// application rows; 1000 lines and 100 rows), the save against a bare transaction of the same
+// rows and one commit, PgDn to the next document in the fullest period, and opening the window
+// up to the empty document. Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms; the page writes
+// of one save are counted. The header's checks as the user waits on
 // them: each of the three duplicate-number statements (5 ms), one total typed into a purchase
 // invoice up to its lines written (20 ms) and one NIT typed with 100,000 NITs registered
 // (10 ms). In the journal, Enter on the last debe (new line shown) and F5, on 1,000 lines
@@ -29,6 +30,7 @@
 #include "runtime/db/connection.h"
 #include "runtime/db/embedded_root.h"
 #include "runtime/db/migrations.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
@@ -47,9 +49,10 @@ struct Entorno {
     QString nitRegistrado;
     QStringList cuentas;
     QStringList aplicables;
-    double ms20 = 0, ms1000 = 0, msUpdates = 0, msSiguiente = 0, msAbrir = 0;
+    double ms20 = 0, ms1000 = 0, msDesnuda = 0, msSiguiente = 0, msAbrir = 0;
     double msPorTipo = 0, msPorForma = 0, msPorNit = 0, msValor = 0, msNit = 0;
     double msEnter10 = 0, msEnter1000 = 0, msF5_10 = 0, msF5_1000 = 0;
+    long long escrituras = 0;
 } e;
 
 rt::test::ResponseHandlers* respuestas = nullptr;
@@ -120,34 +123,91 @@ void guardar(benchmark::State& state, int lineas, int aplicaciones, double* sali
 void BM_Guardar20(benchmark::State& s) { guardar(s, 20, 2, &e.ms20); }
 void BM_Guardar1000(benchmark::State& s) { guardar(s, 1000, 100, &e.ms1000); }
 
-// The same 20-line document written by its four update() calls alone, then committed.
-void BM_SoloUpdates(benchmark::State& state) {
+// Page writes of this connection so far (a new monitoring snapshot after each commit).
+long long escriturasDePagina(rt::Transaction* t) {
+    t->commit();
+    rt::Value v;
+    t->selectInto(QStringLiteral("select io.mon$page_writes from mon$io_stats io join "
+                                 "mon$attachments a on a.mon$stat_id = io.mon$stat_id "
+                                 "where a.mon$attachment_id = current_connection"),
+                  {}, {&v});
+    t->commit();
+    return v.toLongLong();
+}
+
+// The same rows the 20-line save writes (the header, its 20 lines and 2 application rows; the
+// lines' triggers add the movement rows) through prepared statements alone, then one commit:
+// what the database costs without the window's work.
+void BM_TransaccionDesnuda(benchmark::State& state) {
     w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
     if (!w) {
         state.SkipWithError("no se abrió la ventana");
         return;
     }
     rt::Transaction* t = w->transaccion();
+    rt::Statement cab(*t), lin(*t), apl(*t);
+    if (!cab.prepare(QStringLiteral(
+            "insert into documentos_contables (id_documento_contable, idf_documento, "
+            "idf_periodo_mensual, fecha, secuencia, descripcion, valor) "
+            "values (?, ?, ?, current_date, ?, 'Bench', 20)")) ||
+        !lin.prepare(QStringLiteral(
+            "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+            "idf_cuenta_contable, debe, haber, cantidad, marca_de_tiempo) "
+            "values (?, ?, ?, ?, ?, ?, ?)")) ||
+        !apl.prepare(QStringLiteral(
+            "insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+            "idf_documento_aplicado, cxx, cantidad_aplicacion, tasa_de_cambio, valor) "
+            "values (?, ?, ?, '1', 10, 1, 10)"))) {
+        state.SkipWithError("no se prepararon las inserciones");
+        return;
+    }
     double total = 0;
     long veces = 0;
+    const rt::Decimal monto(10);
+    for (auto _ : state) {
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString doc = f_nueva_llave(t);
+        bool bien = cab.execute({doc, e.tipoRecibo, e.periodo, 900000 + veces}) >= 0;
+        for (int i = 0; i < 20 && bien; ++i) {
+            const bool debe = i % 2 == 0;
+            bien = lin.execute({f_nueva_llave(t), doc, e.cuentas[i % e.cuentas.size()],
+                                debe ? monto : rt::Decimal(), debe ? rt::Decimal() : monto,
+                                debe ? monto : -monto,
+                                QStringLiteral("240701093000%1").arg(i, 5, 10, QChar('0'))}) >= 0;
+        }
+        for (int i = 0; i < 2 && bien; ++i)
+            bien = apl.execute({f_nueva_llave(t), doc, e.aplicables[i % e.aplicables.size()]}) >= 0;
+        bien = bien && t->commit();
+        total += reloj.nsecsElapsed() / 1e6;
+        ++veces;
+        if (!bien) {
+            state.SkipWithError(qPrintable(t->sqlErrText()));
+            t->rollback();
+            break;
+        }
+    }
+    e.msDesnuda = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+// Synchronous page writes of one 20-line save, its commit included.
+void BM_EscriturasDeUnGuardado(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         preparar(w, 20, 2);
-        w->dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(999999));
+        const long long antes = escriturasDePagina(w->transaccion());
         state.ResumeTiming();
-        QElapsedTimer reloj;
-        reloj.start();
-        for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
-            dw->update(false, false);
-        total += reloj.nsecsElapsed() / 1e6;
-        ++veces;
+        w->triggerEvent(QStringLiteral("ue_salvar"));
         state.PauseTiming();
-        t->commit();
-        for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
-            dw->resetUpdate();
+        e.escrituras = escriturasDePagina(w->transaccion()) - antes;
         state.ResumeTiming();
     }
-    e.msUpdates = veces ? total / veces : 0;
     rt::test::closeAllWindows();
 }
 
@@ -445,7 +505,10 @@ int main(int argc, char** argv) {
     handlers.always(QStringLiteral("w_mas_o_menos"), [](rt::Window* v) { rt::close(v); });
     benchmark::RegisterBenchmark("guardar_20_lineas", BM_Guardar20)->Iterations(30);
     benchmark::RegisterBenchmark("guardar_1000_lineas", BM_Guardar1000)->Iterations(5);
-    benchmark::RegisterBenchmark("solo_updates_20_lineas", BM_SoloUpdates)->Iterations(30);
+    benchmark::RegisterBenchmark("transaccion_desnuda_20_lineas", BM_TransaccionDesnuda)
+        ->Iterations(30);
+    benchmark::RegisterBenchmark("escrituras_de_un_guardado", BM_EscriturasDeUnGuardado)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("documento_siguiente", BM_Siguiente)->Iterations(20);
     benchmark::RegisterBenchmark("abrir_ventana", BM_AbrirVentana)->Iterations(10);
     benchmark::RegisterBenchmark("verificar_numero_por_tipo", BM_VerificarPorTipo)->Iterations(50);
@@ -459,9 +522,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("periodo más lleno: %ld documentos\n", e.documentosLleno);
-    std::printf("save 20 lines: %.2f ms\n", e.ms20);
-    std::printf("save 1000 lines: %.2f ms\n", e.ms1000);
-    std::printf("save ratio to updates: %.3f\n", e.msUpdates > 0 ? e.ms20 / e.msUpdates : 0.0);
+    std::printf("save 20 lines: %.2f ms              (goal <= 20)\n", e.ms20);
+    std::printf("save 1000 lines: %.2f ms            (goal <= 250)\n", e.ms1000);
+    std::printf("bare transaction, same rows: %.2f ms; save ratio %.3f (goal <= 1.3)\n",
+                e.msDesnuda, e.msDesnuda > 0 ? e.ms20 / e.msDesnuda : 0.0);
+    std::printf("page writes of one 20-line save: %lld\n", e.escrituras);
     std::printf("next document: %.2f ms\n", e.msSiguiente);
     std::printf("open entry window: %.2f ms\n", e.msAbrir);
     std::printf("number check by type: %.2f ms      (goal <= 5)\n", e.msPorTipo);

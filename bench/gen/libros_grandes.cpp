@@ -14,6 +14,7 @@
 
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
+#include "companion/core/mantenimiento_de_libros.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/value.h"
 #include "runtime/db/connection.h"
@@ -54,7 +55,7 @@ public:
             if (!empresa(i) || !documentos() || !saldos())
                 return fail();
         }
-        return true;
+        return plegar();
     }
 
 private:
@@ -200,7 +201,9 @@ private:
         int p = 0;
         auto line = [&](const QString& doc, const QString& cta, long long debe, long long haber) {
             ++r_->lineas;
-            movimientos_[p][cta] += debe - haber;
+            Movimiento& m = movimientos_[p][cta];
+            m.debe += debe;
+            m.haber += haber;
             return lin.execute({llave(), doc, cta, QStringLiteral("Línea"), money(debe),
                                 money(haber), money(debe - haber)}) >= 0;
         };
@@ -280,31 +283,56 @@ private:
 
     // Month-end running balances of the closed months, as the month close stores them: the
     // month's movements plus the month before's balances, every account that once moved
-    // carried on. Summed while the lines were written, so no pass over the lines is needed.
+    // carried on, with the month's debe and haber beside them. Summed while the lines were
+    // written, so no pass over the lines is needed.
     bool saldos() {
         rt::Statement ins(t_);
         if (!ins.prepare("INSERT INTO saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, "
-                         "saldo) VALUES (?, ?, ?)"))
+                         "saldo, debe, haber) VALUES (?, ?, ?, ?, ?)"))
             return false;
         std::map<QString, long long> saldo;
         for (size_t p = 0; p < periodos_.size(); ++p) {
             const QDate mes = periodos_[p].second;
             if (mes.year() == 2024 && mes.month() > 6)
                 break;
-            for (const auto& [cta, cents] : movimientos_[p])
-                saldo[cta] += cents;
-            // A closed year's closing period holds December's balances (no entries here).
-            QStringList ids = {periodos_[p].first};
-            if (mes.month() == 12 && cierres_.count(mes.year()))
-                ids << cierres_[mes.year()];
-            for (const QString& id : ids) {
+            for (const auto& [cta, m] : movimientos_[p])
+                saldo[cta] += m.debe - m.haber;
+            const auto& delMes = movimientos_[p];
+            auto escribir = [&](const QString& id, bool conMovimientos) {
                 for (const auto& [cta, cents] : saldo) {
-                    if (ins.execute({id, cta, money(cents)}) < 0)
+                    const auto it = delMes.find(cta);
+                    const bool movio = conMovimientos && it != delMes.end();
+                    if (ins.execute({id, cta, money(cents), money(movio ? it->second.debe : 0),
+                                     money(movio ? it->second.haber : 0)}) < 0)
                         return false;
                 }
-            }
+                return true;
+            };
+            if (!escribir(periodos_[p].first, true))
+                return false;
+            // A closed year's closing period holds December's balances (no entries here).
+            if (mes.month() == 12 && cierres_.count(mes.year()) &&
+                !escribir(cierres_[mes.year()], false))
+                return false;
         }
         return t_.commit();
+    }
+
+    // The lines' triggers wrote one movement row per line; the books are left as the month
+    // closes leave them, one row per month and account, with the garbage of the fold collected
+    // and every index's statistics computed.
+    bool plegar() {
+        QString error;
+        rt::Value n;
+        const bool bien =
+            f_plegar_movimientos(t_, QString(), QString(), &error) &&
+            (t_.selectInto("SELECT COUNT(*) FROM movimientos_de_cuentas", {}, {&n}) == 0 ||
+             (error = t_.sqlErrText(), false)) &&
+            (t_.commit() || (error = t_.sqlErrText(), false)) &&
+            f_recalcular_estadisticas(t_, {}, &error);
+        if (!bien && error_)
+            *error_ = error;
+        return bien;
     }
 
     rt::Transaction& t_;
@@ -318,7 +346,11 @@ private:
     std::vector<std::vector<QString>> detalle_;
     std::vector<QString> tipos_;
     std::vector<std::pair<QString, QDate>> periodos_;
-    std::vector<std::unordered_map<QString, long long>> movimientos_;
+    struct Movimiento {
+        long long debe = 0;
+        long long haber = 0;
+    };
+    std::vector<std::unordered_map<QString, Movimiento>> movimientos_;
     std::map<int, QString> cierres_;
 };
 
@@ -345,7 +377,7 @@ rt::ConnectParams parametrosDeLibros(const QString& path) {
     return p;
 }
 
-bool librosGrandesEnCache(const QString& path, QString* error) {
+bool librosGrandesEnCache(const QString& path, QString* error, const LibrosGrandes& opciones) {
     if (QFileInfo::exists(path))
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -373,7 +405,7 @@ bool librosGrandesEnCache(const QString& path, QString* error) {
             if (!m.ok)
                 *error = m.failedScript + QStringLiteral(": ") + m.error;
             else
-                ok = generarLibrosGrandes(t, LibrosGrandes{}, &r, error);
+                ok = generarLibrosGrandes(t, opciones, &r, error);
             t.disconnect();
         }
     }
@@ -387,9 +419,17 @@ bool librosGrandesEnCache(const QString& path, QString* error) {
     return true;
 }
 
-QString rutaDeLibrosEnCache() {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../bench_cache/libros_1m.fdb"));
+int versionDelEsquema() {
+    QList<rt::MigrationScript> scripts;
+    rt::listMigrations(schemaFolder(), &scripts, nullptr);
+    return scripts.isEmpty() ? 0 : scripts.last().version;
+}
+
+QString rutaDeLibrosEnCache(const QString& nombre) {
+    // Named by the schema's last migration: books made for an older schema are never reused.
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() +
+        QStringLiteral("/../bench_cache/%1_v%2.fdb").arg(nombre).arg(versionDelEsquema()));
 }
 
 QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QString* error) {

@@ -37,14 +37,14 @@ struct ConnectParams;
 // How the benchmarks attach a books file (embedded, SYSDBA).
 rt::ConnectParams parametrosDeLibros(const QString& path);
 
-// The large books at `path` (default options), generated when missing. They are written under
-// another name and renamed once whole, so an interrupted run never leaves a half-filled file
-// to be reused.
-bool librosGrandesEnCache(const QString& path, QString* error);
+// The large books at `path`, generated when missing. They are written under another name and
+// renamed once whole, so an interrupted run never leaves a half-filled file to be reused.
+bool librosGrandesEnCache(const QString& path, QString* error,
+                          const LibrosGrandes& opciones = LibrosGrandes{});
 
-// Where the benchmarks keep the large books: bench_cache/libros_1m.fdb beside the binaries'
-// folder, shared by every run.
-QString rutaDeLibrosEnCache();
+// Where the benchmarks keep the large books: bench_cache/<nombre>_v<schema version>.fdb beside
+// the binaries' folder, shared by every run of the same schema.
+QString rutaDeLibrosEnCache(const QString& nombre = QStringLiteral("libros_1m"));
 
 // A private, writable copy of the cached large books (generated first when missing), written
 // as `nombre` in `carpeta`, so a benchmark may change its books freely. Its path, or "" with

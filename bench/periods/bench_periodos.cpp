@@ -121,41 +121,41 @@ void BM_RenumerarMes(benchmark::State& state) {
     }
 }
 
-// Each (month, account) of an account that moved: the running sum of its lines in list order,
-// whether it moved by then. Rows wrong: a stored row that differs from the running sum or
-// belongs to an account that had not moved by then, and a closed month missing the row of an
-// account that had.
+// Rows wrong, read month by month through each closed month's documents: a stored row whose
+// debe or haber is not its month's lines, or whose saldo less the month before's is not debe
+// less haber; a closed month missing the row of an account its lines move or the month before
+// carried.
 const char* kVerificacion = R"(
 with meses as (
-  select pa.idf_empresa as emp, pm.id_periodo_mensual as id, pa.ano, pm.correlativo,
-         pm.periodo_abierto
+  select pa.idf_empresa as emp, pm.id_periodo_mensual as id, pm.periodo_abierto,
+         lag(pm.id_periodo_mensual) over (partition by pa.idf_empresa
+                                          order by pa.ano, pm.correlativo) as anterior
     from periodos_mensuales pm
     join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual),
 mov as (
-  select dc.idf_periodo_mensual as id, dd.idf_cuenta_contable as cta, sum(dd.cantidad) as m
-    from detalles_de_diario dd
-    join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable
-   where dd.idf_cuenta_contable is not null
-   group by 1, 2),
-ctas as (
-  select distinct me.emp, mv.cta from mov mv join meses me on me.id = mv.id),
-corrido as (
-  select me.id, me.periodo_abierto, c.cta,
-         sum(coalesce(mv.m, 0)) over (partition by me.emp, c.cta order by me.ano, me.correlativo)
-           as acumulado,
-         count(mv.m) over (partition by me.emp, c.cta order by me.ano, me.correlativo)
-           as movido
+  select me.id, dd.idf_cuenta_contable as cta, sum(dd.debe) as d, sum(dd.haber) as h
     from meses me
-    join ctas c on c.emp = me.emp
-    left join mov mv on mv.id = me.id and mv.cta = c.cta)
+    join documentos_contables dc on dc.idf_periodo_mensual = me.id
+    join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable
+   where me.periodo_abierto = 'N' and dd.idf_cuenta_contable is not null
+   group by 1, 2)
 select
   (select count(*) from saldos_mensuales s
-     left join corrido k on k.id = s.idf_periodo_mensual and k.cta = s.idf_cuenta_contable
-    where k.id is null or k.movido = 0 or s.saldo <> k.acumulado)
-  + (select count(*) from corrido k
-      where k.periodo_abierto = 'N' and k.movido > 0
+     join meses me on me.id = s.idf_periodo_mensual
+     left join mov m on m.id = s.idf_periodo_mensual and m.cta = s.idf_cuenta_contable
+     left join saldos_mensuales p on p.idf_periodo_mensual = me.anterior
+                                 and p.idf_cuenta_contable = s.idf_cuenta_contable
+    where s.debe <> coalesce(m.d, 0) or s.haber <> coalesce(m.h, 0)
+       or s.saldo - coalesce(p.saldo, 0) <> s.debe - s.haber)
+  + (select count(*) from mov m
+      where not exists (select 1 from saldos_mensuales s
+                         where s.idf_periodo_mensual = m.id and s.idf_cuenta_contable = m.cta))
+  + (select count(*) from meses me
+       join saldos_mensuales p on p.idf_periodo_mensual = me.anterior
+      where me.periodo_abierto = 'N'
         and not exists (select 1 from saldos_mensuales s
-                         where s.idf_periodo_mensual = k.id and s.idf_cuenta_contable = k.cta))
+                         where s.idf_periodo_mensual = me.id
+                           and s.idf_cuenta_contable = p.idf_cuenta_contable))
 from rdb$database
 )";
 
@@ -168,10 +168,8 @@ void plan(const QString& libros) {
         return;
     }
     isql.write("SET PLANONLY ON;\n"
-               "select dd.idf_cuenta_contable, sum(dd.cantidad) from documentos_contables dc "
-               "join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable "
-               "where dc.idf_periodo_mensual = '1' and dd.idf_cuenta_contable is not null "
-               "group by dd.idf_cuenta_contable;\n");
+               "select idf_cuenta_contable, sum(debe), sum(haber) from movimientos_de_cuentas "
+               "where idf_periodo_mensual = '1' group by idf_cuenta_contable;\n");
     isql.closeWriteChannel();
     isql.waitForFinished(60000);
     for (const QByteArray& linea : isql.readAll().split('\n'))
@@ -238,7 +236,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    QElapsedTimer verificacion;
+    verificacion.start();
     const long long mal = escalar(QString::fromLatin1(kVerificacion)).toLongLong();
+    const double segundosVerificacion = verificacion.nsecsElapsed() / 1e9;
     const long long abiertos =
         escalar(QStringLiteral("select count(*) from saldos_mensuales s "
                                "join periodos_mensuales pm "
@@ -248,11 +249,11 @@ int main(int argc, char** argv) {
     rt::close(g.cierre.data());
     g.t->disconnect();
     plan(g.libros);
-    std::printf("close month: %.3f s\n", g.cerrarMes);
-    std::printf("close six months: %.3f s\n", g.cerrarSeis);
-    std::printf("reclose all: %.3f s\n", g.recerrarTodo);
-    std::printf("renumber month: %.3f s\n", g.renumerar);
-    std::printf("stored rows wrong: %lld\n", mal);
+    std::printf("close month: %.3f s (goal <= 0.5)\n", g.cerrarMes);
+    std::printf("close six months: %.3f s (goal <= 2.5)\n", g.cerrarSeis);
+    std::printf("reclose all: %.3f s (goal <= 8)\n", g.recerrarTodo);
+    std::printf("renumber month: %.3f s (goal <= 1)\n", g.renumerar);
+    std::printf("stored rows wrong: %lld (checked in %.1f s)\n", mal, segundosVerificacion);
     std::printf("stored rows in open months: %lld\n", abiertos);
     return 0;
 }

@@ -1,21 +1,28 @@
-// Speed of the big statements where users wait, on the first company of the shared large
-// books (about 250k journal lines over 2023 and 2024, 2023 and January-June 2024 closed with
-// their month-end balances). Goals: trial balance of the year <= 0.17 s from Accept to the first
-// page shown, closing balances <= 42 ms, trial balance of one month <= 0.1 s, ledger
-// July-December first page <= 2 s and last page <= 0.2 s, its PDF <= 6 s and XLSX <= 2 s, the
-// report form shown <= 100 ms. The trial balance computed from every line is printed for
-// comparison only.
+// Speed of the big reports where users wait, on the first company of the shared large books
+// (about 250k journal lines in a file of about 1M, 2023 and January-June 2024 closed with their
+// month-end balances), every figure from Accept to the first page laid out. Goals: trial
+// balance of 2024 at the deepest level <= 0.17 s (10x faster than `ledger bal` on the same
+// lines, timed beside it when ledger is installed), of 2023 (all closed) <= 0.05 s, closing
+// balances <= 42 ms, one month <= 0.1 s, the year on a company of about 1M lines alone
+// <= 0.28 s; ledger July-December first page <= 0.3 s and last page <= 1 s; journal of the
+// fullest month first page <= 0.3 s; the report form shown <= 100 ms. Each statement's plan
+// and the journal lines it read are printed, and Σdebe - Σhaber and Σ closings of the year.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include "bench/gen/libros_grandes.h"
 #include "companion/core/demo_database.h"
@@ -27,6 +34,7 @@
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
+#include "runtime/core/decimal.h"
 #include "runtime/db/connection.h"
 #include "runtime/db/embedded_root.h"
 #include "runtime/db/migrations.h"
@@ -43,8 +51,9 @@ namespace {
 
 rt::Transaction* g_t = nullptr;
 QTemporaryDir* g_dir = nullptr;
-bool g_fallo = false;
 std::map<std::string, double> g_figuras;
+std::map<std::string, QString> g_lecturas;
+QString g_sumas;
 
 double segundos(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -60,8 +69,28 @@ QString periodo(int ano, int mes) {
     return v.toString();
 }
 
-// Opens the report and answers its form with the values; `alAceptar` is called when Accept
-// is pressed and `alMostrar` when the first page has been laid out.
+// Records this connection has read so far from the journal lines and the movement totals
+// (the monitoring snapshot is taken anew after each commit).
+std::pair<long long, long long> lecturas() {
+    g_t->commit();
+    auto de = [](const char* tabla) {
+        rt::Value v;
+        g_t->selectInto(
+            QStringLiteral("select coalesce(sum(r.mon$record_seq_reads + r.mon$record_idx_reads), "
+                           "0) from mon$table_stats s join mon$record_stats r on r.mon$stat_id "
+                           "= s.mon$record_stat_id join mon$attachments a on a.mon$stat_id = "
+                           "s.mon$stat_id where a.mon$attachment_id = current_connection and "
+                           "s.mon$table_name = ?"),
+            {rt::Value(QString::fromLatin1(tabla))}, {&v});
+        return v.toLongLong();
+    };
+    const auto r = std::make_pair(de("DETALLES_DE_DIARIO"), de("MOVIMIENTOS_DE_CUENTAS"));
+    g_t->commit();
+    return r;
+}
+
+// Opens the report and answers its form with the values; `aceptado` is when Accept was
+// pressed. The first page is laid out before it returns, as the preview shows it.
 wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Value>& valores,
                             std::chrono::steady_clock::time_point* aceptado,
                             double* formaMostrada = nullptr) {
@@ -83,108 +112,104 @@ wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Va
     rt::open(w);
     rt::test::processPosted();
     rt::setModalDriver(previo);
-    w->dw_1->pageCount(); // the first page laid out, as the preview shows it
+    w->dw_1->pageCount();
     return w;
 }
 
-std::map<QString, rt::Value> balance(int desde, int hasta) {
-    return {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, desde))},
-            {QStringLiteral("periodo_final"), rt::Value(periodo(2024, hasta))},
+// One timed run of a report: the figure under `nombre`, and the lines it read beside it.
+wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
+                           const std::map<QString, rt::Value>& valores) {
+    const auto antes = lecturas();
+    std::chrono::steady_clock::time_point t;
+    wr_reporte_definido* w = correr(clase, valores, &t);
+    g_figuras[nombre] = segundos(t);
+    const auto despues = lecturas();
+    g_lecturas[nombre] = QStringLiteral("%1 journal lines, %2 movement rows read, %3 rows")
+                             .arg(despues.first - antes.first)
+                             .arg(despues.second - antes.second)
+                             .arg(w->dw_1->rowCount());
+    return w;
+}
+
+std::map<QString, rt::Value> balance(int anoDesde, int desde, int anoHasta, int hasta) {
+    return {{QStringLiteral("periodo_inicio"), rt::Value(periodo(anoDesde, desde))},
+            {QStringLiteral("periodo_final"), rt::Value(periodo(anoHasta, hasta))},
             {QStringLiteral("nivel"), rt::Value(5)},
             {QStringLiteral("excluir_cierres"), rt::Value(QStringLiteral("S"))}};
 }
 
+QString dinero(const rt::Decimal& d) {
+    return d.format(QStringLiteral("#,##0.00"));
+}
+
 void BM_BalanceAno(benchmark::State& state) {
     for (auto _ : state) {
-        std::chrono::steady_clock::time_point t;
-        wr_reporte_definido* w = correr(QStringLiteral("wr_balance_de_saldos"), balance(1, 12), &t);
-        g_figuras["trial balance year"] = segundos(t);
-        state.counters["filas"] = double(w->dw_1->rowCount());
+        wr_reporte_definido* w = medir("trial balance 2024", QStringLiteral("wr_balance_de_saldos"),
+                                       balance(2024, 1, 2024, 12));
+        // Top-level rows: debits equal credits and the closings add up to nothing.
+        rt::Decimal debe, haber, saldo;
+        for (long i = 1; i <= w->dw_1->rowCount(); ++i) {
+            if (w->dw_1->store().getItem(i, QStringLiteral("nivel_de_la_cuenta")).toInt() != 1)
+                continue;
+            debe =
+                *debe.add(w->dw_1->store().getItemDecimal(i, QStringLiteral("debe")).toDecimal());
+            haber =
+                *haber.add(w->dw_1->store().getItemDecimal(i, QStringLiteral("haber")).toDecimal());
+            saldo =
+                *saldo.add(w->dw_1->store().getItemDecimal(i, QStringLiteral("saldo")).toDecimal());
+        }
+        g_sumas = QStringLiteral("trial balance 2024: Σdebe - Σhaber = %1, Σ closing = %2")
+                      .arg(dinero(*debe.sub(haber)), dinero(saldo));
         rt::close(w);
     }
+}
+
+void BM_Balance2023(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("trial balance 2023", QStringLiteral("wr_balance_de_saldos"),
+                        balance(2023, 1, 2023, 13)));
 }
 
 void BM_BalanceMes(benchmark::State& state) {
-    for (auto _ : state) {
-        std::chrono::steady_clock::time_point t;
-        wr_reporte_definido* w = correr(QStringLiteral("wr_balance_de_saldos"), balance(7, 7), &t);
-        g_figuras["trial balance month"] = segundos(t);
-        rt::close(w);
-    }
+    for (auto _ : state)
+        rt::close(medir("trial balance month", QStringLiteral("wr_balance_de_saldos"),
+                        balance(2024, 7, 2024, 7)));
 }
 
-// The stored month-end rows of the last closed month (June 2024), rolled up by level: what
-// the balances at that month read, with no movements.
+// The balances at the end of the last closed month (June 2024), rolled up by level.
 void BM_SaldosDeCierre(benchmark::State& state) {
     rt::DataStore ds;
-    const QString sql = QStringLiteral(
-        "select a.cuenta, a.nombre_de_la_cuenta, a.nivel_de_la_cuenta, sum(s.saldo) saldo "
-        "from saldos_mensuales s join cuentas_contables d on d.id_cuenta_contable = "
-        "s.idf_cuenta_contable join cuentas_contables a on a.idf_empresa = d.idf_empresa and "
-        "d.cuenta starting with a.cuenta where s.idf_periodo_mensual = :as_periodo group by "
-        "a.cuenta, a.nombre_de_la_cuenta, a.nivel_de_la_cuenta order by a.cuenta");
-    QString yaml = QStringLiteral("sql: \"%1\"\narguments:\n  - {name: as_periodo, type: string}\n"
-                                  "columns:\n  - {name: cuenta, type: char(30)}\n"
-                                  "  - {name: nombre_de_la_cuenta, type: char(100)}\n"
-                                  "  - {name: nivel_de_la_cuenta, type: long}\n"
-                                  "  - {name: saldo, type: decimal(2)}\n")
-                       .arg(sql);
-    ds.create(yaml);
+    ds.create(QStringLiteral(
+        "sql: \"select cuenta, nivel_de_la_cuenta, saldo from sp_saldos_acumulados(:e, :p, :p, "
+        "'N', 5)\"\narguments:\n  - {name: e, type: string}\n  - {name: p, type: string}\n"
+        "columns:\n  - {name: cuenta, type: char(30)}\n  - {name: nivel_de_la_cuenta, type: "
+        "long}\n  - {name: saldo, type: decimal(2)}\n"));
     ds.setTransObject(g_t);
     const QString junio = periodo(2024, 6);
     for (auto _ : state) {
+        const auto antes = lecturas();
         const auto t0 = std::chrono::steady_clock::now();
-        ds.retrieve({rt::Value(junio)});
+        ds.retrieve({rt::Value(gs_id_empresa), rt::Value(junio)});
         g_figuras["closing balances"] = segundos(t0) * 1000;
-        state.counters["filas"] = double(ds.rowCount());
-    }
-}
-
-// The same year computed from every line since the first month, the stored balances ignored.
-void BM_BalanceDesdeLineas(benchmark::State& state) {
-    std::shared_ptr<const DefinicionDeReporte> def;
-    for (const auto& d : f_definiciones_de_reportes())
-        if (d->clase == QLatin1String("wr_balance_de_saldos"))
-            def = d;
-    if (!def) {
-        g_fallo = true;
-        state.SkipWithError("no está la definición wr_balance_de_saldos");
-        return;
-    }
-    auto sinSaldos = std::make_shared<DefinicionDeReporte>(*def);
-    sinSaldos->sql.replace(QStringLiteral("where p.abierto = 'N'"), QStringLiteral("where 1 = 0"));
-    // A reworded statement would otherwise time the stored balances under this name.
-    if (sinSaldos->sql == def->sql) {
-        g_fallo = true;
-        std::fprintf(stderr, "bench_reportes: el SQL del balance ya no tiene el texto que se "
-                             "reemplaza; el balance desde las líneas no se midió\n");
-        state.SkipWithError("el reemplazo del SQL no cambió nada");
-        return;
-    }
-    const auto valores = balance(1, 12);
-    for (auto _ : state) {
-        rt::DataStore ds;
-        ds.create(QString::fromUtf8(sinSaldos->dataObjectYaml({})));
-        ds.setTransObject(g_t);
-        const auto t0 = std::chrono::steady_clock::now();
-        ds.retrieve({rt::Value(gs_id_empresa), valores.at("periodo_inicio"),
-                     valores.at("periodo_final"), rt::Value(5), rt::Value(QStringLiteral("S"))});
-        g_figuras["trial balance from lines"] = segundos(t0);
+        const auto despues = lecturas();
+        g_lecturas["closing balances"] =
+            QStringLiteral("%1 journal lines, %2 movement rows read, %3 rows")
+                .arg(despues.first - antes.first)
+                .arg(despues.second - antes.second)
+                .arg(ds.rowCount());
     }
 }
 
 void BM_Mayor(benchmark::State& state) {
     for (auto _ : state) {
-        std::chrono::steady_clock::time_point t;
-        wr_reporte_definido* w = correr(
-            QStringLiteral("wr_libro_mayor_con_acumulado"),
-            {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 7))},
-             {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))},
-             {QStringLiteral("folio"), rt::Value(1)},
-             {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}},
-            &t);
-        g_figuras["ledger first page"] = segundos(t);
-        state.counters["filas"] = double(w->dw_1->rowCount());
+        wr_reporte_definido* w =
+            medir("ledger first page", QStringLiteral("wr_libro_mayor_con_acumulado"),
+                  {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 7))},
+                   {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))},
+                   {QStringLiteral("cuenta_inicial"), rt::Value(QString())},
+                   {QStringLiteral("cuenta_final"), rt::Value(QString())},
+                   {QStringLiteral("folio"), rt::Value(1)},
+                   {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}});
         auto t0 = std::chrono::steady_clock::now();
         w->triggerEvent(QStringLiteral("ue_golast"));
         w->dw_1->widget()->repaint();
@@ -199,24 +224,150 @@ void BM_Mayor(benchmark::State& state) {
     }
 }
 
+void BM_MayorDeUnaCuenta(benchmark::State& state) {
+    rt::Value cuenta;
+    g_t->selectInto(QStringLiteral("select min(cuenta) from cuentas_contables where idf_empresa = "
+                                   "? and uso_de_la_cuenta = 'D'"),
+                    {rt::Value(gs_id_empresa)}, {&cuenta});
+    for (auto _ : state)
+        rt::close(medir("ledger one account", QStringLiteral("wr_libro_mayor_con_acumulado"),
+                        {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 7))},
+                         {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))},
+                         {QStringLiteral("cuenta_inicial"), cuenta},
+                         {QStringLiteral("cuenta_final"), cuenta},
+                         {QStringLiteral("folio"), rt::Value(1)},
+                         {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}}));
+}
+
+void BM_Diario(benchmark::State& state) {
+    rt::Value mes;
+    g_t->selectInto(
+        QStringLiteral("select first 1 dc.idf_periodo_mensual from documentos_contables "
+                       "dc join detalles_de_diario dd on dd.idf_documento_contable = "
+                       "dc.id_documento_contable where dc.idf_empresa = ? group by 1 "
+                       "order by count(*) desc"),
+        {rt::Value(gs_id_empresa)}, {&mes});
+    for (auto _ : state)
+        rt::close(medir("journal first page", QStringLiteral("wr_libro_diario"),
+                        {{QStringLiteral("periodo_inicio"), mes},
+                         {QStringLiteral("periodo_final"), mes},
+                         {QStringLiteral("folio"), rt::Value(1)},
+                         {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}}));
+}
+
 void BM_FormaMostrada(benchmark::State& state) {
     for (auto _ : state) {
         std::chrono::steady_clock::time_point t;
         double forma = 0;
         wr_reporte_definido* w =
-            correr(QStringLiteral("wr_balance_de_saldos"), balance(7, 7), &t, &forma);
+            correr(QStringLiteral("wr_balance_de_saldos"), balance(2024, 7, 2024, 7), &t, &forma);
         g_figuras["report form shown"] = forma * 1000;
         rt::close(w);
     }
+}
+
+// The plan of each definition's statement, as the engine prepares it with bound arguments.
+void planes() {
+    for (const auto& d : f_definiciones_de_reportes()) {
+        if (d->clase != QLatin1String("wr_balance_de_saldos") &&
+            d->clase != QLatin1String("wr_libro_diario") &&
+            d->clase != QLatin1String("wr_libro_mayor_con_acumulado"))
+            continue;
+        QString sql = d->sql;
+        sql.replace(QRegularExpression(QStringLiteral(":[a-z_]+")), QStringLiteral("?"));
+        rt::Statement st(*g_t);
+        st.prepare(sql);
+        std::printf("plan %s: %s\n", qPrintable(d->clase),
+                    st.isPrepared() ? qPrintable(st.plan().simplified())
+                                    : qPrintable(g_t->sqlErrText()));
+    }
+    g_t->commit();
+}
+
+// `ledger bal` over the company's 2024 lines, written as a ledger journal: its time, or -1
+// when ledger is not installed.
+double ledgerBal() {
+    const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (ledger.isEmpty())
+        return -1;
+    QFile f(g_dir->filePath(QStringLiteral("libro.ledger")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return -1;
+    QTextStream out(&f);
+    rt::Statement st(
+        *g_t, QStringLiteral("select dc.id_documento_contable, dc.fecha, c.cuenta, dd.cantidad "
+                             "from periodos_anuales pa join periodos_mensuales pm on "
+                             "pm.idf_periodo_anual = pa.id_periodo_anual join "
+                             "documentos_contables dc on dc.idf_periodo_mensual = "
+                             "pm.id_periodo_mensual join detalles_de_diario dd on "
+                             "dd.idf_documento_contable = dc.id_documento_contable join "
+                             "cuentas_contables c on c.id_cuenta_contable = "
+                             "dd.idf_cuenta_contable where pa.idf_empresa = ? and pa.ano = "
+                             "'2024' order by dc.id_documento_contable"));
+    st.open({rt::Value(gs_id_empresa)});
+    std::vector<rt::Value> fila;
+    QString actual;
+    while (st.fetch(fila) == 0) {
+        const QString doc = fila[0].toString();
+        if (doc != actual) {
+            actual = doc;
+            out << "\n"
+                << fila[1].toDate().toString(QStringLiteral("yyyy/MM/dd")) << " " << doc << "\n";
+        }
+        out << "    C:" << fila[2].toString() << "  " << fila[3].toDecimal().toString() << "\n";
+    }
+    st.close();
+    g_t->commit();
+    f.close();
+    QProcess p;
+    const auto t0 = std::chrono::steady_clock::now();
+    p.start(ledger, {QStringLiteral("-f"), f.fileName(), QStringLiteral("bal")});
+    p.waitForFinished(300000);
+    return p.exitCode() == 0 ? segundos(t0) : -1;
+}
+
+// The year's trial balance of one company of about 1M lines alone in its file.
+double balanceUnaEmpresaGrande(QString* error) {
+    LibrosGrandes o;
+    o.empresas = 1;
+    o.documentosPorEmpresa = 320000;
+    const QString cache = rutaDeLibrosEnCache(QStringLiteral("libros_1m_una_empresa"));
+    if (!librosGrandesEnCache(cache, error, o))
+        return -1;
+    const QString copia = g_dir->filePath(QStringLiteral("una_empresa.fdb"));
+    if (!QFile::copy(cache, copia))
+        return -1;
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    rt::Transaction t;
+    if (!t.connect(parametrosDeLibros(copia))) {
+        *error = t.sqlErrText();
+        return -1;
+    }
+    rt::Transaction* antes = g_t;
+    const QString empresa = gs_id_empresa;
+    g_t = &t;
+    rt::Value id;
+    t.selectInto(QStringLiteral("select first 1 id_empresa from empresas"), {}, {&id});
+    gs_id_empresa = id.toString().trimmed();
+    wr_reporte_definido* w =
+        medir("trial balance 2024, 1M-line company", QStringLiteral("wr_balance_de_saldos"),
+              balance(2024, 1, 2024, 12));
+    rt::close(w);
+    g_t = antes;
+    gs_id_empresa = empresa;
+    t.disconnect();
+    return g_figuras["trial balance 2024, 1M-line company"];
 }
 
 } // namespace
 
 BENCHMARK(BM_FormaMostrada)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceAno)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Balance2023)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaldosDeCierre)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceMes)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BalanceDesdeLineas)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Diario)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MayorDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mayor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -231,21 +382,14 @@ int main(int argc, char** argv) {
     torvenpcv2::register_classes();
     companion_ui::register_classes();
     tvqwin01::register_classes();
-    const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/../bench_cache/libros_1m.fdb"));
-    if (!librosGrandesEnCache(cache, &error)) {
-        fprintf(stderr, "no se generaron los libros: %s\n", qPrintable(error));
-        return 1;
-    }
     QTemporaryDir dir;
     g_dir = &dir;
     rt::Registry::setStorePath(dir.filePath(QStringLiteral("registro.ini")));
-    const QString copia = dir.filePath(QStringLiteral("libros.fdb"));
-    if (!QFile::copy(cache, copia)) {
-        fprintf(stderr, "no se pudo copiar %s\n", qPrintable(cache));
+    const QString copia = copiaDeLibrosGrandes(dir.path(), QStringLiteral("libros.fdb"), &error);
+    if (copia.isEmpty()) {
+        fprintf(stderr, "no se prepararon los libros: %s\n", qPrintable(error));
         return 1;
     }
-    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
     rt::Transaction t;
     if (!t.connect(parametrosDeLibros(copia))) {
         fprintf(stderr, "%s\n", qPrintable(t.sqlErrText()));
@@ -256,13 +400,17 @@ int main(int argc, char** argv) {
     t.selectInto(QStringLiteral("select first 1 id_empresa from empresas order by id_empresa"), {},
                  {&id});
     gs_id_empresa = id.toString().trimmed();
-    rt::Value lineas;
+    rt::Value lineas, todas;
     t.selectInto(QStringLiteral("select count(*) from detalles_de_diario dd join "
                                 "documentos_contables dc on dc.id_documento_contable = "
                                 "dd.idf_documento_contable where dc.idf_empresa = ?"),
                  {rt::Value(gs_id_empresa)}, {&lineas});
-    fprintf(stderr, "libros: %lld líneas de la empresa\n", lineas.toLongLong());
+    t.selectInto(QStringLiteral("select count(*) from detalles_de_diario"), {}, {&todas});
+    t.commit();
+    printf("books: %lld lines of the company in a file of %lld\n", lineas.toLongLong(),
+           todas.toLongLong());
     gi_niveles_cuenta = 5;
+    gs_mascara_cuenta = QStringLiteral("#.#.##.##.###");
     ConexionPrincipal c;
     c.transaccion = [] { return g_t; };
     f_asignar_conexion_principal(c);
@@ -271,12 +419,40 @@ int main(int argc, char** argv) {
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
-    for (const char* k : {"trial balance year", "closing balances", "trial balance month",
-                          "trial balance from lines", "ledger first page", "ledger last page",
-                          "ledger pdf", "ledger xlsx", "report form shown"}) {
-        const bool ms = std::string(k) == "closing balances" || std::string(k) == "report form shown";
-        printf("%s: %.3f %s\n", k, g_figuras[k], ms ? "ms" : "s");
+    const double unaEmpresa = balanceUnaEmpresaGrande(&error);
+    if (unaEmpresa < 0)
+        fprintf(stderr, "el balance de la empresa de 1M de líneas no se midió: %s\n",
+                qPrintable(error));
+    const double ledger = ledgerBal();
+    planes();
+    struct Figura {
+        const char* nombre;
+        double meta;
+        bool ms;
+    };
+    for (const Figura& f :
+         {Figura{"trial balance 2024", 0.17, false}, Figura{"trial balance 2023", 0.05, false},
+          Figura{"closing balances", 42, true}, Figura{"trial balance month", 0.1, false},
+          Figura{"trial balance 2024, 1M-line company", 0.28, false},
+          Figura{"ledger first page", 0.3, false}, Figura{"ledger last page", 1, false},
+          Figura{"ledger one account", 0.3, false}, Figura{"journal first page", 0.3, false},
+          Figura{"ledger pdf", 6, false}, Figura{"ledger xlsx", 2, false},
+          Figura{"report form shown", 100, true}}) {
+        const char* u = f.ms ? "ms" : "s";
+        printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
+        if (g_lecturas.count(f.nombre))
+            printf("; %s", qPrintable(g_lecturas[f.nombre]));
+        printf("\n");
     }
+    if (ledger >= 0)
+        printf("ledger bal on the company's 2024 lines: %.3f s; trial balance 2024 is %.1fx "
+               "faster\n",
+               ledger,
+               g_figuras["trial balance 2024"] > 0 ? ledger / g_figuras["trial balance 2024"]
+                                                   : 0.0);
+    else
+        printf("ledger bal: not installed\n");
+    printf("%s\n", qPrintable(g_sumas));
     f_asignar_conexion_principal(ConexionPrincipal{});
-    return g_fallo ? 1 : 0;
+    return 0;
 }

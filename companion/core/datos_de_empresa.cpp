@@ -12,6 +12,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/f_preparar_directorio.h"
 #include "companion/core/globals.h"
+#include "companion/core/mantenimiento_de_libros.h"
 #include "runtime/core/decimal.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -280,8 +281,10 @@ QList<TablaDeEmpresa> f_tablas_de_empresa(rt::Transaction& t, QString* error) {
     QMap<QString, QString> condicion;
     for (const QStringList& r : tablas) {
         const QString& n = r[0];
+        // The movement totals are the lines' own sums, written by the database as the lines
+        // go in: carried in a file they would count twice.
         if (!nombreSeguro(n) || tablasDeInstalacion().contains(n) ||
-            n.startsWith(QLatin1String("tv_")))
+            n.startsWith(QLatin1String("tv_")) || n == QLatin1String("movimientos_de_cuentas"))
             continue;
         if (n == QLatin1String("empresas"))
             condicion[n] = QStringLiteral("id_empresa = ?");
@@ -876,6 +879,10 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
         const QString texto = t->sqlErrText();
         return fallar(*t, texto);
     }
+    // The imported books as a month close leaves them, and statistics that know their size; the
+    // import stands committed whatever these say.
+    f_plegar_movimientos(*t, id, QString());
+    f_recalcular_estadisticas(*t);
     int filas = 0;
     for (const TablaLeida& l : leidas)
         filas += int(l.filas.size());

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "companion/core/mantenimiento_de_libros.h"
 #include "runtime/db/connection.h"
 #include "runtime/db/migrations.h"
 #include "runtime/db/transaction.h"
@@ -87,7 +88,9 @@ bool loadDemoBooks(rt::Transaction& t, const QString& folder, QString* error) {
         setError(error, t.sqlErrText());
         return false;
     }
-    return true;
+    // The indexes were made on empty tables: without this the optimizer takes every key for
+    // the same one.
+    return f_recalcular_estadisticas(t, {}, error);
 }
 
 QString demoDatabaseBuildPath(const QString& path) {

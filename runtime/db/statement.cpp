@@ -157,6 +157,16 @@ bool Statement::isSelect() const {
     return isSelectType(type_);
 }
 
+QString Statement::plan(bool detailed) const {
+    if (!stmt_)
+        return QString();
+    fb::Status& st = d_->st;
+    const char* text = stmt_->getPlan(st.get(), detailed);
+    if (st.failed() || !text)
+        return QString();
+    return QString::fromUtf8(text).trimmed();
+}
+
 void Statement::forgetCursor() {
     if (rs_) {
         rs_->close(d_->st.get());

@@ -52,6 +52,9 @@ public:
     bool isSelect() const;
     int paramCount() const;
     const QList<ColumnInfo>& columns() const { return columns_; }
+    // The optimizer's plan of the prepared statement as isql's SET PLAN shows it ("PLAN ..."),
+    // or the detailed form; "" when it is not prepared or the engine gives none.
+    QString plan(bool detailed = false) const;
 
     // Runs the statement once (INSERT / UPDATE / DELETE / DDL / EXECUTE PROCEDURE).
     int execute(const QList<Value>& params = {});

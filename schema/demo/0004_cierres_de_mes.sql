@@ -1,10 +1,13 @@
 -- January to June are closed: each month's balances are its own movements plus the balances
--- stored for the month before, so every account that once moved is carried on.
+-- stored for the month before, so every account that once moved is carried on; beside each
+-- balance the month's debits and credits. Computed from the lines, whatever their amounts.
 SET TERM ^ ;
 EXECUTE BLOCK AS
     DECLARE e VARCHAR(20);
     DECLARE pm VARCHAR(20);
     DECLARE anterior VARCHAR(20);
+    DECLARE leidas INTEGER;
+    DECLARE escritas INTEGER;
 BEGIN
     e = (SELECT id_empresa FROM empresas WHERE nit = '5829417-1');
     FOR SELECT pm.id_periodo_mensual FROM periodos_mensuales pm
@@ -14,30 +17,23 @@ BEGIN
         INTO pm
     DO
     BEGIN
-        INSERT INTO saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo)
-        SELECT :pm, dd.idf_cuenta_contable, SUM(COALESCE(dd.cantidad, 0))
-        FROM detalles_de_diario dd
-        JOIN documentos_contables dc ON dc.id_documento_contable = dd.idf_documento_contable
-        WHERE dc.idf_periodo_mensual = :pm
-        GROUP BY dd.idf_cuenta_contable;
-        IF (anterior IS NOT NULL) THEN
-        BEGIN
-            UPDATE saldos_mensuales s
-            SET saldo = s.saldo + (SELECT p.saldo FROM saldos_mensuales p
-                                   WHERE p.idf_periodo_mensual = :anterior
-                                     AND p.idf_cuenta_contable = s.idf_cuenta_contable)
-            WHERE s.idf_periodo_mensual = :pm
-              AND EXISTS (SELECT 1 FROM saldos_mensuales p
-                          WHERE p.idf_periodo_mensual = :anterior
-                            AND p.idf_cuenta_contable = s.idf_cuenta_contable);
-            INSERT INTO saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo)
-            SELECT :pm, p.idf_cuenta_contable, p.saldo FROM saldos_mensuales p
-            WHERE p.idf_periodo_mensual = :anterior
-              AND NOT EXISTS (SELECT 1 FROM saldos_mensuales s
-                              WHERE s.idf_periodo_mensual = :pm
-                                AND s.idf_cuenta_contable = p.idf_cuenta_contable);
-        END
+        INSERT INTO saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo, debe,
+            haber)
+        SELECT :pm, x.cta, SUM(x.saldo), SUM(x.debe), SUM(x.haber)
+        FROM (SELECT dd.idf_cuenta_contable cta,
+                     COALESCE(dd.debe, 0) - COALESCE(dd.haber, 0) saldo,
+                     COALESCE(dd.debe, 0) debe, COALESCE(dd.haber, 0) haber
+              FROM detalles_de_diario dd
+              JOIN documentos_contables dc
+                ON dc.id_documento_contable = dd.idf_documento_contable
+              WHERE dc.idf_periodo_mensual = :pm AND dd.idf_cuenta_contable IS NOT NULL
+              UNION ALL
+              SELECT p.idf_cuenta_contable, p.saldo, 0, 0 FROM saldos_mensuales p
+              WHERE p.idf_periodo_mensual = :anterior) x
+        GROUP BY x.cta;
         UPDATE periodos_mensuales SET periodo_abierto = 'N' WHERE id_periodo_mensual = :pm;
+        -- The month's movement totals folded, as the close leaves them.
+        EXECUTE PROCEDURE sp_plegar_movimientos(:e, :pm) RETURNING_VALUES :leidas, :escritas;
         anterior = pm;
     END
 END^

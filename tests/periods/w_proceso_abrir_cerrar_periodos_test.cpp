@@ -65,6 +65,42 @@ protected:
         }
         return n;
     }
+    // Stored rows whose debe and haber are not their month's lines, or whose debe - haber is not
+    // saldo less the month before's.
+    long long movimientosIncorrectos() {
+        return scalar("select count(*) from saldos_mensuales s "
+                      "join v_periodos_mensuales v on v.id_periodo_mensual = s.idf_periodo_mensual "
+                      "where v.idf_empresa = ? and ("
+                      " s.debe - s.haber <> s.saldo - coalesce((select p.saldo "
+                      "   from saldos_mensuales p join v_periodos_mensuales vp "
+                      "   on vp.id_periodo_mensual = p.idf_periodo_mensual "
+                      "   where p.idf_cuenta_contable = s.idf_cuenta_contable "
+                      "   and vp.idf_empresa = v.idf_empresa and vp.numero_de_periodo = "
+                      "   (select max(v2.numero_de_periodo) from v_periodos_mensuales v2 "
+                      "    where v2.idf_empresa = v.idf_empresa "
+                      "    and v2.numero_de_periodo < v.numero_de_periodo)), 0)"
+                      " or s.debe <> coalesce((select sum(dd.debe) from detalles_de_diario dd "
+                      "   join documentos_contables dc "
+                      "   on dc.id_documento_contable = dd.idf_documento_contable "
+                      "   where dc.idf_periodo_mensual = s.idf_periodo_mensual "
+                      "   and dd.idf_cuenta_contable = s.idf_cuenta_contable), 0)"
+                      " or s.haber <> coalesce((select sum(dd.haber) from detalles_de_diario dd "
+                      "   join documentos_contables dc "
+                      "   on dc.id_documento_contable = dd.idf_documento_contable "
+                      "   where dc.idf_periodo_mensual = s.idf_periodo_mensual "
+                      "   and dd.idf_cuenta_contable = s.idf_cuenta_contable), 0))",
+                      {empresa})
+            .toLongLong();
+    }
+    void reabrirDesde(long fila) {
+        w->dw_1->setRow(fila);
+        dialogs.answer(kAbrir, 1);
+        ASSERT_EQ(w->wf_abrir_periodo(), 1);
+        dialogs.clear();
+        // The reopening is committed with the window's next save.
+        ASSERT_EQ(w->dw_1->update(false, true), 1);
+        ASSERT_TRUE(tr().commit());
+    }
     w_proceso_abrir_cerrar_periodos* w = nullptr;
 };
 
@@ -196,7 +232,8 @@ TEST_F(Cierre, ReopenAndRecloseKeepsEveryStoredRowExact) {
     // must rebuild every later month from it.
     sql("update detalles_de_diario set debe = debe + 0.01, cantidad = null "
         "where idf_cuenta_contable = 'A' and idf_documento_contable = "
-        "(select min(id_documento_contable) from documentos_contables where idf_periodo_mensual = ?)",
+        "(select min(id_documento_contable) from documentos_contables where idf_periodo_mensual = "
+        "?)",
         {mes(2023, 2)});
     EXPECT_GT(saldosIncorrectos(), 0); // the check can fail
     w->dw_1->setRow(2);
@@ -206,6 +243,53 @@ TEST_F(Cierre, ReopenAndRecloseKeepsEveryStoredRowExact) {
     cerrarHasta(20);
     EXPECT_EQ(saldosIncorrectos(), 0);
     EXPECT_EQ(cerradosEnBd(), 20);
+}
+
+TEST_F(Cierre, EveryStoredRowCarriesItsMonthsDebitsAndCreditsAfterCloseAndReopen) {
+    abrir();
+    cerrarHasta(20);
+    EXPECT_EQ(movimientosIncorrectos(), 0);
+    // Lines written into reopened months: a new line, a changed amount, and a document moved
+    // from one month to another before they are closed again.
+    reabrirDesde(8);
+    agregarDocumento(mes(2024, 9), {{"A", "5.00"}, {"C", "-5.00"}});
+    sql("update detalles_de_diario set debe = debe + 1, haber = haber + 1 "
+        "where idf_documento_contable = (select min(id_documento_contable) "
+        "from documentos_contables where idf_periodo_mensual = ?)",
+        {mes(2024, 3)});
+    sql("update documentos_contables set idf_periodo_mensual = ? where id_documento_contable = "
+        "(select min(id_documento_contable) from documentos_contables "
+        "where idf_periodo_mensual = ?)",
+        {mes(2023, 11), mes(2023, 9)});
+    cerrarHasta(14);
+    EXPECT_EQ(movimientosIncorrectos(), 0);
+    reabrirDesde(3);
+    cerrarHasta(26);
+    EXPECT_EQ(movimientosIncorrectos(), 0);
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(cerradosEnBd(), 26);
+    // The check can fail: a stored debe that is not its month's lines.
+    sql("update saldos_mensuales set debe = debe + 1 where idf_periodo_mensual = ? "
+        "and idf_cuenta_contable = 'A'",
+        {mes(2024, 5)});
+    EXPECT_EQ(movimientosIncorrectos(), 1);
+}
+
+TEST_F(Cierre, TheCloseFoldsTheMonthsMovementRows) {
+    abrir();
+    for (int i = 0; i < 3; ++i)
+        agregarDocumento(mes(2023, 1), {{"A", "1.00"}, {"B", "-1.00"}});
+    const auto filasDelMes = [&] {
+        return scalar("select count(*) from movimientos_de_cuentas where idf_periodo_mensual = ?",
+                      {mes(2023, 1)})
+            .toLongLong();
+    };
+    ASSERT_GT(filasDelMes(), 2);
+    cerrarHasta(1);
+    EXPECT_EQ(filasDelMes(), 2);
+    EXPECT_EQ(scalar("select count(*) from sp_verificar_movimientos(?)", {empresa}).toLongLong(),
+              0);
+    EXPECT_EQ(movimientosIncorrectos(), 0);
 }
 
 TEST_F(Cierre, AFailingMonthIsRolledBackWholeAndTheCloseStops) {
@@ -273,7 +357,8 @@ protected:
         w->dw_1->setRow(2);
     }
     void anterior(const QString& cuenta, const char* saldo) {
-        sql("insert into saldos_mensuales values (?, ?, ?)",
+        sql("insert into saldos_mensuales (idf_periodo_mensual, idf_cuenta_contable, saldo) "
+            "values (?, ?, ?)",
             {mes(2024, 1), cuenta, *rt::Decimal::parse(saldo)});
     }
     QStringList filas() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "companion/core/demo_database.h"
@@ -383,6 +386,115 @@ TEST_F(LibrosDemo, LedgerListsAnAccountWithAnOpeningAndNoLines) {
     for (long k = 1; k <= dw->rowCount(); ++k)
         EXPECT_NE(dw->getItem(k, "cuenta").toString(), otra.toString());
 }
+
+// The ledger for one account or a range of codes; a summary account stands for the posting
+// accounts under it, at either end of the range.
+TEST_F(LibrosDemo, LedgerOfOneAccountOrARangeOfAccounts) {
+    auto mayor = [&](const QString& desde, const QString& hasta) {
+        wr_reporte_definido* w =
+            ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},
+                                                      {"periodo_final", Value(periodo(9))},
+                                                      {"cuenta_inicial", Value(desde)},
+                                                      {"cuenta_final", Value(hasta)}});
+        std::map<QString, QStringList> filas;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            filas[w->dw_1->getItem(r, "cuenta").toString()]
+                << w->dw_1->getItem(r, "id_documento_contable").toString() + " " +
+                       w->dw_1->getItem(r, "saldo").toDecimal().toString();
+        return filas;
+    };
+    const auto todas = mayor(QString(), QString());
+    ASSERT_GT(todas.size(), 10u);
+    auto cuentas = [](const std::map<QString, QStringList>& m) {
+        QStringList c;
+        for (const auto& [k, v] : m)
+            c << k;
+        return c;
+    };
+    auto dondeEsperadas = [&](const std::function<bool(const QString&)>& entra) {
+        QStringList c;
+        for (const auto& [k, v] : todas)
+            if (entra(k))
+                c << k;
+        return c;
+    };
+    // One posting account: exactly its rows of the whole book, balances included.
+    const QString una = todas.begin()->first;
+    const auto sola = mayor(una, una);
+    ASSERT_EQ(cuentas(sola), QStringList{una});
+    EXPECT_EQ(sola.at(una), todas.at(una));
+    // A summary account at both ends: every posting account under it.
+    const QString resumen = una.left(2);
+    EXPECT_EQ(cuentas(mayor(resumen, resumen)),
+              dondeEsperadas([&](const QString& k) { return k.startsWith(resumen); }));
+    // A range whose end is a summary account runs to the last account under it.
+    const QString fin = todas.rbegin()->first.left(1);
+    EXPECT_EQ(cuentas(mayor(una.left(4), fin)), dondeEsperadas([&](const QString& k) {
+                  return k >= una.left(4) && (k <= fin || k.startsWith(fin));
+              }));
+    EXPECT_GT(dondeEsperadas([&](const QString& k) { return k >= una.left(4); }).size(), 1);
+}
+
+// The plan of a definition's statement with each index named by its table and columns, so a
+// plan reads the same whatever names the engine gave the indexes.
+QString planDe(rt::Transaction& t, const QString& sql) {
+    QString texto = sql;
+    texto.replace(QRegularExpression(QStringLiteral(":[a-z_]+")), QStringLiteral("?"));
+    rt::Statement st(t);
+    if (!st.prepare(texto))
+        return t.sqlErrText();
+    QString plan = st.plan().simplified();
+    rt::Cursor c(t, QStringLiteral("select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
+                                   "list(trim(s.rdb$field_name), ',') from rdb$indices i join "
+                                   "rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                                   "group by 1, 2"));
+    c.open();
+    std::vector<Value> fila;
+    std::vector<std::pair<QString, QString>> nombres;
+    while (c.fetch(fila) == 0)
+        nombres.emplace_back(fila[0].toString(), fila[1].toString().toLower() + "(" +
+                                                     fila[2].toString().toLower() + ")");
+    c.close();
+    // Longer names first, so RDB$FOREIGN10 is not read as RDB$FOREIGN1.
+    std::sort(nombres.begin(), nombres.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [indice, columnas] : nombres)
+        plan.replace(
+            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(indice))),
+            columnas);
+    return plan;
+}
+
+struct PlanEsperado {
+    const char* clase;
+    const char* plan;
+};
+
+class PlanesDeLibrosDemo : public LibrosDemo, public ::testing::WithParamInterface<PlanEsperado> {};
+
+// Each big statement reads through the indexes it needs (statistics of the demo books
+// computed); a plan that changes with the statistics shows here.
+TEST_P(PlanesDeLibrosDemo, TheStatementReadsThroughItsIndexes) {
+    std::shared_ptr<const DefinicionDeReporte> d;
+    for (const auto& x : f_definiciones_de_reportes())
+        if (x->clase == QLatin1String(GetParam().clase))
+            d = x;
+    ASSERT_NE(d, nullptr);
+    const QString plan = planDe(tr(), d->sql);
+    EXPECT_EQ(plan, QString::fromUtf8(GetParam().plan)) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains(QStringLiteral("DD NATURAL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
+                         ::testing::Values(PlanEsperado{"wr_balance_de_saldos",
+                                                        "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
+                                           PlanEsperado{"wr_libro_diario",
+                                                        "PLAN (X L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN (X L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN SORT (JOIN (JOIN (JOIN (JOIN (X L RDB$DATABASE NATURAL, X P NATURAL, X DC INDEX (documentos_contables(idf_periodo_mensual))), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))), JOIN (JOIN (JOIN (X DC INDEX (documentos_contables(id_documento_contable)), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))))"},
+                                           PlanEsperado{"wr_libro_mayor_con_acumulado",
+                                                        "PLAN (CORRIDO M L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN (CORRIDO M L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN (CORRIDO M L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN (CORRIDO M L SP_PERIODOS_DE_EMPRESA NATURAL) PLAN SORT (SORT (SORT (JOIN (CORRIDO M L RDB$DATABASE NATURAL, CORRIDO M R NATURAL, CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))), JOIN (JOIN (JOIN (CORRIDO M L RDB$DATABASE NATURAL, CORRIDO M P NATURAL, CORRIDO M DC INDEX (documentos_contables(idf_periodo_mensual))), CORRIDO M DD INDEX (detalles_de_diario(idf_documento_contable))), CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))))))"}),
+                         [](const ::testing::TestParamInfo<PlanEsperado>& i) {
+                             return std::string(i.param.clase);
+                         });
 
 TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
     wr_reporte_definido* mayor =

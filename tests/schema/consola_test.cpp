@@ -54,7 +54,9 @@ TEST_F(Consola, LaListaDeColumnasDaTiposYOrdenDeCadaTabla) {
     }
     const QList<QStringList> expected = {{"IDF_PERIODO_MENSUAL", "VARCHAR(20)"},
                                          {"IDF_CUENTA_CONTABLE", "VARCHAR(20)"},
-                                         {"SALDO", "NUMERIC(18,2)"}};
+                                         {"SALDO", "NUMERIC(18,2)"},
+                                         {"DEBE", "NUMERIC(18,2)"},
+                                         {"HABER", "NUMERIC(18,2)"}};
     EXPECT_EQ(saldos, expected);
 }
 

@@ -147,6 +147,37 @@ TEST_F(LibrosDemo, LosSaldosDeLosMesesCerradosSonLaSumaDeSusLineas) {
         0);
 }
 
+TEST_F(LibrosDemo, CadaFilaGuardadaLlevaElDebeYHaberDeSuMesYLosTotalesSonSusLineas) {
+    // debe and haber of each stored row are its month's lines on the account.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM saldos_mensuales s WHERE s.debe IS DISTINCT FROM "
+                    "COALESCE((SELECT SUM(dd.debe) FROM detalles_de_diario dd JOIN "
+                    "documentos_contables dc ON dc.id_documento_contable = "
+                    "dd.idf_documento_contable WHERE dc.idf_periodo_mensual = "
+                    "s.idf_periodo_mensual AND dd.idf_cuenta_contable = s.idf_cuenta_contable), 0) "
+                    "OR s.haber IS DISTINCT FROM COALESCE((SELECT SUM(dd.haber) FROM "
+                    "detalles_de_diario dd JOIN documentos_contables dc ON "
+                    "dc.id_documento_contable = dd.idf_documento_contable WHERE "
+                    "dc.idf_periodo_mensual = s.idf_periodo_mensual AND dd.idf_cuenta_contable = "
+                    "s.idf_cuenta_contable), 0)"),
+              0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM saldos_mensuales WHERE debe <> 0 OR haber <> 0"), 0);
+    // The movement totals equal the lines, and the closed months are folded.
+    const QString empresa = scalar(t(), "SELECT id_empresa FROM empresas").toString();
+    EXPECT_EQ(scalar(t(), "SELECT COUNT(*) FROM sp_verificar_movimientos(?)", {empresa}).toInt(),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT m.idf_periodo_mensual FROM "
+                    "movimientos_de_cuentas m JOIN periodos_mensuales pm ON "
+                    "pm.id_periodo_mensual = m.idf_periodo_mensual WHERE pm.periodo_abierto = "
+                    "'N' GROUP BY m.idf_periodo_mensual, m.idf_cuenta_contable "
+                    "HAVING COUNT(*) > 1)"),
+              0);
+    // The indexes know the books' size.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM rdb$indices WHERE rdb$relation_name IN "
+                    "('DETALLES_DE_DIARIO', 'DOCUMENTOS_CONTABLES', 'MOVIMIENTOS_DE_CUENTAS', "
+                    "'SALDOS_MENSUALES') AND COALESCE(rdb$statistics, 0) = 0"),
+              0);
+}
+
 TEST_F(LibrosDemo, PasanLasRevisionesDeIntegridadDeLaEmpresa) {
     // Lines and types never point at another company's accounts, branches or banks.
     EXPECT_EQ(

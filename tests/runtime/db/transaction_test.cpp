@@ -31,6 +31,14 @@ protected:
         ASSERT_TRUE(t().commit());
     }
     rt::Transaction& t() { return db.transaction(); }
+    QString primaryIndex() {
+        Value v;
+        t().selectInto(QStringLiteral("SELECT TRIM(rdb$index_name) FROM rdb$indices "
+                                      "WHERE rdb$relation_name = 'T' AND rdb$index_name "
+                                      "STARTING WITH 'RDB$PRIMARY'"),
+                       {}, {&v});
+        return v.toString();
+    }
     long long count(rt::Transaction& tr, const QString& where = QStringLiteral("1=1")) {
         Value n((long long)-1);
         tr.selectInto(QStringLiteral("SELECT COUNT(*) FROM t WHERE ") + where, {}, {&n});
@@ -178,6 +186,18 @@ TEST_F(DbFixture, PreparedStatementReusedAcrossCommits) {
         << qPrintable(t().sqlErrText());
     ASSERT_TRUE(t().commit());
     EXPECT_EQ(count(t(), QStringLiteral("id BETWEEN 30 AND 34")), 3);
+}
+
+TEST_F(DbFixture, PlanShowsHowThePreparedStatementReadsItsTables) {
+    rt::Statement porClave(t(), QStringLiteral("SELECT nombre FROM t WHERE id = ?"));
+    EXPECT_EQ(porClave.plan(), QStringLiteral("PLAN (T INDEX (%1))").arg(primaryIndex()));
+    rt::Statement todo(t(), QStringLiteral("SELECT SUM(saldo) FROM t WHERE nombre > ?"));
+    EXPECT_EQ(todo.plan(), QStringLiteral("PLAN (T NATURAL)"));
+    EXPECT_TRUE(todo.plan(true).contains(QStringLiteral("Full Scan")))
+        << qPrintable(todo.plan(true));
+    rt::Statement mala(t());
+    EXPECT_FALSE(mala.prepare(QStringLiteral("SELECT x FROM no_existe")));
+    EXPECT_EQ(mala.plan(), QString());
 }
 
 TEST_F(DbFixture, DisconnectTwiceAndStatementsAfterwardsFail) {
