@@ -43,7 +43,7 @@ protected:
         recipe.migrationsFolder = scripts.path();
         recipe.fill = [this](rt::Transaction& t, QString* error) {
             ++fills;
-            if (t.execute(QStringLiteral("INSERT INTO libro VALUES (1, 10.50)")) != 0) {
+            if (t.execute(QStringLiteral("INSERT INTO libro (id, monto) VALUES (1, 10.50)")) != 0) {
                 *error = t.sqlErrText();
                 return false;
             }
@@ -72,7 +72,7 @@ TEST_F(PreparedDatabases, MadeOnceAndEachTestWritesItsOwnCopy) {
     EXPECT_NE(a.path(), b.path());
 
     EXPECT_EQ(scalar(a.transaction(), "SELECT COUNT(*) FROM libro WHERE monto = 10.50"), 1);
-    ASSERT_EQ(a.transaction().execute(QStringLiteral("INSERT INTO libro VALUES (2, 1)")), 0);
+    ASSERT_EQ(a.transaction().execute(QStringLiteral("INSERT INTO libro (id, monto) VALUES (2, 1)")), 0);
     ASSERT_TRUE(a.transaction().commit());
     EXPECT_EQ(scalar(a.transaction(), "SELECT COUNT(*) FROM libro"), 2);
     // Neither the other copy nor the kept file saw it.
