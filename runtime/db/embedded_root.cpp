@@ -111,9 +111,19 @@ bool prepareEmbeddedRoot(QString* error) {
         if (!linkTo(sys + "/" + n, root + "/" + n, error))
             return false;
     }
-    if (::setenv("FIREBIRD", QFile::encodeName(root).constData(), 1) != 0) {
+    // The engine's lock table lives in the root too, never in the machine-wide default folder:
+    // a program killed during an engine call cannot wedge another user's, and gbak or a second
+    // copy started from the program inherit it and share the held file safely.
+    const QString lock = root + QStringLiteral("/lock");
+    if (!QDir().mkpath(lock)) {
         if (error)
-            *error = QStringLiteral("No se puede fijar la variable FIREBIRD");
+            *error = QStringLiteral("No se puede crear la carpeta %1").arg(lock);
+        return false;
+    }
+    if (::setenv("FIREBIRD", QFile::encodeName(root).constData(), 1) != 0 ||
+        ::setenv("FIREBIRD_LOCK", QFile::encodeName(lock).constData(), 1) != 0) {
+        if (error)
+            *error = QStringLiteral("No se pueden fijar las variables FIREBIRD y FIREBIRD_LOCK");
         return false;
     }
     g_root = root;

@@ -1,11 +1,11 @@
 #include "tests/companion_ui/masters_support.h"
 
-#include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/bases_preparadas.h"
 #include "tests/support/conexion_de_prueba.h"
 
 namespace masters_support {
@@ -20,11 +20,8 @@ void DemoBooksTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     rt::Registry::setStorePath(dir.filePath("registro.ini"));
     gs_usuario = QStringLiteral("admin");
-    db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
+    db = std::make_unique<rt::test::TempDatabase>(test_support::librosDeDemostracion());
     ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
-    QString error;
-    ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error)) << qPrintable(error);
-    db->transaction().commit();
     conexion = test_support::conectarPrograma(db);
     demo = scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
     ASSERT_FALSE(demo.isEmpty());

@@ -1,9 +1,9 @@
 #include "tests/dialogs/dialogs_support.h"
 
-#include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
+#include "tests/support/bases_preparadas.h"
 
 namespace dialogs_test {
 
@@ -16,10 +16,8 @@ void DemoBooks::SetUpTestSuite() {
         return true;
     }();
     (void)registered;
-    db_ = std::make_unique<rt::test::TempDatabase>(schemaFolder());
+    db_ = std::make_unique<rt::test::TempDatabase>(test_support::librosDeDemostracion());
     ASSERT_TRUE(db_->isValid()) << qPrintable(db_->error());
-    QString error;
-    ASSERT_TRUE(loadDemoBooks(db_->transaction(), demoBooksFolder(), &error)) << qPrintable(error);
     empresa_ = scalar("select id_empresa from empresas where nit = '5829417-1'").toString();
     ConexionPrincipal c;
     c.transaccion = [] { return db_ ? &db_->transaction() : nullptr; };

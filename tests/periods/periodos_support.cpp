@@ -1,11 +1,11 @@
 #include "tests/periods/periodos_support.h"
 
-#include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/bases_preparadas.h"
 #include "tests/support/conexion_de_prueba.h"
 
 namespace periodos_test {
@@ -20,7 +20,7 @@ void Libros::SetUp() {
     ASSERT_TRUE(dir.isValid());
     rt::Registry::setStorePath(dir.filePath("registro.ini"));
     gs_usuario = QStringLiteral("admin");
-    db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
+    db = std::make_unique<rt::test::TempDatabase>(test_support::esquema());
     ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
     conexion = test_support::conectarPrograma(db);
 

@@ -1,12 +1,12 @@
 #include "tests/security/security_support.h"
 
-#include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "connection/n_administrador_de_conexiones.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/registry.h"
+#include "tests/support/bases_preparadas.h"
 #include "tests/support/conexion_de_prueba.h"
 
 namespace security_test {
@@ -37,14 +37,9 @@ void SecurityTest::TearDown() {
 }
 
 void SecurityTest::makeDatabase(bool demo) {
-    db = std::make_unique<rt::test::TempDatabase>(demo ? schemaFolder() : QString());
+    db = demo ? std::make_unique<rt::test::TempDatabase>(test_support::librosDeDemostracion())
+              : std::make_unique<rt::test::TempDatabase>();
     ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
-    if (demo) {
-        QString error;
-        ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error))
-            << qPrintable(error);
-    }
-    db->transaction().commit();
     conexion = test_support::conectarPrograma(db);
 }
 

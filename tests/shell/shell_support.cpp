@@ -1,6 +1,5 @@
 #include "tests/shell/shell_support.h"
 
-#include "companion/core/demo_database.h"
 #include "companion/core/inicio.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
@@ -11,6 +10,7 @@
 #include "runtime/ui/mdi_frame.h"
 #include "shell/a_torvenalpc.h"
 #include "shell/w_torvenalpc_frame.h"
+#include "tests/support/bases_preparadas.h"
 
 namespace {
 // Response windows the handlers close with the answer the test wants.
@@ -66,14 +66,9 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::makeDatabase(bool demo) {
-    db = std::make_unique<rt::test::TempDatabase>(schemaFolder());
+    db = std::make_unique<rt::test::TempDatabase>(demo ? test_support::librosDeDemostracion()
+                                                       : test_support::esquema());
     ASSERT_TRUE(db->isValid()) << qPrintable(db->error());
-    if (demo) {
-        QString error;
-        ASSERT_TRUE(loadDemoBooks(db->transaction(), demoBooksFolder(), &error))
-            << qPrintable(error);
-    }
-    db->transaction().commit();
     rt::setProfileString(gs_archivo_perfiles, "Perfiles", "Listado", "prueba");
     rt::setProfileString(gs_archivo_perfiles, "prueba", "Nombre", "Prueba");
     rt::setProfileString(gs_archivo_perfiles, "prueba", "DBParm",

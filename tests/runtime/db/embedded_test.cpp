@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,15 @@ TEST_F(HeldDatabase, RootSelectsSuperClassic) {
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
     EXPECT_TRUE(QFileInfo(root + "/plugins").isSymLink());
+}
+
+// Fault pinned: the engine kept its lock table in the machine-wide default folder, so a program
+// killed during an attach could wedge every other one on the machine.
+TEST_F(HeldDatabase, LockTableLivesInTheRoot) {
+    const QString lock = rt::embeddedRootPath() + QStringLiteral("/lock");
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), lock);
+    // The engine holding the database keeps its files there.
+    EXPECT_FALSE(QDir(lock).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(HeldDatabase, GbakBacksUpWhileTheProgramHoldsTheFile) {
