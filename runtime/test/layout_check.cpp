@@ -105,8 +105,6 @@ QStringList layoutFaults(DataWindow& dw) {
     return faults;
 }
 
-} // namespace rt::test
-
 QStringList cutTexts(DataWindow& dw) {
     QStringList faults;
     Renderer& r = dw.renderer();
@@ -119,3 +117,5 @@ QStringList cutTexts(DataWindow& dw) {
     }
     return faults;
 }
+
+} // namespace rt::test

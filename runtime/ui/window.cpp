@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "runtime/sys/key_state.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/mdi_frame.h"
@@ -492,6 +493,8 @@ void Window::placeOverFrame() {
 }
 
 void Window::runModal() {
+    // The window under this one is blocked from here on: a key pressed there is released here.
+    forgetHeldKeys();
     if (modalDriver()) {
         ModalDriver driver = modalDriver();
         driver(this);

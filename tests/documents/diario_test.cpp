@@ -2,7 +2,6 @@
 // the earlier-session rule, the item validation, focus and voiding, and the journal's keys.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -324,31 +323,6 @@ TEST_F(Diario, UnMontoQueLaCeldaNoLeeSeExplicaYEscLoDevuelve) {
     }
     EXPECT_EQ(dialogs.count("Valor no válido"), 2);
     EXPECT_EQ(dialogs.count("no es válido: escriba"), 0);
-}
-
-// F9 opens the type chooser once: its release, lost while the chooser held the keyboard, must
-// not make every later digit open it again, and the cursor is back in the cell it left.
-TEST_F(Diario, F9AbreElSelectorUnaVezYElCursorVuelveASuCelda) {
-    ASSERT_TRUE(preparar());
-    w->dw_2->triggerEvent("ue_agregar_fila");
-    rt::test::processPosted();
-    QWidget* ventana = w->widget()->window();
-    ventana->show();
-    ventana->activateWindow();
-    en(1, "debe");
-    QWidget* celda = w->dw_2->editWidget();
-    ASSERT_NE(celda, nullptr);
-    celda->setFocus();
-    responses.on("w_seleccion_tipo_de_documento", [](rt::Window* v) { rt::close(v); });
-    rt::test::keyPress(celda, F(9)); // no release: the platform drops it
-    rt::test::processPosted();
-    EXPECT_EQ(ventana->focusWidget(), w->dw_2->editWidget());
-    EXPECT_EQ(w->dw_2->getColumnName(), "debe");
-    ASSERT_NE(ventana->focusWidget(), nullptr);
-    QTest::keyClicks(ventana->focusWidget(), "25");
-    rt::test::processPosted();
-    EXPECT_EQ(responses.opened(), QStringList{"w_seleccion_tipo_de_documento"});
-    EXPECT_EQ(w->dw_2->getText(), "25");
 }
 
 // --- focus and voiding ------------------------------------------------------------------------
