@@ -1,10 +1,15 @@
 #include "dialogs/w_mas_o_menos.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QVBoxLayout>
 
 #include "dialogs/dialogos_comunes.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/units.h"
 #include "shell/structdef_parametros_mas_menos.h"
 
 w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
@@ -29,6 +34,7 @@ w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
         dw_1->setItem(1, QStringLiteral("Titulo"),
                       parm.titulo.isNull() ? rt::Value::null(rt::Value::Type::String)
                                            : rt::Value(parm.titulo));
+        ajustarPregunta(parm.titulo);
         ii_opciones = 0;
         const QString textos[4] = {parm.texto1, parm.texto2, parm.texto3, parm.texto4};
         for (int i = 0; i < 4; ++i) {
@@ -60,6 +66,39 @@ w_mas_o_menos::w_mas_o_menos() : rt::Window(rt::WindowType::Response) {
         rt::message().stringParm = v.isNull() ? QStringLiteral("") : v.toString();
         return rt::Value();
     });
+}
+
+void w_mas_o_menos::ajustarPregunta(const QString& pregunta) {
+    if (pregunta.isEmpty())
+        return;
+    const QString titulo = QStringLiteral("Titulo");
+    rt::Renderer& r = dw_1->renderer();
+    const int i = dw_1->store().definition().objectIndex(titulo);
+    const rt::RenderObject* o = i >= 0 ? r.object(i) : nullptr;
+    if (!o)
+        return;
+    const QFontMetricsF fm(r.font(i, 1));
+    const double alto =
+        fm.boundingRect(QRectF(0, 0, o->rect.width() - 2, 1 << 20), Qt::TextWordWrap, pregunta)
+            .height();
+    const int dy = rt::pixelsToUnitsY(int(std::ceil(alto - o->rect.height())));
+    if (dy <= 0)
+        return;
+    const int altoTitulo = dw_1->describe(titulo + QStringLiteral(".height")).toInt();
+    dw_1->modify(QStringLiteral("%1.height=%2").arg(titulo).arg(altoTitulo + dy));
+    // Everything under the question moves down by what it grew.
+    for (const QString& nombre :
+         dw_1->describe(QStringLiteral("datawindow.objects")).split(QLatin1Char('\t'))) {
+        if (nombre.isEmpty() || nombre.compare(titulo, Qt::CaseInsensitive) == 0)
+            continue;
+        bool ok = false;
+        const int y = dw_1->describe(nombre + QStringLiteral(".y")).toInt(&ok);
+        if (ok)
+            dw_1->modify(QStringLiteral("%1.y=%2").arg(nombre).arg(y + dy));
+    }
+    const int detalle = dw_1->describe(QStringLiteral("datawindow.detail.height")).toInt();
+    dw_1->modify(QStringLiteral("datawindow.detail.height=%1").arg(detalle + dy));
+    widget()->resize(widget()->width(), widget()->height() + rt::unitsToPixelsY(dy));
 }
 
 int w_mas_o_menos::wf_elegir_opcion(const QString& opcion) {

@@ -24,6 +24,8 @@ public:
 
 private:
     rt::Value dw_1_key(int tecla);
+    // The question wraps and the dialog grows down with it, so no question is ever cut.
+    void ajustarPregunta(const QString& pregunta);
 
     int ii_opciones = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "runtime/core/convert.h"
 #include "runtime/core/datetime.h"
+#include "runtime/dw/export_text.h"
 #include "runtime/sys/clipboard.h"
 
 namespace {
@@ -139,8 +140,11 @@ QString w_salvar_datawindow_clipboard::campo(long fila, const QString& objeto,
     const QString der = marcas.isEmpty() ? QString() : marcas.right(1);
     if (clase == QLatin1String("numb") || clase == QLatin1String("long"))
         return v.isNull() ? QString() : numeroPlano(v);
-    if (clase == QLatin1String("char"))
-        return izq + (v.isNull() ? QString() : v.toString()) + der;
+    if (clase == QLatin1String("char")) {
+        const QString texto = v.isNull() ? QString() : v.toString();
+        // Unframed, a text the spreadsheet would take for a formula goes as a text.
+        return izq + (izq.isEmpty() ? rt::neutralizedField(texto) : texto) + der;
+    }
     if (clase == QLatin1String("date")) {
         if (v.isNull() || mascara.isNull())
             return QString();
@@ -188,7 +192,8 @@ QString w_salvar_datawindow_clipboard::wf_texto() {
     if (encabezados) {
         QStringList nombres;
         for (const Columna& c : columnas)
-            nombres << c.objeto;
+            nombres << rt::neutralizedField(
+                idw_origen ? rt::exportHeading(idw_origen->store(), c.objeto) : c.objeto);
         texto += nombres.join(QLatin1Char('\t'));
     }
     if (!idw_origen)

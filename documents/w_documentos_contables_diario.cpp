@@ -11,6 +11,7 @@
 #include "companion/core/globals.h"
 #include "companion/ui/f_pregunta_con_opciones.h"
 #include "controls/vo_botones_documentos_contables.h"
+#include "runtime/core/convert.h"
 #include "runtime/core/expression.h"
 #include "runtime/core/masks.h"
 #include "runtime/dw/datawindow.h"
@@ -483,6 +484,11 @@ void w_documentos_contables::definirEventosDetalle() {
         const QString columna = a.size() > 1 ? textoDe(a[1]) : QString();
         const QString escrito = a.size() > 2 ? textoDe(a[2]).trimmed() : QString();
         if ((columna == kDebe || columna == kHaber) && !escrito.isEmpty()) {
+            // An amount the line reads but the data window cannot ("2,50", "1.234,56") never
+            // reached the line's check: the data window's own message says why, and Esc gives
+            // the old amount back.
+            if (montoEscrito(escrito) && !rt::parseDecimal(escrito))
+                return rt::Value(0);
             const auto v = montoEscrito(escrito);
             // One refusal can come back through the focus the runtime gives the field again.
             if ((!v || !cabeEnMonto(*v)) && !ib_aviso_de_monto) {

@@ -18,9 +18,11 @@ QString f_expresion_de_filtro(const QString& condicion) {
     const QString& operador = p[1];
     const bool numerico = p[2] == QLatin1String("N");
     const QString& valor = p[3];
+    // "Contains" looks for the text as typed: a "%" or "_" in it is a character, not a wildcard.
     if (operador == QLatin1String("contiene"))
-        return QStringLiteral("upper(string(%1)) like '%%2%'")
-            .arg(columna, rt::escapeForExpression(valor.toUpper()));
+        return valor.isEmpty() ? QStringLiteral("upper(string(%1)) like '%'").arg(columna)
+                               : QStringLiteral("pos(upper(string(%1)), '%2') > 0")
+                                     .arg(columna, rt::escapeForExpression(valor.toUpper()));
     if (numerico) {
         bool ok = false;
         valor.toDouble(&ok);

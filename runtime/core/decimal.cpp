@@ -220,7 +220,15 @@ std::optional<Decimal> shortestDigits(double x) {
         }
     if (x < 0)
         digits = -digits;
-    const int scale = count - 1 - (c < end ? std::atoi(c + 1) : 0);
+    // to_chars writes no terminator: the exponent is read from the characters it wrote only.
+    int exponent = 0;
+    if (c < end) {
+        const char* e = c + 1;
+        if (e < end && *e == '+')
+            ++e;
+        std::from_chars(e, end, exponent);
+    }
+    const int scale = count - 1 - exponent;
     if (scale >= 0 && scale <= Decimal::kMaxScale)
         return Decimal::fromMantissa(digits, scale);
     if (scale < 0)

@@ -106,7 +106,10 @@ Value divide(const Value& a, const Value& b, Num k, Eval& ev) {
         const double y = b.toDouble();
         if (y == 0.0)
             return ev.fail(QStringLiteral("División entre cero"));
-        return Value(a.toDouble() / y);
+        const double r = a.toDouble() / y;
+        if (!std::isfinite(r))
+            return ev.fail(QStringLiteral("El resultado numérico no cabe"));
+        return Value(r);
     }
     if (k == Num::Int) {
         const long long x = a.toLongLong();
@@ -171,14 +174,11 @@ Value arith(Op op, const Value& a, const Value& b, Eval& ev) {
     if (k == Num::Dbl) {
         const double x = a.toDouble();
         const double y = b.toDouble();
-        switch (op) {
-        case Op::Add:
-            return Value(x + y);
-        case Op::Sub:
-            return Value(x - y);
-        default:
-            return Value(x * y);
-        }
+        const double r = op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y;
+        // Past the range of a double the result would be infinity, which no column holds.
+        if (!std::isfinite(r))
+            return ev.fail(QStringLiteral("El resultado numérico no cabe"));
+        return Value(r);
     }
     if (k == Num::Int) {
         const long long x = a.toLongLong();
@@ -671,13 +671,14 @@ Value call(const Node& n, Eval& ev) {
             return n.fn == Fn::Number ? v : Value(v.toDecimal());
         return Value(toDec(asText(v)));
     }
-    case Fn::Long: {
+    case Fn::Long:
+    case Fn::Integer: {
+        // The script functions' contract: a value beyond the width gives 0.
+        const auto convert = n.fn == Fn::Long ? toLongValue : toIntegerValue;
         const Value v = arg(0);
-        if (v.isNull())
-            return Value::null(Value::Type::Int32);
-        if (numKind(v) != Num::None)
-            return Value(v.toLongLong());
-        return Value(toLong64(asText(v)));
+        if (v.isNull() || numKind(v) != Num::None)
+            return convert(v);
+        return convert(Value(asText(v)));
     }
     case Fn::Real: {
         const Value v = arg(0);

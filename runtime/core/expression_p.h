@@ -70,6 +70,7 @@ enum class Fn {
     Number,
     Dec,
     Long,
+    Integer,
     Real,
     Date,
     Year,

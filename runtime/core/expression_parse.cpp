@@ -85,7 +85,7 @@ constexpr FnInfo kFunctions[] = {
     {"number", Fn::Number, 1, 1},
     {"dec", Fn::Dec, 1, 1},
     {"long", Fn::Long, 1, 1},
-    {"integer", Fn::Long, 1, 1},
+    {"integer", Fn::Integer, 1, 1},
     {"real", Fn::Real, 1, 1},
     {"double", Fn::Real, 1, 1},
     {"date", Fn::Date, 1, 3},

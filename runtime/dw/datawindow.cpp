@@ -9,6 +9,7 @@
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/datawindow_view.h"
+#include "runtime/dw/export_text.h"
 #include "runtime/dw/render.h"
 #include "runtime/dw/render_graph.h"
 #include "runtime/dw/render_pages.h"
@@ -800,9 +801,9 @@ QString DataWindow::rowsText(bool headings) {
     if (headings) {
         QStringList h;
         for (int c = 1; c <= cols; ++c)
-            h << ds_->columnName(c);
+            h << neutralizedField(exportHeading(*ds_, ds_->columnName(c)));
         for (int k : computes)
-            h << ds_->definition().computes[size_t(k)].name;
+            h << neutralizedField(exportHeading(*ds_, ds_->definition().computes[size_t(k)].name));
         lines << h.join(QLatin1Char('\t'));
     }
     for (long r = 1; r <= ds_->rowCount(); ++r) {
@@ -813,12 +814,14 @@ QString DataWindow::rowsText(bool headings) {
             if (o &&
                 (o->editStyle == QLatin1String("dddw") || o->editStyle == QLatin1String("ddlb")))
                 t = ds_->getItem(r, c).isNull() ? QString() : ds_->getItem(r, c).toString();
+            t = neutralizedField(t);
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
             t.replace(QLatin1Char('\n'), QLatin1Char(' '));
             cells << t;
         }
         for (int k : computes) {
             QString t = renderer_->displayText(ds_->definition().computes[size_t(k)].object, r);
+            t = neutralizedField(t);
             t.replace(QLatin1Char('\t'), QLatin1Char(' '));
             t.replace(QLatin1Char('\n'), QLatin1Char(' '));
             cells << t;

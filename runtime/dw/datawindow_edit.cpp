@@ -38,6 +38,22 @@ bool isToggle(const RenderObject* o) {
                  o->editStyle == QLatin1String("radiobuttons"));
 }
 
+// A key goes to the data window's own keys (`own`), then to the widget (`base`). One the
+// control's key event runs goes no further: the window's key event would run it a second time
+// (F12 twice, Ctrl+digit pressing its button once per key map).
+template <class Own, class Base> bool deliverKey(DataWindow& dw, QKeyEvent& k, Own own, Base base) {
+    const bool seen = virtualKey(k.key(), k.modifiers()) != 0 && dw.hasEvent(dw.keyEventName());
+    if (own()) {
+        k.accept();
+        return true;
+    }
+    const bool handled = base();
+    if (!seen)
+        return handled;
+    k.accept();
+    return true;
+}
+
 QString unquote(QString s) {
     s = s.trimmed();
     if (s.size() >= 2 && (s.front() == QLatin1Char('\'') || s.front() == QLatin1Char('"')) &&
@@ -61,10 +77,9 @@ DataWindowView::DataWindowView(DataWindow* dw, QWidget* parent)
 bool DataWindowView::event(QEvent* e) {
     if (dw_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (dw_->keyPress(k->key(), k->modifiers(), k->text())) {
-            e->accept();
-            return true;
-        }
+        return deliverKey(
+            *dw_, *k, [&] { return dw_->keyPress(k->key(), k->modifiers(), k->text()); },
+            [&] { return QAbstractScrollArea::event(e); });
     }
     return QAbstractScrollArea::event(e);
 }
@@ -196,10 +211,11 @@ bool DataWindowEditor::event(QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The completer's popup keeps its own keys while it is open.
         const bool popup = completer() && completer()->popup() && completer()->popup()->isVisible();
-        if (!popup && dw_->keyPress(k->key(), k->modifiers(), k->text())) {
-            e->accept();
-            return true;
-        }
+        // Passed on, a key would also reach the control a second time through its view.
+        if (!popup)
+            return deliverKey(
+                *dw_, *k, [&] { return dw_->keyPress(k->key(), k->modifiers(), k->text()); },
+                [&] { return QLineEdit::event(e); });
     }
     return QLineEdit::event(e);
 }
@@ -770,6 +786,14 @@ bool DataWindow::moveByRows(long delta) {
 }
 
 bool DataWindow::keyPress(int qtKey, Qt::KeyboardModifiers mods, const QString&) {
+    // Esc over an edit gives the cell the value it had before the typing, and frees it: a value
+    // the cell refused no longer holds the cursor.
+    if (qtKey == Qt::Key_Escape && editor_ && editor_->isVisible() && editDirty_) {
+        editor_->setText(editOriginal_);
+        editor_->selectAll();
+        editDirty_ = false;
+        return true;
+    }
     const int vkey = virtualKey(qtKey, mods);
     if (vkey && answer(raise(keyEvent_, {Value(vkey), Value(keyFlags(mods))})) == 1)
         return true;

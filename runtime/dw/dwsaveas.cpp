@@ -12,6 +12,7 @@
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_p.h"
+#include "runtime/dw/export_text.h"
 
 namespace rt {
 
@@ -35,7 +36,25 @@ QString plainText(const Value& v) {
     }
 }
 
-QString csvField(const QString& s) {
+} // namespace
+
+QString neutralizedField(const QString& s) {
+    // A spreadsheet reads a field that starts so as a formula (=HYPERLINK(…), =cmd|…); a
+    // leading quote keeps it a text. A number such as -10.00 is no formula and stays a number.
+    if (s.isEmpty())
+        return s;
+    const QChar c = s.front();
+    const bool formula =
+        c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+    if (!formula || isNumber(s))
+        return s;
+    return QLatin1Char('\'') + s;
+}
+
+namespace {
+
+QString csvField(const QString& raw) {
+    const QString s = neutralizedField(raw);
     if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
         !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
         return s;
@@ -44,7 +63,8 @@ QString csvField(const QString& s) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-QString textField(QString s) {
+QString textField(const QString& raw) {
+    QString s = neutralizedField(raw);
     // A tab or line end inside a value would shift every later column.
     s.replace(QLatin1Char('\t'), QLatin1Char(' '));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -167,9 +187,9 @@ public:
             return xt_->lineTexts(0);
         QStringList h;
         for (int c = 1; c <= ds_.columnCount(); ++c)
-            h << ds_.columnName(c);
+            h << exportHeading(ds_, ds_.columnName(c));
         for (int k : computes_)
-            h << ds_.definition().computes[size_t(k)].name;
+            h << exportHeading(ds_, ds_.definition().computes[size_t(k)].name);
         return h;
     }
     // The cells of line r (1-based): data columns through `column`, computes and crosstab
@@ -472,6 +492,22 @@ int DataStore::saveAs(const QString& path, SaveAsType type, bool headings) {
         lastError_ = QStringLiteral("Formato de archivo no disponible");
         return -1;
     }
+}
+
+QString exportHeading(DataStore& ds, const QString& name) {
+    const DataObject& d = ds.definition();
+    const int oi = d.objectIndex(name + QStringLiteral("_t"));
+    if (oi < 0)
+        return name;
+    const DwObject& o = d.objects[size_t(oi)];
+    if (o.type != QLatin1String("text") || !o.band.startsWith(QLatin1String("header")))
+        return name;
+    QString text = ds.objectProperty(oi, QStringLiteral("text"), 0);
+    // A heading on two lines reads as one in a file's single heading line.
+    for (const char* lineEnd : {"~r~n", "~n", "~r"})
+        text.replace(QLatin1String(lineEnd), QLatin1String(" "));
+    text = text.simplified();
+    return text.isEmpty() || text == QLatin1String("!") ? name : text;
 }
 
 QString DataStore::extensionForFileType(int type) {

@@ -64,6 +64,14 @@ bool KeyState::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ApplicationDeactivate:
         held_.clear();
         break;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        // A key released while a modal window opens or closes is never delivered (the window
+        // it was pressed in is blocked, or the one it went to is gone): keys held until now
+        // count as released, or a key that opened a chooser would stay down for ever.
+        // Modifiers come back with the next key or click, which carries them.
+        forgetKeys();
+        break;
     case QEvent::ApplicationActivate:
         // Modifiers pressed while another program had the focus.
         syncModifiers(QGuiApplication::queryKeyboardModifiers());
@@ -80,6 +88,19 @@ bool KeyState::keyDown(int code) {
 
 bool keyDown(int virtualKey) {
     return KeyState::keyDown(virtualKey);
+}
+
+void KeyState::forgetKeys() {
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (*it == vk::Shift || *it == vk::Control || *it == vk::Alt)
+            ++it;
+        else
+            it = held_.erase(it);
+    }
+}
+
+void forgetHeldKeys() {
+    KeyState::instance().forgetKeys();
 }
 
 } // namespace rt

@@ -22,9 +22,15 @@ protected:
 private:
     KeyState();
     void syncModifiers(Qt::KeyboardModifiers modifiers);
+    void forgetKeys();
+    friend void forgetHeldKeys();
     QSet<int> held_;
 };
 
 bool keyDown(int virtualKey);
+
+// Keys held until now count as released (modifiers excepted): their release goes to a window a
+// modal one blocks, and never arrives.
+void forgetHeldKeys();
 
 } // namespace rt

@@ -15,4 +15,8 @@ namespace rt::test {
 // so. One line per fault, naming the object.
 QStringList layoutFaults(DataWindow& dw);
 
+// The texts cut at the edge of their boxes: a text, column or compute narrower than what it shows
+// at the first row (lower than it, for a column whose text wraps). One line per object.
+QStringList cutTexts(DataWindow& dw);
+
 } // namespace rt::test

@@ -1,4 +1,5 @@
 #include "runtime/ui/dialog_service.h"
+#include "runtime/ui/file_dialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,36 @@ QStringList qtNameFilters(const QString& filter) {
     return out;
 }
 
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& r) {
+    const QStringList filters = qtNameFilters(r.filter);
+    // The extension each filter stands for: its first pattern's, when that is one ("*.csv").
+    QStringList extensions;
+    const QStringList parts = r.filter.split(QLatin1Char(','));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString first = parts[i + 1].split(QLatin1Char(';')).value(0).trimmed();
+        const QString ext = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
+        extensions << (ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?'))
+                           ? QString()
+                           : ext.toLower());
+    }
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!r.extension.isEmpty()) {
+        dialog.setDefaultSuffix(r.extension);
+        const qsizetype k = extensions.indexOf(r.extension.toLower());
+        if (k >= 0)
+            dialog.selectNameFilter(filters.value(k));
+    }
+    // A name typed without an extension takes that of the kind of file chosen: "Valores
+    // separados por comas" saves a .csv, whatever the first kind offered was.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters, extensions](const QString& chosen) {
+                         const QString ext = extensions.value(filters.indexOf(chosen));
+                         if (!ext.isEmpty())
+                             dialog.setDefaultSuffix(ext);
+                     });
+}
+
 int QtDialogService::messageBox(const MessageBoxRequest& r) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(r.title);
@@ -172,11 +203,7 @@ FileDialogAnswer QtDialogService::fileDialog(const FileDialogRequest& r) {
     QFileDialog dialog(QApplication::activeWindow(), r.title, r.initialFolder);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = qtNameFilters(r.filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (!r.extension.isEmpty())
-        dialog.setDefaultSuffix(r.extension);
+    prepareFileDialog(dialog, r);
     FileDialogAnswer a;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return a;

@@ -1,6 +1,7 @@
 #include "runtime/ui/mdi_frame.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +10,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "runtime/ui/keys.h"
@@ -51,12 +53,109 @@ void collectShortcutItems(MenuItem* item, QList<MenuItem*>& out) {
     }
 }
 
+// The client area, whose margins keep the sheets out of the strip a floating panel stands in.
+class ClientArea : public QMdiArea {
+public:
+    using QAbstractScrollArea::setViewportMargins;
+    using QAbstractScrollArea::viewportMargins;
+    using QMdiArea::QMdiArea;
+};
+
+// A window of the frame's own that floats over it (a popup such as the smart search or the
+// messages), as opposed to its menus, dialogs and floating toolbar.
+bool isFloatingPanel(const QWidget* w) {
+    return w && w->isWindow() && w->windowType() == Qt::Tool && !qobject_cast<const QToolBar*>(w);
+}
+
+void placeSheetsBesidePanels(MdiFrame& frame);
+
+// Watches the frame's own top-level children: a floating panel shown, moved, resized or gone
+// (and the frame resized) places the sheets beside the panels again, once the event is over.
+class PanelWatcher : public QObject {
+public:
+    explicit PanelWatcher(MdiFrame* frame) : QObject(frame), frame_(frame) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* c = static_cast<QChildEvent*>(e)->child(); c && c->isWidgetType())
+                c->installEventFilter(this);
+            break;
+        case QEvent::ChildRemoved:
+            update();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (o == frame_->mainWindow() || isFloatingPanel(qobject_cast<QWidget*>(o)))
+                update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void update() {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            if (frame_)
+                placeSheetsBesidePanels(*frame_);
+        });
+    }
+
+private:
+    QPointer<MdiFrame> frame_;
+    bool pending_ = false;
+};
+
+// The client area leaves a strip free under the floating panels the frame owns (popups over
+// its left or right side), so no sheet, its title bar or its grid lies under one.
+void placeSheetsBesidePanels(MdiFrame& frame) {
+    auto* area = static_cast<ClientArea*>(frame.mdiArea());
+    const QRect client(area->mapToGlobal(QPoint(0, 0)), area->size());
+    // A panel may take at most half the client area; the sheets keep the rest.
+    const int room = client.width() / 2;
+    constexpr int kGap = 4;
+    int left = 0, right = 0;
+    for (QObject* c : frame.mainWindow()->children()) {
+        auto* w = qobject_cast<QWidget*>(c);
+        if (!isFloatingPanel(w) || !w->isVisible())
+            continue;
+        const QRect g = w->frameGeometry();
+        if (!g.intersects(client))
+            continue;
+        if (g.center().x() >= client.center().x())
+            right = std::max(right, std::min(room, client.right() - g.left() + 1 + kGap));
+        else
+            left = std::max(left, std::min(room, g.right() - client.left() + 1 + kGap));
+    }
+    const QMargins now = area->viewportMargins();
+    if (now.left() == left && now.right() == right)
+        return;
+    area->setViewportMargins(left, 0, right, 0);
+    // A sheet that stood in the strip comes back beside it, as far as its width allows.
+    const QRect inside = area->viewport()->rect();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub->isMaximized() || sub->isMinimized())
+            continue;
+        QRect g = sub->geometry();
+        if (g.right() > inside.right())
+            g.moveRight(inside.right());
+        if (g.left() < inside.left())
+            g.moveLeft(inside.left());
+        sub->move(g.topLeft());
+    }
+}
+
 } // namespace
 
 MdiFrame::MdiFrame() : Window(WindowType::MdiFrame) {
     setClassName(QStringLiteral("mdiframe"));
     QMainWindow* mw = mainWindow();
-    area_ = new QMdiArea(mw);
+    area_ = new ClientArea(mw);
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mw->setCentralWidget(area_);
     mw->statusBar();
@@ -67,6 +166,7 @@ MdiFrame::MdiFrame() : Window(WindowType::MdiFrame) {
                      [this](QMdiSubWindow* sub) { onSubWindowActivated(sub); });
     frames().append(this);
     applyToolbarStyle();
+    mw->installEventFilter(new PanelWatcher(this));
 }
 
 MdiFrame::~MdiFrame() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "runtime/sys/key_state.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/mdi_frame.h"
@@ -268,12 +269,32 @@ void Window::setTopMost(bool topMost) {
             subWindow_->raise();
         return;
     }
-    const bool shown = top->isVisible();
-    top->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (shown)
-        top->show();
-    if (topMost)
+    // Setting the flag again would hide and show the window, taking the focus from whoever had
+    // it: a window kept in front by a timer (the splash) would steal every tick.
+    if (top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topMost) {
+        const bool shown = top->isVisible();
+        top->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+        if (shown)
+            top->show();
+    }
+    if (!topMost)
+        return;
+    // Never in front of the question the user is answering: it is kept on top as well, and
+    // raised over this one.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == top) {
         top->raise();
+        return;
+    }
+    if (!modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        QWidget* focus = modal->focusWidget();
+        modal->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        modal->show();
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    modal->raise();
+    modal->activateWindow();
 }
 
 void Window::setFocus() {
@@ -393,6 +414,15 @@ void Window::showAsOpened(int arrange) {
     const bool own = type_ != WindowType::Child && type_ != WindowType::MdiFrame;
     if (own)
         placeOverFrame();
+    // A response window stands in front of every window kept on top (a splash still counting):
+    // the user answers what is asked, not a picture over it.
+    if (type_ == WindowType::Response) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != top && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                break;
+            }
+    }
     top->show();
     // Where the platform knows the decoration at once, the place is measured again with it.
     if (own && top->frameGeometry() != top->geometry())
@@ -463,6 +493,8 @@ void Window::placeOverFrame() {
 }
 
 void Window::runModal() {
+    // The window under this one is blocked from here on: a key pressed there is released here.
+    forgetHeldKeys();
     if (modalDriver()) {
         ModalDriver driver = modalDriver();
         driver(this);

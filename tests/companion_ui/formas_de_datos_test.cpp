@@ -32,7 +32,8 @@ TEST_F(FormasDeDatos, NingunObjetoSeCortaNiSeEncima) {
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 
-// The check itself sees what a user would: a text of a quarter line and two texts on one spot.
+// The check itself sees what a user would: a text of a quarter line, two texts on one spot and a
+// question cut at the edge of its box.
 TEST_F(FormasDeDatos, LaRevisionVeLoQueSeCorta) {
     QWidget superficie;
     rt::DataWindow dw(&superficie);
@@ -46,6 +47,7 @@ objects:
   - {type: text, name: t_1, text: "Uno", x: 10, y: 100, width: 300, height: 64}
   - {type: text, name: t_2, text: "Dos", x: 100, y: 120, width: 300, height: 64}
   - {type: text, name: t_3, text: "Tres", x: 10, y: 100, width: 300, height: 64, visible: "0"}
+  - {type: text, name: t_4, text: "¿Desea agregarlo?", x: 400, y: 10, width: 60, height: 64}
 )"),
                         &error),
               1)
@@ -55,6 +57,9 @@ objects:
     ASSERT_EQ(faltas.size(), 2) << faltas.join('\n').toStdString();
     EXPECT_TRUE(faltas[0].contains("«a»"));
     EXPECT_TRUE(faltas[1].contains("«t_1» y «t_2»"));
+    const QStringList cortados = rt::test::cutTexts(dw);
+    ASSERT_EQ(cortados.size(), 1) << cortados.join('\n').toStdString();
+    EXPECT_TRUE(cortados[0].contains("«t_4»"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "dialogs/w_seleccion_de_listado.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/render.h"
+#include "runtime/test/layout_check.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/mdi_frame.h"
 #include "runtime/test/ui_test.h"
@@ -107,6 +109,61 @@ INSTANTIATE_TEST_SUITE_P(
         MasMenosCase{"sin_opciones", {"", "", "", ""}, 3, {Space}, nullptr, "1"},
         MasMenosCase{"preseleccion_fuera_de_rango", {"a", "b", "", ""}, 5, {}, kDos, "1"},
         MasMenosCase{"preseleccion_4_con_dos", {"a", "b", "", ""}, 4, {}, kDos, "4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The option dialog shows its whole question, however long: the question wraps and the
+// dialog grows with it (the register-a-NIT question was cut at "¿Desea agreg"), and every text
+// of the dialog fits its place.
+struct Pregunta {
+    const char* name;
+    const char* texto;
+    int veces; // the text repeated
+};
+
+class PreguntaEntera : public Genericos, public ::testing::WithParamInterface<Pregunta> {};
+
+TEST_P(PreguntaEntera, SeVeEnteraYNadaSeCorta) {
+    const Pregunta& c = GetParam();
+    QStringList partes;
+    for (int i = 0; i < c.veces; ++i)
+        partes << QString::fromUtf8(c.texto);
+    structdef_parametros_mas_menos parm;
+    parm.titulo = partes.join(' ');
+    parm.texto1 = "Si";
+    parm.texto2 = "No";
+    QStringList faltas;
+    double altoBanda = 0, altoVista = 0, anchoObjetos = 0, anchoVista = 0;
+    responses.on("w_mas_o_menos", [&](rt::Window* w) {
+        auto* d = static_cast<w_mas_o_menos*>(w);
+        faltas = rt::test::layoutFaults(*d->dw_1) + rt::test::cutTexts(*d->dw_1);
+        rt::Renderer& r = d->dw_1->renderer();
+        altoBanda = r.bandHeight("detail");
+        for (const rt::RenderObject& o : r.objects())
+            anchoObjetos = std::max(anchoObjetos, o.rect.right());
+        auto* area = qobject_cast<QAbstractScrollArea*>(d->dw_1->widget());
+        ASSERT_NE(area, nullptr);
+        altoVista = area->viewport()->height();
+        anchoVista = area->viewport()->width();
+        rt::close(d);
+    });
+    rt::WindowPtr var;
+    rt::openWithParm(var, rt::PowerObject(parm), "w_mas_o_menos");
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join('\n'));
+    // The dialog shows the whole band without scrolling.
+    EXPECT_GE(altoVista + 0.5, altoBanda);
+    EXPECT_GE(anchoVista + 0.5, anchoObjetos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preguntas, PreguntaEntera,
+    ::testing::Values(Pregunta{"Corta", "¿Anular?", 1},
+                      Pregunta{"RegistrarNit", "NIT '2222222-2' no encontrado. ¿Desea agregarlo?",
+                               1},
+                      Pregunta{"AgregarDocumento",
+                               "Usted ha solicitado agregar un documento, pero había modificado "
+                               "el documento actual. ¿Desea realmente agregar un documento?",
+                               1},
+                      Pregunta{"Larguisima", "¿Desea realmente continuar con el documento?", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Genericos, MasOMenosClicksPickEvenAnEmptyOptionAndNeverClose) {

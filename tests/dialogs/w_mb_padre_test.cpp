@@ -13,6 +13,7 @@
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/dw/render.h"
+#include "runtime/test/layout_check.h"
 #include "runtime/test/ui_test.h"
 #include "runtime/ui/class_registry.h"
 
@@ -208,6 +209,39 @@ INSTANTIATE_TEST_SUITE_P(Textos, CajaConTextoLargo,
                          ::testing::Values(Largo{"Corto", 5, false}, Largo{"Parrafo", 120, false},
                                            Largo{"Enorme", 4000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every question the document window asks through the program's box fits it: the title line
+// and the text show whole in the box's data windows.
+class PreguntasDelDocumento : public rt::test::UiTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PreguntasDelDocumento, CabenEnLaCaja) {
+    tvqwin01::register_classes();
+    str_parametros_mb p;
+    p.titulo = "Confirmación";
+    p.mensaje = QString::fromUtf8(GetParam());
+    p.icono = 3;
+    p.botones = 4;
+    p.boton_inicial = 2;
+    QStringList faltas;
+    responses.on("w_mb_padre", [&](rt::Window* w) {
+        auto* mb = dynamic_cast<w_mb_padre*>(w);
+        for (rt::DataWindow* dw : {mb->dw_1, mb->dw_2})
+            faltas << rt::test::layoutFaults(*dw) << rt::test::cutTexts(*dw);
+        mb->cb_no->click();
+    });
+    rt::WindowPtr w;
+    rt::openWithParm(w, rt::PowerObject(p), "w_mb_padre");
+    EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documento, PreguntasDelDocumento,
+    ::testing::Values("¿Está seguro que desea abandonar y perder los cambios?",
+                      "NIT '2222222-2' no encontrado. ¿Desea agregarlo?",
+                      "Usted ha solicitado agregar un documento, pero había modificado el "
+                      "documento actual. ¿Desea realmente agregar un documento?",
+                      "¿Desea grabar los cambios?"));
 
 // Enter answers the default button wherever the focus is; Escape answers Cancelar.
 TEST_F(Mensaje, EnterYEscapeDondeQuieraQueEsteElFoco) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
 
 #include "companion/core/globals.h"
 #include "controls/vo_botones_documentos_contables.h"
@@ -292,6 +294,35 @@ TEST_F(Diario, UnMontoQueNoEsNumeroOExcedeElTamanoSeRechazaConMensaje) {
         w->dw_2->setItem(f, "debe", rt::Value::null(rt::Value::Type::Decimal));
     }
     EXPECT_EQ(dialogs.count("no es válido"), 2);
+}
+
+// An amount written the other way round ("2,50", "1.234,56") is refused with the data window's
+// message; Esc gives the cell its old amount back and lets the cursor go (it was trapped).
+TEST_F(Diario, UnMontoQueLaCeldaNoLeeSeExplicaYEscLoDevuelve) {
+    ASSERT_TRUE(preparar());
+    const long f = w->dw_2->triggerEvent("ue_agregar_fila").toInt();
+    rt::test::processPosted();
+    w->dw_2->setItem(f, "debe", rt::Value(*rt::Decimal::parse("7.00")));
+    for (const char* malo : {"2,50", "1.234,56"}) {
+        SCOPED_TRACE(malo);
+        en(f, "debe");
+        auto* celda = qobject_cast<QLineEdit*>(w->dw_2->editWidget());
+        ASSERT_NE(celda, nullptr);
+        const QString antes = celda->text();
+        celda->selectAll();
+        QTest::keyClicks(celda, malo);
+        dialogs.answer("Valor no válido");
+        tecla(rt::vk::Tab);
+        rt::test::processPosted();
+        EXPECT_EQ(w->dw_2->getColumnName(), "debe");
+        tecla(rt::vk::Escape);
+        EXPECT_EQ(w->dw_2->getText(), antes);
+        tecla(rt::vk::Tab);
+        EXPECT_EQ(w->dw_2->getColumnName(), "haber");
+        EXPECT_EQ(importe(f, "debe"), "7.00");
+    }
+    EXPECT_EQ(dialogs.count("Valor no válido"), 2);
+    EXPECT_EQ(dialogs.count("no es válido: escriba"), 0);
 }
 
 // --- focus and voiding ------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // deleting and moving between documents.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include "companion/core/globals.h"
 #include "controls/vo_botones_documentos_contables.h"
@@ -323,6 +325,55 @@ TEST_F(Ventana, TeclasDelEncabezado) {
     tecla(w->dw_1, rt::vk::KeyA + ('S' - 'A'), 2);
     EXPECT_EQ(dialogs.count("El registro del documento está vacío"), 1);
 }
+
+// Ctrl+digit pressed as the keyboard does, with the focus in the header's field or in the
+// journal's cell: its button is pressed once (the header's key event, then the window's, ran it
+// two and three times).
+struct BotonPorTecla {
+    const char* name;
+    Qt::Key tecla;
+    const char* evento;
+    bool enDiario;
+};
+
+class BotonesPorTeclado : public Ventana, public ::testing::WithParamInterface<BotonPorTecla> {};
+
+TEST_P(BotonesPorTeclado, CadaTeclaPulsaSuBotonUnaVez) {
+    const BotonPorTecla& c = GetParam();
+    ASSERT_TRUE(abrir(7, "PD"));
+    nuevoDocumento();
+    ASSERT_GE(agregarLinea("610103001", "10.00", nullptr), 1);
+    int veces = 0;
+    w->on(c.evento, [&veces](const rt::Args&) {
+        ++veces;
+        return rt::Value();
+    });
+    QWidget* ventana = w->widget()->window();
+    ventana->show();
+    ventana->activateWindow();
+    rt::DataWindow* dw = c.enDiario ? w->dw_2 : w->dw_1;
+    dw->setFocus();
+    dw->setRow(1);
+    dw->setColumn(c.enDiario ? "debe" : "descripcion");
+    rt::test::processPosted();
+    // Where the keyboard sends it: the open cell, else the data window.
+    QWidget* foco = dw->editWidget() ? dw->editWidget() : dw->widget();
+    QTest::keyClick(foco, c.tecla, Qt::ControlModifier);
+    rt::test::processPosted();
+    EXPECT_EQ(veces, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, BotonesPorTeclado,
+    ::testing::Values(BotonPorTecla{"Ctrl1Encabezado", Qt::Key_1, "ue_salvar", false},
+                      BotonPorTecla{"Ctrl5Encabezado", Qt::Key_5, "ue_eliminar", false},
+                      BotonPorTecla{"Ctrl6Encabezado", Qt::Key_6, "ue_anular", false},
+                      BotonPorTecla{"Ctrl8Encabezado", Qt::Key_8, "ue_copiar", false},
+                      BotonPorTecla{"Ctrl1Diario", Qt::Key_1, "ue_salvar", true},
+                      BotonPorTecla{"Ctrl5Diario", Qt::Key_5, "ue_eliminar", true},
+                      BotonPorTecla{"Ctrl6Diario", Qt::Key_6, "ue_anular", true},
+                      BotonPorTecla{"Ctrl8Diario", Qt::Key_8, "ue_copiar", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ventana, LosBotonesTienenSusEventosYAyudas) {
     ASSERT_TRUE(abrir(7, "PD"));

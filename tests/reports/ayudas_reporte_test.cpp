@@ -350,6 +350,32 @@ TEST_F(Filtros, CellPopupFiltersByTheValueWithQuotesEscaped) {
     EXPECT_EQ(w->dw_1->getItem(1, "texto").toString().trimmed(), "O'Brien ~\"x\"");
 }
 
+// "Contiene" looks for the text as typed: "%" and "_" are characters, not wildcards.
+TEST_F(Filtros, ContainsTakesWildcardsAsCharacters) {
+    w_torvenalpc_reporte* w = grupos();
+    const char* textos_[] = {"50% menos", "500 unidades", "a_b", "axb"};
+    for (long r = 1; r <= 3; ++r)
+        w->dw_1->setItem(r, "texto", Value(QString::fromUtf8(textos_[r - 1])));
+    w->dw_1->setItem(w->dw_1->insertRow(0), "texto", Value(QString::fromUtf8(textos_[3])));
+    struct Caso {
+        const char* valor;
+        const char* quedan;
+    };
+    for (const Caso& c : {Caso{"0%", "50% menos"}, Caso{"A_B", "a_b"}, Caso{"%", "50% menos"},
+                          Caso{"_", "a_b"}, Caso{"", "50% menos,500 unidades,a_b,axb"}}) {
+        SCOPED_TRACE(c.valor);
+        w->dw_1->triggerEvent("ue_filtro_quitar");
+        m_filtra_facil_celda menu;
+        menu.mf_asignar_datawindow(w->dw_1, {"texto", "column", "detail", 1});
+        menu.mf_asignar_valor(QString::fromUtf8(c.valor));
+        rt::message().stringParm = menu.mf_condicion("contiene");
+        w->dw_1->triggerEvent("ue_filtro_condicion");
+        w->dw_1->setSort("texto A");
+        w->dw_1->sort();
+        EXPECT_EQ(textos(w), QString::fromUtf8(c.quedan));
+    }
+}
+
 TEST_F(Filtros, EmptyReportOpensNoCellPopup) {
     w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 0);
     rt::test::PopupChooser elegir;

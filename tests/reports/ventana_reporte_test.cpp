@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "companion/core/globals.h"
 #include "controls/vo_botones_reportes.h"
@@ -110,6 +112,72 @@ INSTANTIATE_TEST_SUITE_P(
         Tecla{"r_ctrl_9", true, k0 + 9, kCtrl, "ue_copy_data"},
         Tecla{"r_ctrl_0_zoom", true, k0, kCtrl, "zoom100"}),
     [](const ::testing::TestParamInfo<Tecla>& i) { return std::string(i.param.nombre); });
+
+// Real keys pressed on the report in an active window: each reaches one key map once (the
+// report's, never the window's as well).
+struct TeclaReal {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers teclas;
+    const char* evento; // "zoom100": the zoom reset, no event
+};
+
+class TeclasReales : public Reportes, public ::testing::WithParamInterface<TeclaReal> {};
+
+// The report shown in an active window, where the keyboard sends its keys: the preview's
+// data window.
+QWidget* teclado(w_torvenalpc_reporte* w) {
+    w->widget()->show();
+    w->widget()->activateWindow();
+    w->dw_1->setFocus();
+    QApplication::processEvents();
+    return w->dw_1->widget();
+}
+
+TEST_P(TeclasReales, EachKeyRunsItsCommandOnce) {
+    const TeclaReal& c = GetParam();
+    w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 3);
+    w->dw_1->modify("DataWindow.Print.preview.zoom=75");
+    w->sle_zoom->setText("75%");
+    std::unique_ptr<QStringList> hits(grabar(w));
+    QTest::keyClick(teclado(w), c.tecla, c.teclas);
+    rt::test::processPosted();
+    if (QString::fromLatin1(c.evento) == "zoom100") {
+        EXPECT_TRUE(hits->isEmpty()) << qPrintable(hits->join(","));
+        EXPECT_EQ(w->sle_zoom->text(), "100%");
+    } else {
+        EXPECT_EQ(hits->join(","), c.evento);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, TeclasReales,
+    ::testing::Values(TeclaReal{"F12", Qt::Key_F12, Qt::NoModifier, "ue_imprimir"},
+                      TeclaReal{"Ctrl1", Qt::Key_1, kCtrl, "ue_recuperar"},
+                      TeclaReal{"Ctrl4", Qt::Key_4, kCtrl, "ue_ordenar"},
+                      TeclaReal{"Ctrl6", Qt::Key_6, kCtrl, "ue_marcador"},
+                      TeclaReal{"Ctrl0", Qt::Key_0, kCtrl, "zoom100"}),
+    [](const ::testing::TestParamInfo<TeclaReal>& i) { return std::string(i.param.nombre); });
+
+// The marker comes on by keyboard and goes off with the next Ctrl+6; F12 asks for the print
+// options once and prints once.
+TEST_F(Reportes, MarkerByKeyboardAndOnePrintPerF12) {
+    w_torvenalpc_reporte* w = conFilas("d_prueba_reporte", 3);
+    QWidget* foco = teclado(w);
+    QTest::keyClick(foco, Qt::Key_6, Qt::ControlModifier);
+    rt::test::processPosted();
+    EXPECT_TRUE(w->r_marcador->isVisibleTo(w->widget()));
+    QTest::keyClick(foco, Qt::Key_6, Qt::ControlModifier);
+    rt::test::processPosted();
+    EXPECT_FALSE(w->r_marcador->isVisibleTo(w->widget()));
+    responses.always("w_opciones_de_impresion",
+                     [](rt::Window* v) { rt::closeWithReturn(v, rt::Value(1.0)); });
+    dialogs.allow("Imprimir");
+    QTest::keyClick(foco, Qt::Key_F12);
+    rt::test::processPosted();
+    EXPECT_EQ(responses.opened(), QStringList{"w_opciones_de_impresion"});
+    EXPECT_LE(dialogs.count("Imprimir"), 1);
+}
 
 struct Pdf {
     const char* nombre;

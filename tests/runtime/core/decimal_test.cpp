@@ -312,6 +312,30 @@ INSTANTIATE_TEST_SUITE_P(
         DoubleCompareCase{"MenosInfinito", MINM, -std::numeric_limits<double>::infinity(), 1}),
     CaseName());
 
+// One comparison after another, as a find or filter makes them: the digits one comparison
+// wrote must not count in the next (2.5 before 0.1 once read 0.1 as 1e-100; 100.25 before 3 read
+// 3 as 3e+5).
+TEST(DecimalAgainstDouble, PairsInSequenceEachReadOnItsOwn) {
+    const DoubleCompareCase seguidos[] = {
+        {"DosYMedio", "2.5", 2.5, 0},
+        {"UnDecimoTrasDosYMedio", "0.1", 0.1, 0},
+        {"CienConCuarto", "100.25", 100.25, 0},
+        {"TresTrasCienConCuarto", "3", 3.0, 0},
+        {"ExponenteDeTresCifras", "0.000001", 1.5e-300, 1},
+        {"UnoTrasExponenteLargo", "1", 1.0, 0},
+        {"NegativoLargo", "-123456.789", -123456.789, 0},
+        {"SieteTrasNegativoLargo", "7", 7.0, 0},
+        {"MenorTrasSiete", "6.99", 7.0, -1},
+        {"MilTrasMenor", "1000", 1e3, 0},
+        {"DosTrasMil", "2", 2.0, 0},
+        {"MayorPorPoco", "0.30000000000000001", 0.3, 1},
+    };
+    for (const DoubleCompareCase& c : seguidos) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dec(c.decimal).compare(c.x), c.expected);
+    }
+}
+
 TEST(DecimalCompare, ByValueAcrossScales) {
     EXPECT_EQ(dec("1.50"), dec("1.5"));
     EXPECT_LT(dec("-0.01"), Decimal(0));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "runtime/core/convert.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/expression.h"
 #include "runtime/core/value.h"
@@ -366,8 +367,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"missing_group_level", "sum(monto for group 2) > 0", "grupo 2"},
                       FaultCase{"round_overflows",
                                 "round(170141183460469231731687303715884105727, -1) > 0",
-                                "no cabe"}),
+                                "no cabe"},
+                      // A double past its range is a fault, as the literal 1e400 already is.
+                      FaultCase{"double_product_beyond_range", "1e308 * 10 > 0", "no cabe"},
+                      FaultCase{"double_sum_beyond_range", "-1e308 - 1e308 < 0", "no cabe"},
+                      FaultCase{"double_quotient_beyond_range", "1e308 / 1e-10 > 0", "no cabe"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct WidthCase {
+    const char* name;
+    const char* argument; // as written in the expression
+    Value value;          // the same value handed to the script functions
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << c.argument;
+}
+
+class ExpressionIntegerWidth : public ::testing::TestWithParam<WidthCase> {};
+
+// long() and integer() in an expression answer what the script functions Long() and Integer()
+// answer for the same value: truncated, and 0 beyond their width.
+TEST_P(ExpressionIntegerWidth, AnswersAsTheScriptFunctions) {
+    const WidthCase& c = GetParam();
+    FakeRows ctx;
+    const auto eval = [&](const char* fn) {
+        QString error;
+        const auto e = Expression::parse(
+            QStringLiteral("%1(%2)").arg(fn, QString::fromUtf8(c.argument)), ctx, &error);
+        EXPECT_TRUE(e) << error.toStdString();
+        return e ? e->evaluate(ctx, 1, &error) : Value();
+    };
+    const Value asLong = eval("long");
+    const Value asInteger = eval("integer");
+    EXPECT_EQ(asLong, rt::toLongValue(c.value)) << render(asLong).toStdString();
+    EXPECT_EQ(asLong.type(), Value::Type::Int32);
+    EXPECT_EQ(asInteger, rt::toIntegerValue(c.value)) << render(asInteger).toStdString();
+    EXPECT_EQ(asInteger.type(), Value::Type::Int16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anchura, ExpressionIntegerWidth,
+    ::testing::Values(WidthCase{"LongMaximo", "2147483647", Value(2147483647)},
+                      WidthCase{"PasadoDeLong", "3000000000", Value(3000000000LL)},
+                      WidthCase{"PasadoDeInteger", "40000", Value(40000)},
+                      WidthCase{"IntegerMinimo", "-32768", Value(-32768)},
+                      WidthCase{"DecimalTruncado", "-2.7", Value(dec("-2.7"))},
+                      WidthCase{"DecimalPasadoDeInteger", "32768.5", Value(dec("32768.5"))},
+                      WidthCase{"RealGrande", "1e10", Value(1e10)},
+                      WidthCase{"TextoConComas", "'20,450'", Value("20,450")},
+                      WidthCase{"TextoPasadoDeLong", "'3000000000'", Value("3000000000")},
+                      WidthCase{"TextoQueNoEsNumero", "'abc'", Value("abc")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExpressionIntegerWidth, NullStaysNull) {
+    FakeRows ctx;
+    QString error;
+    const auto e = Expression::parse(QStringLiteral("isnull(long(nulo)) and isnull(integer(nulo))"),
+                                     ctx, &error);
+    ASSERT_TRUE(e) << error.toStdString();
+    EXPECT_TRUE(e->holds(ctx, 1, &error)) << error.toStdString();
+}
 
 TEST(ExpressionHolds, OnlyTrueOrNonZeroHolds) {
     FakeRows ctx;

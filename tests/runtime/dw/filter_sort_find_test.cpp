@@ -195,6 +195,26 @@ TEST_F(Rows, FindWithEscapedValue) {
     EXPECT_EQ(ds.find(expr, 1, ds.rowCount()), 3);
 }
 
+// A `number` column (a double) compared with decimals in the evaluator, one row after another:
+// each comparison reads its own digits (0.1 after 2.5 once compared as 1e-100).
+TEST(NumberColumn, FindsTheDecimalItHoldsWhateverCameBefore) {
+    DataStore ds;
+    QString error;
+    ASSERT_EQ(
+        ds.create(QStringLiteral("style: grid\ncolumns:\n  - {name: d, type: number}\n"), &error),
+        1)
+        << error.toStdString();
+    for (const double v : {2.5, 0.1, 100.25, 3.0})
+        ds.setItem(ds.insertRow(0), "d", Value(v));
+    EXPECT_EQ(ds.find("(d = 0.1)", 1, 4), 2);
+    EXPECT_EQ(ds.find("(d = 3)", 1, 4), 4);
+    EXPECT_EQ(ds.find("(d > 100)", 1, 4), 3);
+    EXPECT_EQ(ds.find("(d = 0.1)", 4, 1), 2);
+    ASSERT_EQ(ds.setFilter("d < 3"), 1);
+    ASSERT_EQ(ds.filter(), 1);
+    EXPECT_EQ(ds.rowCount(), 2);
+}
+
 TEST_F(Rows, GroupsAfterSortFilterAndInsert) {
     ds.sort();
     ds.groupCalc();

@@ -281,6 +281,65 @@ TEST_P(SavedWithComputes, CrosstabGivesThePreviewCells) {
     EXPECT_EQ(lines, expected) << lines.join('\n').toStdString();
 }
 
+// What a report shows over its columns heads every export ("Cuenta contable", never "cuenta";
+// a column with no heading keeps its name), and a text a spreadsheet would run as a formula
+// goes out as a text in text and CSV files and the clipboard; amounts stay numbers.
+constexpr const char* kConEncabezados =
+    "style: tabular\n"
+    "columns:\n"
+    "  - {name: cuenta, type: char(20), x: 0, y: 0, width: 400, height: 64}\n"
+    "  - {name: debe, type: decimal(2), x: 400, y: 0, width: 300, height: 64}\n"
+    "  - {name: fecha, type: date, x: 700, y: 0, width: 300, height: 64}\n"
+    "objects:\n"
+    "  - {type: text, name: cuenta_t, band: header, text: \"Cuenta contable\", x: 0, y: 0,"
+    " width: 400, height: 64}\n"
+    "  - {type: text, name: debe_t, band: header, text: \"Debe\", x: 400, y: 0, width: 300,"
+    " height: 64}\n"
+    "  - {type: compute, name: saldo, band: detail, expression: \"debe * 2\", x: 1000, y: 0,"
+    " width: 300, height: 64}\n"
+    "  - {type: text, name: saldo_t, band: header, text: \"Saldo~r~ndel mes\", x: 1000, y: 0,"
+    " width: 300, height: 64}\n"
+    "bands: {header: 64, detail: 64}\n";
+
+TEST_P(SavedWithComputes, HeadingsAreTheReportsAndFormulasStayTexts) {
+    DataWindow dw;
+    QString err;
+    ASSERT_EQ(dw.create(QString::fromLatin1(kConEncabezados), &err), 1) << err.toStdString();
+    for (const char* cuenta : {"=1+2", "@SUM(A1)", "-cmd", "+x", "1101"}) {
+        const long n = dw.insertRow(0);
+        dw.setItem(n, "cuenta", Value(QString::fromLatin1(cuenta)));
+        dw.setItem(n, "debe", Value(*Decimal::parse("-10.00")));
+    }
+    const QStringList lines = saved(dw);
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "Cuenta contable\tDebe\tfecha\tSaldo del mes");
+    const bool html = GetParam().type == SaveAsType::HTMLTable;
+    const QString q = html ? QString() : QStringLiteral("'");
+    EXPECT_EQ(lines[1], q + "=1+2\t-10.00\t\t-20.00");
+    EXPECT_EQ(lines[2], q + "@SUM(A1)\t-10.00\t\t-20.00");
+    EXPECT_EQ(lines[3], q + "-cmd\t-10.00\t\t-20.00");
+    EXPECT_EQ(lines[4], q + "+x\t-10.00\t\t-20.00");
+    EXPECT_EQ(lines[5], "1101\t-10.00\t\t-20.00");
+}
+
+// The spreadsheet export heads its columns the same way; its texts are cells of text already.
+TEST(SavedHeadings, SpreadsheetHeadingsAreTheReports) {
+    DataWindow dw;
+    QString err;
+    ASSERT_EQ(dw.create(QString::fromLatin1(kConEncabezados), &err), 1) << err.toStdString();
+    dw.setItem(dw.insertRow(0), "cuenta", Value("=1+2"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xlsx");
+    ASSERT_EQ(dw.saveAs(path, SaveAsType::XLSX, true), 1);
+    const QByteArray sheet = tv::test::zipMember(path, "xl/worksheets/sheet1.xml");
+    const QByteArray strings = tv::test::zipMember(path, "xl/sharedStrings.xml");
+    const QString all = QString::fromUtf8(sheet + strings);
+    EXPECT_TRUE(all.contains("Cuenta contable")) << all.toStdString();
+    EXPECT_TRUE(all.contains(">Debe<")) << all.toStdString();
+    EXPECT_FALSE(all.contains(">cuenta<")) << all.toStdString();
+    EXPECT_FALSE(tv::test::cellXml(sheet, "A2").contains("<f>"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formatos, SavedWithComputes,
                          ::testing::Values(TextOutput{"Texto", SaveAsType::Text},
                                            TextOutput{"Csv", SaveAsType::CSV},

@@ -339,7 +339,8 @@ TEST_F(Editing, CheckboxClickTogglesThroughItemChanged) {
 TEST_F(Editing, RowsCopyAsTabSeparatedText) {
     const QStringList lines = dw->rowsText(true).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith("codigo\tnombre\tfecha\tmonto"));
+    // The header's text heads a column that has one; the others keep their names.
+    EXPECT_TRUE(lines[0].startsWith("Código\tNombre\tfecha\tmonto")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("C1\tnombre 1\t\t10.00\t")) << lines[1].toStdString();
 }
 

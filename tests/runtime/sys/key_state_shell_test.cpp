@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -61,6 +62,29 @@ TEST_F(KeyStateTest, ReleaseInsideAModalDialogIsSeen) {
     rt::test::keyRelease(&inDialog, vk::Shift, Qt::ShiftModifier);
     EXPECT_FALSE(keyDown(122));
     EXPECT_FALSE(keyDown(vk::Shift));
+}
+
+// A key that opens a modal window is released while the window it was pressed in is blocked:
+// the platform never delivers that release, so it must not stay down (every later key would
+// read as F9 still held and open the chooser again).
+TEST_F(KeyStateTest, AKeyWhoseReleaseAModalWindowSwallowedIsNotHeldAfterwards) {
+    rt::test::keyPress(&edit, vk::Shift);
+    rt::test::keyPress(&edit, vk::F1 + 8, Qt::ShiftModifier); // F9, its release never comes
+    ASSERT_TRUE(keyDown(vk::F1 + 8));
+    {
+        QDialog chooser;
+        chooser.setWindowModality(Qt::ApplicationModal);
+        chooser.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(keyDown(vk::F1 + 8));
+        EXPECT_TRUE(keyDown(vk::Shift)); // modifiers come back with every key anyway
+        rt::test::keyPress(&chooser, vk::F1 + 1, Qt::ShiftModifier); // F2 held as it closes
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(keyDown(vk::F1 + 1));
+    rt::test::keyPress(&edit, 53, Qt::ShiftModifier);
+    EXPECT_FALSE(keyDown(vk::F1 + 8));
+    rt::KeyState::instance().clear();
 }
 
 TEST_F(KeyStateTest, TwoModifiersAndALetterTogether) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QtTest/QTest>
 
 #include "runtime/test/scripted_dialogs.h"
 #include "runtime/ui/dialog_service.h"
+#include "runtime/ui/file_dialog.h"
 #include "runtime/ui/keys.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/translations.h"
@@ -64,6 +68,35 @@ TEST(DialogFilters, PlatformFilterSyntaxMatchesAnyCase) {
         2);
     EXPECT_EQ(rt::qtNameFilters("Archivos ejecutables, *.exe"),
               QStringList{"Archivos ejecutables (*.[eE][xX][eE])"});
+}
+
+// The save dialog as a user drives it: the kind of file picked in its list gives a name typed
+// without extension that kind's extension ("Valores separados por comas" writes a .csv).
+TEST(DialogFilters, TheKindOfFileChosenGivesTheExtension) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    rt::FileDialogRequest r;
+    r.save = true;
+    r.extension = "txt";
+    r.filter = "Texto delimitado por tabulaciones,*.txt,Valores separados por comas,*.csv,"
+               "Todos los archivos,*.*";
+    rt::prepareFileDialog(dialog, r);
+    EXPECT_EQ(dialog.defaultSuffix(), "txt");
+    auto* tipos = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(tipos, nullptr);
+    EXPECT_EQ(tipos->currentIndex(), 0);
+    QTest::keyClick(tipos, Qt::Key_Down);
+    EXPECT_EQ(tipos->currentIndex(), 1);
+    EXPECT_EQ(dialog.defaultSuffix(), "csv");
+    // "*.*" names no extension: the last one chosen stays.
+    QTest::keyClick(tipos, Qt::Key_Down);
+    EXPECT_EQ(dialog.defaultSuffix(), "csv");
+    // A request whose extension is not the first filter's starts on its own filter.
+    QFileDialog otro;
+    otro.setOption(QFileDialog::DontUseNativeDialog);
+    r.extension = "csv";
+    rt::prepareFileDialog(otro, r);
+    EXPECT_EQ(otro.findChild<QComboBox*>("fileTypeCombo")->currentIndex(), 1);
 }
 
 struct KeyCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -69,12 +70,30 @@ public:
     }
 };
 
+// A picture kept in front by its timer, as the greeting of the start is.
+class w_al_frente : public rt::Window {
+public:
+    w_al_frente() : rt::Window(rt::WindowType::Popup) {
+        setClassName("w_al_frente");
+        widget()->installEventFilter(&shows);
+    }
+    struct Shows : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } shows;
+};
+
 class Windows : public rt::test::UiTest {
 protected:
     static void SetUpTestSuite() {
         rt::registerClass<w_pregunta>("w_pregunta");
         rt::registerClass<w_hoja>("w_hoja");
         rt::registerClass<w_se_cierra_en_open>("w_se_cierra_en_open");
+        rt::registerClass<w_al_frente>("w_al_frente");
         rt::registerClass<rt::MdiFrame>("w_marco_prueba");
     }
 };
@@ -93,6 +112,46 @@ TEST_F(Windows, ResponseWindowAnswersThroughTheMessageObject) {
     EXPECT_FALSE(rt::isValid(w));
     rt::test::processPosted();
     EXPECT_TRUE(rt::message().stringParm.isNull()); // cleared once the opener's script ended
+}
+
+// A window kept on top never stands over the question being asked: the question opened after
+// it is on top too, one it is put on top over is kept on top and raised, and keeping it on top
+// again neither shows it again nor takes the focus.
+TEST_F(Windows, AWindowKeptOnTopStaysBehindTheQuestionAsked) {
+    rt::WindowPtr delante;
+    ASSERT_EQ(rt::open(delante, "w_al_frente"), 1);
+    auto* al_frente = static_cast<w_al_frente*>(delante.data());
+    al_frente->setTopMost(true);
+    const auto enfrente = [](QWidget* w) {
+        return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    ASSERT_TRUE(enfrente(al_frente->widget()));
+    const int mostrada = al_frente->shows.count;
+    bool pregunta = false, seguida = false;
+    responses.on("w_pregunta", [&](rt::Window* w) {
+        pregunta = enfrente(w->widget());
+        al_frente->setTopMost(true); // a tick while the question is open
+        seguida = QApplication::activeModalWidget() == w->widget() && enfrente(w->widget());
+        rt::close(w);
+    });
+    rt::WindowPtr w;
+    rt::open(w, "w_pregunta");
+    EXPECT_TRUE(pregunta);
+    EXPECT_TRUE(seguida);
+    EXPECT_EQ(al_frente->shows.count, mostrada);
+
+    // Put on top only while the question is already open (the first tick comes late).
+    al_frente->setTopMost(false);
+    bool despues = true, alzada = false;
+    responses.on("w_pregunta", [&](rt::Window* q) {
+        despues = enfrente(q->widget());
+        al_frente->setTopMost(true);
+        alzada = enfrente(q->widget()) && QApplication::activeModalWidget() == q->widget();
+        rt::close(q);
+    });
+    rt::open(w, "w_pregunta");
+    EXPECT_FALSE(despues);
+    EXPECT_TRUE(alzada);
 }
 
 TEST_F(Windows, ResponseCloseWithoutReturnLeavesNoObject) {
@@ -139,6 +198,40 @@ TEST_F(Windows, PlainOpenReusesTheOpenWindowOfTheVariable) {
     EXPECT_EQ(rt::open(gw, "w_hoja"), 1);
     EXPECT_NE(gw.data(), nullptr);
     EXPECT_TRUE(gw->isOpen());
+}
+
+// A panel floating over the frame's client area (the smart search, the messages) keeps the
+// sheets out of its strip: no sheet, title bar or grid lies under it, and the strip goes with it.
+TEST_F(Windows, SheetsStayBesideAFloatingPanel) {
+    rt::WindowPtr marco;
+    ASSERT_EQ(rt::open(marco, "w_marco_prueba"), 1);
+    auto* frame = static_cast<rt::MdiFrame*>(marco.data());
+    frame->mainWindow()->setGeometry(0, 0, 1000, 700);
+    rt::WindowPtr normal, maximizada;
+    ASSERT_EQ(rt::openSheet(normal, "w_hoja", frame, 0, 0), 1);
+    normal->widget()->resize(900, 300);
+    ASSERT_EQ(rt::openSheet(maximizada, "w_hoja", frame, 0, 1), 1);
+    rt::WindowPtr panel;
+    ASSERT_EQ(rt::open(panel, "w_al_frente"), 1);
+    QWidget* p = panel->widget();
+    p->resize(300, 200);
+    const QRect area(frame->mdiArea()->mapToGlobal(QPoint(0, 0)), frame->mdiArea()->size());
+    p->move(area.right() - 320, area.top() + 40);
+    rt::test::processPosted();
+    const auto enPantalla = [](QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    for (rt::Window* sheet : {normal.data(), maximizada.data()}) {
+        QWidget* sub = sheet->topWidget();
+        EXPECT_FALSE(enPantalla(sub).intersects(p->frameGeometry()))
+            << enPantalla(sub).right() << " " << p->frameGeometry().left();
+    }
+    EXPECT_LT(enPantalla(frame->mdiArea()->viewport()).right(), p->frameGeometry().left());
+    // Gone, the strip is given back.
+    rt::close(panel);
+    rt::test::processPosted();
+    EXPECT_EQ(frame->mdiArea()->viewport()->width(),
+              frame->mdiArea()->width() - 2 * frame->mdiArea()->frameWidth());
 }
 
 TEST_F(Windows, UnknownClassFailsWithoutTouchingTheVariable) {
