@@ -20,12 +20,13 @@
 #include "bench/gen/libros_grandes.h"
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
-#include "companion/ui/definicion_de_reporte.h"
-#include "companion/ui/wr_reporte_definido.h"
+#include "reports/definidos/definicion_de_reporte.h"
+#include "reports/definidos/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
+#include "libs/tvqwr02/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/db/connection.h"
 #include "runtime/db/embedded_root.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     companion_core::register_classes();
     torvenpcv2::register_classes();
     companion_ui::register_classes();
+    tvqwr02::register_classes();
     tvqwin01::register_classes();
     const QString cache = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                           QStringLiteral("/../bench_cache/libros_1m.fdb"));
