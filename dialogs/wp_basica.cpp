@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "dialogs/f_primera_cuenta.h"
 #include "dialogs/f_ultima_cuenta.h"
@@ -242,8 +243,19 @@ void wp_basica::buscarPeriodoPredeterminado() {
 void wp_basica::pb_aceptar_clicked() {
     if (dw_1->acceptText() == -1)
         return;
-    if (inv_parametros)
+    if (inv_parametros) {
         inv_parametros->of_leer_formulario(dw_1);
+        // A value the report refuses keeps the form open on that field.
+        QString columna;
+        const QString falla = inv_parametros->of_revisar(&columna);
+        if (!falla.isEmpty()) {
+            f_mensaje(title(), falla, 2, 0, 1);
+            if (!columna.isEmpty())
+                dw_1->setColumn(columna);
+            dw_1->setFocus();
+            return;
+        }
+    }
     rt::closeWithReturn(this, rt::PowerObject(inv_parametros.data()));
 }
 

@@ -27,12 +27,13 @@
 #include "bench/gen/libros_grandes.h"
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
-#include "companion/ui/definicion_de_reporte.h"
-#include "companion/ui/wr_reporte_definido.h"
+#include "reports/definidos/definicion_de_reporte.h"
+#include "reports/definidos/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
+#include "libs/tvqwr02/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "runtime/core/decimal.h"
 #include "runtime/db/connection.h"
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
     companion_core::register_classes();
     torvenpcv2::register_classes();
     companion_ui::register_classes();
+    tvqwr02::register_classes();
     tvqwin01::register_classes();
     QTemporaryDir dir;
     g_dir = &dir;

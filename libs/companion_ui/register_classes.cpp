@@ -1,10 +1,7 @@
 #include "libs/companion_ui/register_classes.h"
 
 #include "companion/ui/w_activos_fijos.h"
-#include "companion/ui/w_administrador_reporte.h"
 #include "companion/ui/w_opciones_de_impresion.h"
-#include "companion/ui/w_selector_reporte.h"
-#include "companion/ui/wr_reporte_definido.h"
 #include "companion/ui/w_asignacion_de_derechos.h"
 #include "companion/ui/w_calculadora_facturas_especiales.h"
 #include "companion/ui/w_clientes_y_proveedores.h"
@@ -46,12 +43,9 @@ void register_classes() {
     rt::registerClass<w_activos_fijos>("w_activos_fijos");
     rt::registerClass<w_resultados_busqueda>("w_resultados_busqueda");
     rt::registerClass<ws_busqueda_inteligente>("ws_busqueda_inteligente");
-    // report viewer: print options, saved views, and one class per report given as data
+    // report viewer: print options
     rt::registerClass<w_opciones_de_impresion>("w_opciones_de_impresion");
-    rt::registerClass<w_selector_reporte>("w_selector_reporte");
-    rt::registerClass<w_administrador_reporte>("w_administrador_reporte");
     rt::registerClass<w_documentos_contables_notas>("w_documentos_contables_notas");
-    f_registrar_reportes_definidos();
 }
 
 } // namespace companion_ui

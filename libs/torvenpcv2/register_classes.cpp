@@ -35,6 +35,8 @@
 #include "shell/w_torvenalpc_sheet2.h"
 #include "shell/w_torvenalpc_sheet3.h"
 #include "reports/framework/m_lineas_reporte.h"
+#include "reports/framework/w_administrador_reporte.h"
+#include "reports/framework/w_selector_reporte.h"
 #include "reports/framework/w_torvenalpc_reporte.h"
 #include "runtime/ui/class_registry.h"
 
@@ -73,6 +75,9 @@ void register_classes() {
     // report viewer
     rt::registerClass<w_torvenalpc_reporte>("w_torvenalpc_reporte");
     rt::registerClass<m_lineas_reporte>("m_lineas_reporte");
+    // the report's saved views
+    rt::registerClass<w_selector_reporte>("w_selector_reporte");
+    rt::registerClass<w_administrador_reporte>("w_administrador_reporte");
     rt::registerClass<u_temporal>("u_temporal");
     rt::registerClass<uo_mastersearch>("uo_mastersearch");
     rt::registerStructure<str_parametros_mb>("str_parametros_mb");

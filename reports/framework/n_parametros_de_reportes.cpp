@@ -134,3 +134,7 @@ rt::Value n_parametros_de_reportes::of_valor(int i) const {
         return rt::Value();
     return ia_valor[size_t(i - 1)];
 }
+
+QString n_parametros_de_reportes::of_revisar(QString* columna) const {
+    return inv_revision ? inv_revision(*this, columna) : QString();
+}

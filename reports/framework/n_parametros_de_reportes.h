@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -37,6 +38,12 @@ public:
     // The value read for position i (from 1); null beyond the last stored value.
     rt::Value of_valor(int i) const;
 
+    // What the report checks in the values read, before the form closes: the message naming the
+    // field ("" when they hold) and the column to go back to.
+    using Revision = std::function<QString(const n_parametros_de_reportes&, QString* columna)>;
+    void of_set_revision(Revision revision) { inv_revision = std::move(revision); }
+    QString of_revisar(QString* columna) const;
+
     void of_set_bandera() { ib_bandera = true; }
     bool of_get_bandera() const { return ib_bandera; }
 
@@ -57,4 +64,5 @@ private:
     QString is_titulo = QStringLiteral("");
     QString is_filtro_archivo = QStringLiteral("");
     bool ib_bandera = false;
+    Revision inv_revision;
 };

@@ -276,7 +276,8 @@ void DataWindow::layoutLines() {
         lineTops_.push_back(y);
         return;
     }
-    grouped_ = !d.groups.empty();
+    // Groups, and bands that size themselves per row, are laid out line by line.
+    grouped_ = !d.groups.empty() || renderer_->hasAutosizeBand();
     if (!grouped_)
         return;
     double y = 0;
@@ -285,7 +286,7 @@ void DataWindow::layoutLines() {
             continue;
         lines_.push_back({item.band, item.row});
         lineTops_.push_back(y);
-        y += renderer_->bandHeight(item.band);
+        y += renderer_->bandHeightAt(item.band, item.row);
     }
     lineTops_.push_back(y);
 }
@@ -312,6 +313,8 @@ double DataWindow::lineY(long i) const {
 }
 
 double DataWindow::lineHeight(long i) const {
+    if (grouped_ && i >= 0 && size_t(i) + 1 < lineTops_.size())
+        return lineTops_[size_t(i) + 1] - lineTops_[size_t(i)];
     return renderer_->bandHeight(lineAt(i).band);
 }
 

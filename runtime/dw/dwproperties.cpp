@@ -19,6 +19,7 @@ void addBox(Table& t) {
             {"y", "0"},
             {"width", "0"},
             {"height", "0"},
+            {"height.autosize", "no"},
             {"visible", "1"},
             {"tag", ""},
             {"color", "0"},
@@ -275,6 +276,10 @@ const Table& dataWindowTable() {
                 {"detail.height", "0"},
                 {"summary.height", "0"},
                 {"footer.height", "0"},
+                {"header.height.autosize", "no"},
+                {"detail.height.autosize", "no"},
+                {"summary.height.autosize", "no"},
+                {"footer.height.autosize", "no"},
                 {"header.color", "536870912"},
                 {"detail.color", "536870912"},
                 {"summary.color", "536870912"},
@@ -286,7 +291,7 @@ const Table& dataWindowTable() {
 
 bool isGroupBandProperty(const QString& prop) {
     static const QRegularExpression re(
-        QStringLiteral("^(header|trailer)\\.\\d+\\.(height|color)$"));
+        QStringLiteral("^(header|trailer)\\.\\d+\\.(height|color|height\\.autosize)$"));
     return re.match(prop).hasMatch();
 }
 
@@ -328,8 +333,9 @@ bool isKnownDataWindowProperty(const QString& prop) {
 
 QString defaultDataWindowValue(const QString& prop) {
     if (isGroupBandProperty(prop))
-        return prop.endsWith(QLatin1String(".color")) ? QStringLiteral("536870912")
-                                                      : QStringLiteral("0");
+        return prop.endsWith(QLatin1String(".color"))      ? QStringLiteral("536870912")
+               : prop.endsWith(QLatin1String(".autosize")) ? QStringLiteral("no")
+                                                           : QStringLiteral("0");
     return dataWindowTable().value(prop, QStringLiteral("?"));
 }
 

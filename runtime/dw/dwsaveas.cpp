@@ -13,6 +13,8 @@
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/export_text.h"
+#include "runtime/dw/render.h"
+#include "runtime/dw/render_graph.h"
 
 namespace rt {
 
@@ -159,7 +161,7 @@ QString crosstabText(const CrosstabLayout& layout, bool headings) {
 }
 
 // What a save writes: for a crosstab its lines (heading, rows, totals) with the cells the
-// preview shows; for any other data object the data columns, then (for text, CSV and HTML) the
+// preview shows; for a graph its figures per category and series; for any other data object the data columns, then (for text, CSV and HTML) the
 // detail band's computed fields as the preview formats them.
 class SavedTable {
 public:
@@ -172,17 +174,41 @@ public:
                 xt_ = std::make_unique<CrosstabLayout>(ds, std::move(xt));
             return;
         }
+        // A graph saves the figures it draws: a line per category, a column per series.
+        if (d.style == QLatin1String("graph")) {
+            for (size_t i = 0; i < d.objects.size() && !graph_; ++i)
+                if (d.objects[i].type == QLatin1String("graph")) {
+                    Renderer r(ds);
+                    graph_ = std::make_unique<GraphData>(graphData(r, int(i)));
+                    categoria_ = d.objects[i].props.value(QStringLiteral("category"));
+                }
+            if (graph_)
+                return;
+        }
         if (withComputes)
             computes_ = exportedComputes(d);
     }
     const QString& error() const { return error_; }
-    bool isCrosstab() const { return xt_ != nullptr; }
+    // Lines that summarise the rows (a crosstab's or a graph's), not the rows themselves.
+    bool isSummary() const { return xt_ != nullptr || graph_ != nullptr; }
     int columnCount() const {
+        if (graph_)
+            return 1 + int(graph_->series.size());
         return xt_ ? int(xt_->lineTexts(0).size())
                    : ds_.columnCount() + int(computes_.size());
     }
-    long lineCount() const { return xt_ ? xt_->lineCount() - 1 : ds_.rowCount(); }
+    long lineCount() const {
+        if (graph_)
+            return graph_->categories.size();
+        return xt_ ? xt_->lineCount() - 1 : ds_.rowCount();
+    }
     QStringList headings() const {
+        if (graph_) {
+            QStringList h{categoria_.trimmed().remove(QLatin1Char('"'))};
+            for (const QString& s : graph_->series)
+                h << (s.isEmpty() ? QStringLiteral("valor") : s);
+            return h;
+        }
         if (xt_)
             return xt_->lineTexts(0);
         QStringList h;
@@ -195,6 +221,12 @@ public:
     // The cells of line r (1-based): data columns through `column`, computes and crosstab
     // cells as shown.
     QStringList texts(long r, const std::function<QString(long, int)>& column) const {
+        if (graph_) {
+            QStringList out{graph_->categories.value(int(r) - 1)};
+            for (const auto& serie : graph_->values)
+                out << numberToString(serie[size_t(r - 1)]);
+            return out;
+        }
         if (xt_)
             return xt_->lineTexts(int(r));
         QStringList out;
@@ -205,6 +237,12 @@ public:
         return out;
     }
     QList<Value> values(long r) const {
+        if (graph_) {
+            QList<Value> out{Value(graph_->categories.value(int(r) - 1))};
+            for (const auto& serie : graph_->values)
+                out << Value(serie[size_t(r - 1)]);
+            return out;
+        }
         if (xt_)
             return crosstabLineValues(*xt_, int(r));
         QList<Value> out;
@@ -226,6 +264,8 @@ private:
     DataStore& ds_;
     std::vector<int> computes_;
     std::unique_ptr<CrosstabLayout> xt_;
+    std::unique_ptr<GraphData> graph_;
+    QString categoria_;
     QString error_;
 };
 
@@ -343,7 +383,7 @@ public:
         format_set_num_format(timeFmt, "hh:mm:ss");
         const int n = table.columnCount();
         std::vector<lxw_format*> decFmt(size_t(n) + 1, nullptr);
-        for (int c = 1; c <= n && !table.isCrosstab(); ++c) {
+        for (int c = 1; c <= n && !table.isSummary(); ++c) {
             const ColumnType t = ds_.columnType(c);
             if (t.kind == ColumnKind::Decimal && t.size > 0) {
                 decFmt[size_t(c)] = workbook_add_format(wb);

@@ -275,6 +275,62 @@ double Renderer::bandHeight(const QString& band) {
     return bandHeights_.value(band, 0);
 }
 
+bool Renderer::hasAutosizeBand() {
+    const auto& props = ds_.definition().props;
+    for (auto it = props.cbegin(); it != props.cend(); ++it)
+        if (it.key().endsWith(QLatin1String(".height.autosize")) &&
+            it.value().trimmed().toLower() == QLatin1String("yes"))
+            return true;
+    return false;
+}
+
+bool Renderer::autosizes(const RenderObject& o) const {
+    return rawProperty(o, QStringLiteral("height.autosize")).trimmed().toLower() ==
+           QLatin1String("yes");
+}
+
+QRectF Renderer::rectAt(const RenderObject& o, long row) {
+    QRectF r = o.rect;
+    if (o.dynamic.contains(QStringLiteral("y")))
+        r.moveTop(px(property(o.index, QStringLiteral("y"), row), true));
+    if (o.dynamic.contains(QStringLiteral("x")))
+        r.moveLeft(px(property(o.index, QStringLiteral("x"), row), false));
+    if (o.dynamic.contains(QStringLiteral("width")))
+        r.setWidth(std::max(0.0, px(property(o.index, QStringLiteral("width"), row), false)));
+    return r;
+}
+
+double Renderer::heightAt(const RenderObject& o, long row) {
+    if (!autosizes(o) || o.type == QLatin1String("line"))
+        return o.rect.height();
+    const QString text = displayText(o.index, row);
+    if (text.isEmpty())
+        return o.rect.height();
+    const QRectF r = rectAt(o, row);
+    const QRectF need = QFontMetricsF(font(o.index, row))
+                            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6),
+                                          Qt::TextWordWrap, text);
+    return std::max(o.rect.height(), std::ceil(need.height()) + 2);
+}
+
+double Renderer::bandHeightAt(const QString& band, long row) {
+    const DataObject& d = ds_.definition();
+    if (band == QLatin1String("crosstab") ||
+        d.props.value(band + QStringLiteral(".height.autosize")).trimmed().toLower() !=
+            QLatin1String("yes"))
+        return bandHeight(band);
+    objects();
+    double h = 0;
+    for (int i : byBand_.value(band)) {
+        const RenderObject& o = objects_[size_t(i)];
+        if (!isVisible(i, row ? row : 1))
+            continue;
+        h = std::max(h, o.type == QLatin1String("line") ? o.rect.bottom()
+                                                         : rectAt(o, row).y() + heightAt(o, row));
+    }
+    return h > 0 ? h + 2 : 0;
+}
+
 double Renderer::contentWidth() {
     double w = 0;
     for (const RenderObject& o : objects())
@@ -421,7 +477,7 @@ int Renderer::objectAt(const QString& band, long row, const QPointF& pos) {
     // Topmost first: the last drawn wins.
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const RenderObject& o = objects_[size_t(*it)];
-        if (o.rect.contains(pos) && isVisible(o.index, row))
+        if (rectAt(o, row).contains(pos) && isVisible(o.index, row))
             return o.index;
     }
     return -1;
@@ -430,7 +486,10 @@ int Renderer::objectAt(const QString& band, long row, const QPointF& pos) {
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
                            bool cellLines) {
     const int i = o.index;
-    const QRectF r = o.rect.translated(origin);
+    QRectF r = rectAt(o, row).translated(origin);
+    const bool grows = autosizes(o) && o.type != QLatin1String("line");
+    if (grows)
+        r.setHeight(heightAt(o, row));
     auto prop = [&](const char* name) { return property(i, QString::fromLatin1(name), row); };
     if (o.type == QLatin1String("line")) {
         QPen pen(dwColor(prop("pen.color"), Qt::black), std::max(1, prop("pen.width").toInt() / 4));
@@ -550,8 +609,8 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
     if (o.type == QLatin1String("column") &&
         rawProperty(o, QStringLiteral("edit.password")) == QLatin1String("yes"))
         p.drawText(r.adjusted(1, 0, -1, 0), a, QString(text.size(), QLatin1Char('*')));
-    else if (o.type == QLatin1String("column") &&
-             rawProperty(o, QStringLiteral("edit.autovscroll")) == QLatin1String("yes"))
+    else if (grows || (o.type == QLatin1String("column") &&
+                       rawProperty(o, QStringLiteral("edit.autovscroll")) == QLatin1String("yes")))
         // A column that scrolls down holds several lines: its text wraps from the top.
         p.drawText(r.adjusted(1, 0, -1, 0),
                    (a & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);

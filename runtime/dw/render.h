@@ -78,6 +78,15 @@ public:
     const RenderObject* columnObject(int column);
     std::vector<int> objectsOf(const QString& band);
     double bandHeight(const QString& band);
+    // The height of one instance of a band: its own height, or, for a band whose
+    // "<band>.height.autosize" is yes, what its visible objects at that row take (objects with
+    // "height.autosize" yes grow to their wrapped text); 0 when nothing in it is visible.
+    double bandHeightAt(const QString& band, long row);
+    // Some band sizes itself per row (the screen then lays rows out one by one).
+    bool hasAutosizeBand();
+    // Where object `o` stands at `row`: x, y and width may be expressions (an indent by level,
+    // a line that moves up when the one above it is hidden).
+    QRectF rectAt(const RenderObject& o, long row);
     int groupCount();
     bool isGrid();
     QString style();
@@ -118,6 +127,9 @@ private:
     void paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
                      bool cellLines);
     void paintBorder(QPainter& p, const RenderObject& o, long row, const QPointF& origin);
+    bool autosizes(const RenderObject& o) const;
+    // Height of an object at a row: a growing one as tall as its wrapped text.
+    double heightAt(const RenderObject& o, long row);
 
     DataStore& ds_;
     bool built_ = false;

@@ -126,7 +126,7 @@ int PageRenderer::paginate() {
             finish();
         if (item.band.isEmpty())
             continue;
-        const double h = r_.bandHeight(item.band);
+        const double h = r_.bandHeightAt(item.band, item.row);
         if (y + h > limit && hasContent)
             finish();
         if (xt && !hasContent) {

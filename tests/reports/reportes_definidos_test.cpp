@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,8 +12,8 @@
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "companion/core/vistas_de_reporte.h"
-#include "companion/ui/definicion_de_reporte.h"
-#include "companion/ui/wr_reporte_definido.h"
+#include "reports/definidos/definicion_de_reporte.h"
+#include "reports/definidos/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -33,6 +34,7 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     QStringList clases;
     for (const auto& d : defs)
         clases << d->clase;
+    clases.sort();
     EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
                                    "wr_libro_mayor_con_acumulado"}));
     for (const QString& c : clases) {
@@ -97,7 +99,60 @@ INSTANTIATE_TEST_SUITE_P(
         Rota{"expresion_que_no_analiza",
              "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
              "tipo: long}]\ntotales:\n  columnas: [a]\n  condicion: \"a >>> 1\"\n",
-             "r.yaml, línea 1: el objeto de datos que resulta no es válido"}),
+             "r.yaml, línea 1: el objeto de datos que resulta no es válido"},
+        Rota{"revision_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: nivel, revisar: "
+             "niveles}\n",
+             "r.yaml, línea 6: revisión «niveles» desconocida"},
+        Rota{"desde_de_parametro_posterior", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: "
+             "periodo_inicio, desde: periodo_final}\n  - {columna: periodo_final}\n",
+             "r.yaml, línea 6: «desde» nombra el parámetro desconocido «periodo_final»"},
+        Rota{"texto_por_tipo_sin_tipo", "clase: wr_x\ntitulo: {C: a, P: b}\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 2: un texto por tipo necesita «tipo»"},
+        Rota{"tipo_de_parametro_desconocido", "clase: wr_x\ntitulo: X\ntipo: {parametro: cxx}\n"
+             "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: el tipo nombra el parámetro desconocido «cxx»"},
+        Rota{"estilo_de_fila_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {cursiva: \"a = 1\"}\n",
+             "r.yaml, línea 5: clave desconocida «cursiva» en el estilo de las filas"},
+        Rota{"sangria_sin_columna", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {sangria: \"a * 10\"}\n",
+             "r.yaml, línea 5: «sangria» sin columnas marcadas"},
+        Rota{"negrita_que_no_analiza", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {negrita: \"b = 1\"}\n",
+             "r.yaml, línea 1: el objeto de datos que resulta no es válido"},
+        Rota{"linea_de_columna_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nlineas:\n  - rotulo: R\n"
+             "    valores: {saldo: \"sum(a for all)\"}\n",
+             "r.yaml, línea 7: columna desconocida «saldo»"},
+        Rota{"linea_de_grupo_que_no_existe", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nlineas:\n  - {rotulo: R, "
+             "grupo: 1, valores: {a: \"1\"}}\n",
+             "r.yaml, línea 6: la línea va después del grupo 1, que no existe"},
+        Rota{"cruzado_sin_estilo", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\ncruzado: {filas: [a], columnas: [a], valor: "
+             "a}\n",
+             "r.yaml, línea 5: «cruzado» va con «estilo: cruzado»"},
+        Rota{"grafica_desconocida", "clase: wr_x\ntitulo: X\nestilo: grafica\nsql: select 1 a "
+             "from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngrafica: {tipo: radar, "
+             "categoria: a, valor: a}\n",
+             "r.yaml, línea 6: gráfica «radar» desconocida"},
+        Rota{"gancho_no_registrado", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\ngancho: {funcion: f_no_existe, columnas: [a]}\n",
+             "r.yaml, línea 5: el gancho «f_no_existe» no está registrado"},
+        Rota{"gancho_con_columnas_de_menos", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngancho: {funcion: "
+             "f_marcar_nit_invalido, columnas: [a]}\n",
+             "r.yaml, línea 5: el gancho «f_marcar_nit_invalido» toma 2 columnas"},
+        Rota{"saldos_de_parametro_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nsaldos: {cuenta: a, anterior: "
+             "a, debe: a, haber: a, saldo: a, desde: periodo_inicio, hasta: periodo_final}\n",
+             "r.yaml, línea 5: los saldos nombran el parámetro desconocido «periodo_inicio»"},
+        Rota{"letra_fuera_de_rango", "clase: wr_x\ntitulo: X\nletra: 2\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: la letra va de 5 a 20 puntos"}),
     [](const ::testing::TestParamInfo<Rota>& i) { return std::string(i.param.nombre); });
 
 // Only what a handler warned, while it is installed.
@@ -110,12 +165,18 @@ void anotarAviso(QtMsgType tipo, const QMessageLogContext&, const QString& texto
 TEST(DefinicionesDeReportes, ABrokenFileIsLeftOutAndWarnedWithItsLine) {
     QTemporaryDir dir;
     const std::pair<const char*, const char*> archivos[] = {
-        {"a_buena.yaml", "clase: wr_buena\ntitulo: X\nsql: select 1 a from rdb$database\n"
+        {"wr_buena.yaml", "clase: wr_buena\ntitulo: X\nsql: select 1 a from rdb$database\n"
                          "columnas: [{nombre: a, tipo: long}]\n"},
-        {"b_rota.yaml", "clase: wr_rota\ntitulo: X\ntitulos: Y\nsql: select 1 a from "
+        {"wr_rota.yaml", "clase: wr_rota\ntitulo: X\ntitulos: Y\nsql: select 1 a from "
                         "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n"},
         {"c_rota.yaml", "clase: wr_otra\ntitulo: X\nsql: [\n"},
+        {"libros/wr_en_carpeta.yaml", "clase: wr_en_carpeta\ntitulo: X\nsql: select 1 a from "
+                                      "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n"},
+        {"libros/wr_mal_nombrada.yaml", "# otra\nclase: wr_de_otro_nombre\ntitulo: X\nsql: "
+                                        "select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+                                        "tipo: long}]\n"},
         {"no_es_definicion.txt", "clase: ["}};
+    QDir(dir.path()).mkdir("libros");
     for (const auto& [nombre, texto] : archivos) {
         QFile f(dir.filePath(QString::fromLatin1(nombre)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -126,13 +187,17 @@ TEST(DefinicionesDeReportes, ABrokenFileIsLeftOutAndWarnedWithItsLine) {
     QStringList errores;
     const auto defs = f_leer_definiciones_de_reportes(dir.path(), &errores);
     qInstallMessageHandler(previo);
-    ASSERT_EQ(defs.size(), 1u);
-    EXPECT_EQ(defs[0]->clase, "wr_buena");
-    ASSERT_EQ(errores.size(), 2) << qPrintable(errores.join("\n"));
-    EXPECT_EQ(errores[0], "b_rota.yaml, línea 3: clave desconocida «titulos» en la definición");
-    EXPECT_TRUE(errores[1].startsWith("c_rota.yaml, línea ")) << qPrintable(errores[1]);
-    ASSERT_EQ(g_avisos.size(), 2) << qPrintable(g_avisos.join("\n"));
-    for (int i = 0; i < 2; ++i)
+    // Files in a menu's folder are read too, named by their path below the root.
+    ASSERT_EQ(defs.size(), 2u);
+    EXPECT_EQ(defs[0]->clase, "wr_en_carpeta");
+    EXPECT_EQ(defs[1]->clase, "wr_buena");
+    ASSERT_EQ(errores.size(), 3) << qPrintable(errores.join("\n"));
+    EXPECT_TRUE(errores[0].startsWith("c_rota.yaml, línea ")) << qPrintable(errores[0]);
+    EXPECT_EQ(errores[1], "libros/wr_mal_nombrada.yaml, línea 2: el archivo debe llamarse como su "
+                          "clase, «wr_de_otro_nombre.yaml»");
+    EXPECT_EQ(errores[2], "wr_rota.yaml, línea 3: clave desconocida «titulos» en la definición");
+    ASSERT_EQ(g_avisos.size(), 3) << qPrintable(g_avisos.join("\n"));
+    for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(g_avisos[i].endsWith(errores[i])) << qPrintable(g_avisos[i]);
 }
 
@@ -193,13 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LibrosDemo : public Reportes {
 protected:
     wr_reporte_definido* ejecutar(const QString& clase, const std::map<QString, Value>& valores) {
-        responses.on("wp_basica", [valores](rt::Window* w) {
-            auto* f = dynamic_cast<wp_basica*>(w);
-            ASSERT_NE(f, nullptr);
-            for (const auto& [col, v] : valores)
-                ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
-            f->pb_aceptar_clicked();
-        });
+        aceptarForma(valores);
         auto* w = dynamic_cast<wr_reporte_definido*>(abrir(clase));
         rt::test::processPosted();
         return w;

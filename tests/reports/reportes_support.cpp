@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 
 #include "companion/core/globals.h"
+#include "dialogs/wp_basica.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
+#include "libs/tvqwr02/register_classes.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/sys/key_state.h"
 #include "runtime/sys/registry.h"
@@ -22,6 +24,7 @@ void Reportes::SetUpTestSuite() {
         companion_core::register_classes();
         torvenpcv2::register_classes();
         companion_ui::register_classes();
+        tvqwr02::register_classes();
         rt::DataObjectLibrary::addSearchPath(test_support::testDataDir() +
                                              QStringLiteral("/reports/dataobjects"));
         return true;
@@ -67,6 +70,16 @@ w_torvenalpc_reporte* Reportes::conFilas(const QString& objeto, long filas) {
         w->dw_1->setItem(r, 1, rt::Value(QStringLiteral("fila %1").arg(i)));
     }
     return w;
+}
+
+void Reportes::aceptarForma(const std::map<QString, rt::Value>& valores) {
+    responses.on("wp_basica", [valores](rt::Window* w) {
+        auto* f = dynamic_cast<wp_basica*>(w);
+        ASSERT_NE(f, nullptr);
+        for (const auto& [col, v] : valores)
+            ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
+        f->pb_aceptar_clicked();
+    });
 }
 
 void Reportes::sostener(Qt::KeyboardModifiers teclas) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ protected:
     // A report window whose dw_1 shows the external fixture `objeto` (tests/reports/dataobjects)
     // with `filas` rows of the given column values.
     w_torvenalpc_reporte* conFilas(const QString& objeto, long filas);
+    // The next parameter form takes these values and is accepted.
+    void aceptarForma(const std::map<QString, rt::Value>& valores);
     // Holds the modifiers (Qt flags) until soltar().
     void sostener(Qt::KeyboardModifiers teclas);
     void soltar();

@@ -6,6 +6,7 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QStackedBarSeries>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "runtime/dw/render_graph.h"
@@ -34,6 +35,19 @@ protected:
     }
     int graph = -1;
 };
+
+// A saved graph holds what it draws, not the rows it sums.
+TEST_F(Graph, SavesTheFiguresItDraws) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("g.csv");
+    ASSERT_EQ(dw->saveAs(csv, SaveAsType::CSV), 1);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lineas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (QString& l : lineas)
+        l = l.trimmed().remove('"');
+    EXPECT_EQ(lineas, (QStringList{"mes,GTQ,USD", "enero,15,2", "febrero,7,0"}));
+}
 
 TEST_F(Graph, SumsValuesPerCategoryAndSeries) {
     const GraphData g = graphData(dw->renderer(), graph);

@@ -1,4 +1,4 @@
-#include "companion/ui/reporte_de_datawindow.h"
+#include "reports/framework/reporte_de_datawindow.h"
 
 #include "companion/core/f_mensaje.h"
 #include "reports/framework/w_torvenalpc_reporte.h"

@@ -1,4 +1,4 @@
-#include "companion/ui/w_administrador_reporte.h"
+#include "reports/framework/w_administrador_reporte.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 
-// A report given as data (companion/reportes/*.yaml, see the README there): what the generic
-// report window wr_reporte_definido asks, retrieves and shows under the definition's class name.
+// A report given as data (companion/reportes/<menu>/<class>.yaml, see the README there): what
+// the generic report window wr_reporte_definido asks, retrieves and shows under the
+// definition's class name.
 struct DefinicionDeReporte {
+    // A text that may read differently for customers ("C") and suppliers ("P").
+    struct Texto {
+        QString general;
+        QString clientes;    // "" : the general text
+        QString proveedores; // "" : the general text
+        bool porTipo() const { return !clientes.isEmpty() || !proveedores.isEmpty(); }
+        QString para(const QString& tipo) const;
+    };
     struct Parametro {
         QString columna; // a column of wp_basica's entry data window
         QString inicial; // initial value ("" none); the last value used replaces it
@@ -16,22 +26,29 @@ struct DefinicionDeReporte {
         QString valores; // value list ("" none)
         QString descripcion_sql; // select of the text the page header shows for the value
         QString rotulo;          // what the page header writes before that text
+        // Checks made when the form is accepted.
+        bool requerido = false;
+        QString desde;   // the parameter that starts the range this one ends (from ≤ to)
+        QString revisar; // nivel, cuenta, ano, periodo, folio
     };
     struct Argumento {
         QString nombre;
         QString tipo;      // string number decimal date long integer
         QString parametro; // from this parameter, or
-        QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura
+        QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura, tipo
     };
     struct Columna {
         QString nombre;
         QString tipo; // char(n) decimal(n) date long …
-        QString titulo;
+        Texto titulo;
         int ancho = 300;
         QString formato;
         QString alineacion; // izquierda, derecha, centro
         bool mascara_cuenta = false;
         bool en_detalle = true; // false: shown only where a group header names it
+        bool crece = false;     // a text that grows downwards to show all of itself
+        bool sangria = false;   // moved right by the rows' indent
+        bool negativos_en_rojo = false;
     };
     struct Grupo {
         QStringList por;
@@ -41,13 +58,42 @@ struct DefinicionDeReporte {
         QStringList cierre;     // computes in the trailer: column → expression, "col=expr"
         bool nueva_pagina = false;
     };
+    // A line computed from the rows, after a group or in the summary.
+    struct Linea {
+        Texto rotulo;
+        int grupo = 0;  // after the groups of that level (1…) where `cuando` holds; 0 summary
+        QString cuando; // expression at the group's last row ("" always)
+        std::vector<std::pair<QString, QString>> valores; // column → expression
+        bool si_no_es_cero = false; // shown only when some value is not zero
+    };
+    struct Cruzado {
+        QStringList filas;
+        QStringList columnas;
+        QString valor; // "sum(neto for crosstab)"
+    };
+    struct Grafica {
+        QString tipo; // barras, pastel, lineas
+        QString categoria;
+        QString serie;
+        QString valor;
+        Texto titulo;
+        bool leyenda = true;
+    };
+    // Which columns a balance-bearing report shows its figures in (the table test reads them).
+    struct Saldos {
+        QString cuenta, anterior, debe, haber, saldo;
+        QString filas;            // rows that enter Σdebe = Σhaber ("" all)
+        QString desde, hasta;     // the period parameters of the range
+    };
 
     QString archivo; // where it was read (for messages)
     QString clase;
-    QString titulo;
+    Texto titulo;
     bool horizontal = false;
     QString papel = QStringLiteral("carta");
     QString objeto; // a hand-made data object instead of the generated one
+    QString estilo = QStringLiteral("tabular"); // tabular, cruzado, grafica
+    int letra = 0; // font size in points (0: the program's)
     std::vector<Parametro> parametros;
     std::vector<Argumento> argumentos;
     QString sql;
@@ -56,11 +102,26 @@ struct DefinicionDeReporte {
     QStringList totales;
     QString condicion_totales; // only rows where it holds enter the totals
     QString rotulo_totales = QStringLiteral("Totales");
+    std::vector<Linea> lineas;
+    // Row styles by expression.
+    QString fila_negrita;
+    QString fila_sangria; // layout units the columns marked `sangria` move right
+    QString fila_oculta;  // rows left out of the report
+    Cruzado cruzado;
+    Grafica grafica;
+    QString tipo_parametro; // the kind C/P: asked in this parameter when the menu gives none
+    QString gancho;         // a registered function run on the retrieved rows
+    QStringList columnas_gancho;
+    bool con_saldos = false;
+    Saldos saldos;
     QString folio_parametro;   // parameter with the first folio number
     QString palabra_folio_parametro; // parameter with the word before it ("Folio")
     QString drilldown;         // column with the document id of a row
     QString orden;             // sort of the rows
     bool retrieve_con_apertura = false; // an open parameter retrieves at once, no form
+
+    bool conTipo() const { return !tipo_parametro.isEmpty(); }
+    const Parametro* parametro(const QString& columna) const;
 
     // What the page header shows of one run.
     struct Encabezado {
@@ -72,6 +133,7 @@ struct DefinicionDeReporte {
         // The account's visual format ('@' per digit): the format of the columns marked
         // mascara_cuenta that name none of their own ("" leaves them plain).
         QString formato_cuenta;
+        QString tipo; // C, P or "" (texts by kind)
     };
     // The data object as YAML (bands, headings, page header, totals, l_inferior).
     QByteArray dataObjectYaml(const Encabezado& encabezado) const;
@@ -81,10 +143,11 @@ struct DefinicionDeReporte {
 std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
                                                                   const QString& archivo,
                                                                   QString* error);
-// The definitions of the folder's *.yaml files, by file name; each broken one is left out, its
-// message (file and line) warned and kept in `errores`.
+// The definitions of the folder's *.yaml files and its subfolders', by path; each broken one
+// (or one whose file is not named after its class) is left out, its message (file and line)
+// warned and kept in `errores`.
 std::vector<std::shared_ptr<DefinicionDeReporte>>
 f_leer_definiciones_de_reportes(const QString& carpeta, QStringList* errores = nullptr);
-// The shipped definitions (":/reportes/*.yaml"), read once as above.
+// The shipped definitions (":/reportes/**.yaml"), read once as above.
 const std::vector<std::shared_ptr<DefinicionDeReporte>>&
 f_definiciones_de_reportes(QStringList* errores = nullptr);

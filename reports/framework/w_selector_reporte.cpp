@@ -1,4 +1,4 @@
-#include "companion/ui/w_selector_reporte.h"
+#include "reports/framework/w_selector_reporte.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
-#include "companion/ui/reporte_de_datawindow.h"
+#include "reports/framework/reporte_de_datawindow.h"
 #include "runtime/ui/message.h"
 
 w_selector_reporte::w_selector_reporte() : rt::Window(rt::WindowType::Response) {

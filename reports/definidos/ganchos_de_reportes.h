@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+namespace rt {
+class DataStore;
+}
+
+// A check SQL cannot make, run on a report's retrieved rows before they are shown: it marks
+// rows (sets a column the definition names) or filters them (discards rows). `columnas` are the
+// report's columns the definition hands it, in its order. Answers the rows left, or -1 with the
+// reason in `error` (the report then shows none).
+using GanchoDeReporte =
+    std::function<long(rt::DataStore& filas, const QStringList& columnas, QString* error)>;
+
+// Registers a hook by name (lower case); a later registration of the name replaces it.
+void f_registrar_gancho_de_reporte(const QString& nombre, GanchoDeReporte gancho);
+// The hook of that name, or null. The program's own hooks are there from the start:
+//   f_marcar_nit_invalido [nit, marca]: marca "S" where the NIT's check digit is wrong, else "N".
+//   f_solo_nit_invalido [nit]: keeps only the rows whose NIT's check digit is wrong.
+const GanchoDeReporte* f_gancho_de_reporte(const QString& nombre);
+// How many columns the hook takes (-1 when unknown: any).
+int f_columnas_del_gancho(const QString& nombre);
