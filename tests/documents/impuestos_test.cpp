@@ -266,6 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
         LadosCase{"partida_de_depreciacion", "DEP", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A purchase debit note stores the sign its IVA line takes (+1), like the sales forms: the
+// supplier is still credited, with the ISR beside it.
+TEST_F(EncabezadoTest, LaNotaDeDebitoDeProveedorAbonaAlProveedor) {
+    tr().execute("update documentos set forma_que_afecta_iva = '8', signo_contable = 1 "
+                 "where idf_empresa = ? and abreviatura = 'NCC'",
+                 {demo});
+    ASSERT_TRUE(tr().commit());
+    ASSERT_TRUE(nuevo("NCC"));
+    w->dw_1->setItem(1, "nit", rt::Value(QString("6047319-3")));
+    opcion(1);
+    ASSERT_EQ(escribir("valor", "1120"), 1);
+    EXPECT_EQ(asiento(w->dw_2), "110301001 D 120.00, 210101001 H 1070.00, 210202001 H 50.00");
+    EXPECT_EQ(abierto(w->dw_2).toString(), "-1000.00");
+}
+
 // The base in cents and the IVA the rest, as the IVA books read the stored document.
 struct RedondeoCase {
     const char* name;
