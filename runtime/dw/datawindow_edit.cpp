@@ -187,18 +187,29 @@ void DataWindowView::mouseDoubleClickEvent(QMouseEvent* e) {
         dw_->mouseDoubleClick(e);
 }
 
+namespace {
+// The focus leaves with the window when another one (a chooser, a question) is activated, and
+// comes back with it: the control kept it all along inside its window.
+bool windowSwitch(const QFocusEvent* e) {
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+} // namespace
+
 void DataWindowView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     if (!dw_)
         return;
-    dw_->focusChanged(true);
+    if (!windowSwitch(e))
+        dw_->focusChanged(true);
+    else if (!dw_->focused_)
+        dw_->focusChanged(true);
     if (dw_->editor_ && dw_->editor_->isVisible())
         dw_->editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void DataWindowView::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
-    if (dw_)
+    if (dw_ && !windowSwitch(e))
         dw_->focusChanged(false);
 }
 
@@ -239,13 +250,13 @@ void DataWindowEditor::keyPressEvent(QKeyEvent* e) {
 
 void DataWindowEditor::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (dw_)
+    if (dw_ && (!windowSwitch(e) || !dw_->focused_))
         dw_->focusChanged(true);
 }
 
 void DataWindowEditor::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (dw_)
+    if (dw_ && !windowSwitch(e))
         dw_->focusChanged(false);
 }
 
