@@ -456,7 +456,9 @@ void w_documentos_contables::definirEventosVentana() {
         const int estado = estadoDeFila(dw_1, fila);
         if (estado == int(rt::ItemStatus::New) || estado == int(rt::ItemStatus::NewModified))
             return;
-        if (estado == int(rt::ItemStatus::DataModified) || dw_2->modifiedCount() != 0) {
+        // The same changes the closing question counts: deleted lines and the application
+        // lists are lost with the step as well.
+        if (wf_filas_modificadas()) {
             const int r = f_pregunta_con_opciones(
                 QStringLiteral("El documento tiene cambios que no han sido guardados. ¿Desea "
                                "perder los cambios?"),
@@ -485,7 +487,7 @@ void w_documentos_contables::imprimir(rt::WindowPtr& variable, const QString& cl
     rt::Window* marco = parentWindow();
     if (!marco)
         marco = frame() ? static_cast<rt::Window*>(frame()) : nullptr;
-    rt::openSheetWithParm(variable, rt::Value(id.toString().trimmed()), clase, marco);
+    f_abrir_impresion_de_documento(variable, clase, id.toString().trimmed(), marco);
 }
 
 void w_documentos_contables::acomodar() {

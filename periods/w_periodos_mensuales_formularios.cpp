@@ -10,6 +10,7 @@
 
 #include "companion/core/claves_de_formularios.h"
 #include "companion/core/f_confirmar_transaccion.h"
+#include "companion/core/documentos.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/periodos.h"
@@ -327,9 +328,8 @@ void w_periodos_mensuales_formularios::imprimir() {
         return;
     rt::Window* marco = frame() ? static_cast<rt::Window*>(frame())
                                 : (gw_frame ? static_cast<rt::Window*>(gw_frame.data()) : nullptr);
-    // A printout class that is not registered is reported by the runtime, as any open by name.
-    rt::openSheetWithParm(gw_impresion_documento, rt::Value(id.toString()),
-                          gs_clase_impresion_documento, marco);
+    f_abrir_impresion_de_documento(gw_impresion_documento, gs_clase_impresion_documento,
+                                   id.toString(), marco);
 }
 
 long w_periodos_mensuales_formularios::cambiosPendientes() const {

@@ -4,9 +4,11 @@
 #include <QStringList>
 
 #include "companion/core/cuentas_por_codigo.h"
+#include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "runtime/core/value.h"
 #include "runtime/db/transaction.h"
+#include "runtime/ui/class_registry.h"
 
 namespace {
 
@@ -104,6 +106,18 @@ QString f_buscar_cuenta(const QString& cuenta) {
 
 int f_al_abrir_ventana(rt::Object*, const QString&) {
     return 1;
+}
+
+int f_abrir_impresion_de_documento(rt::WindowPtr& variable, const QString& clase,
+                                   const QString& id_documento, rt::Window* marco) {
+    if (!rt::ClassRegistry::contains(clase)) {
+        f_mensaje(QStringLiteral("Impresión"),
+                  QStringLiteral("La impresión del documento todavía no está disponible en "
+                                 "esta versión del programa."),
+                  0, 0, 1);
+        return 0;
+    }
+    return rt::openSheetWithParm(variable, rt::Value(id_documento), clase, marco) == 1 ? 1 : -1;
 }
 
 // --- the document header's look-ups ------------------------------------------------------------

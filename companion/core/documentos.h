@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "runtime/core/decimal.h"
+#include "runtime/ui/window.h"
 
 namespace rt {
 class Object;
@@ -37,6 +38,11 @@ QString f_nombre_de_sucursal(const QString& id_sucursal);
 QString f_buscar_cuenta(const QString& cuenta);
 // Called when a window opens; nothing to do for now.
 int f_al_abrir_ventana(rt::Object* ventana, const QString& parametro);
+// Opens the printout of a stored document as a sheet of the frame, the document's key as its
+// parameter. While the printout class is not part of the program the user is told so in a
+// message box and nothing opens: 1 opened, 0 not available, -1 the open failed.
+int f_abrir_impresion_de_documento(rt::WindowPtr& variable, const QString& clase,
+                                   const QString& id_documento, rt::Window* marco);
 
 // --- the document header's look-ups ----------------------------------------------------------
 

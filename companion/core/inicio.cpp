@@ -70,11 +70,10 @@ int f_revisar_base_de_datos() {
 }
 
 QString f_iniciar_sesion() {
-    // The greeting stays up on its own while the profile and the login are asked.
-    if (rt::ClassRegistry::contains(QStringLiteral("w_splash"))) {
-        rt::WindowPtr splash;
+    // The greeting stays up while the profile is chosen and the books are reached.
+    rt::WindowPtr splash;
+    if (rt::ClassRegistry::contains(QStringLiteral("w_splash")))
         rt::open(splash, QStringLiteral("w_splash"));
-    }
     const QString archivo = f_archivo_de_perfiles();
     QString perfil;
     if (rt::ClassRegistry::contains(QStringLiteral("w_seleccion_de_perfil"))) {
@@ -106,6 +105,10 @@ QString f_iniciar_sesion() {
         return QString(QLatin1String(""));
     }
 
+    // It goes when the login opens: over it, it would take the clicks meant for the user's
+    // name and the name would be typed into the password.
+    if (splash && splash->isOpen())
+        rt::close(splash);
     rt::WindowPtr login;
     if (rt::open(login, QStringLiteral("w_login")) != 1)
         return QString(QLatin1String(""));

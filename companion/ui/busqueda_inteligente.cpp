@@ -16,10 +16,18 @@ long f_buscar_inteligente(rt::DataWindow* dw, const QString& texto) {
     // No column searched holds a text that long.
     if (buscado.isEmpty() || buscado.size() > 8191)
         return 0;
-    // Account codes are stored without the separators of the format.
+    // Account codes are stored without the separators of the format; only those go; any
+    // other character ("%", "_") is looked for as typed.
+    QString separadores;
+    for (const QChar c : gs_formato_cuenta) {
+        if (c != QLatin1Char('#') && c != QLatin1Char('@') && !separadores.contains(c))
+            separadores += c;
+    }
+    if (separadores.isEmpty())
+        separadores = QStringLiteral(".- ");
     QString codigo;
     for (const QChar c : buscado) {
-        if (c.isLetterOrNumber())
+        if (!separadores.contains(c))
             codigo += c;
     }
     if (codigo.isEmpty())

@@ -187,18 +187,39 @@ void DataWindowView::mouseDoubleClickEvent(QMouseEvent* e) {
         dw_->mouseDoubleClick(e);
 }
 
+namespace {
+constexpr const char* kAwayWithWindow = "tvFocoFueraConLaVentana";
+
+// The focus leaves with the window when another one (a chooser, a question) is activated, and
+// comes back with it: the control kept it all along inside its window. Moving between sheets
+// of the frame, or to a menu, is a change of focus as any other.
+bool leavesWithWindow(const QWidget* w, const QFocusEvent* e) {
+    return e->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != w->window();
+}
+
+// True when the control takes the focus it kept while its window was away.
+bool backWithWindow(QObject* dw) {
+    const bool away = dw->property(kAwayWithWindow).toBool();
+    dw->setProperty(kAwayWithWindow, QVariant());
+    return away;
+}
+} // namespace
+
 void DataWindowView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     if (!dw_)
         return;
-    dw_->focusChanged(true);
+    if (!backWithWindow(dw_) || !dw_->focused_)
+        dw_->focusChanged(true);
     if (dw_->editor_ && dw_->editor_->isVisible())
         dw_->editor_->setFocus(Qt::OtherFocusReason);
 }
 
 void DataWindowView::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
-    if (dw_)
+    if (dw_ && leavesWithWindow(this, e))
+        dw_->setProperty(kAwayWithWindow, true);
+    else if (dw_)
         dw_->focusChanged(false);
 }
 
@@ -239,13 +260,15 @@ void DataWindowEditor::keyPressEvent(QKeyEvent* e) {
 
 void DataWindowEditor::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (dw_)
+    if (dw_ && (!backWithWindow(dw_) || !dw_->focused_))
         dw_->focusChanged(true);
 }
 
 void DataWindowEditor::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (dw_)
+    if (dw_ && leavesWithWindow(this, e))
+        dw_->setProperty(kAwayWithWindow, true);
+    else if (dw_)
         dw_->focusChanged(false);
 }
 

@@ -220,11 +220,30 @@ void Window::setWindowState(int state) {
     }
 }
 
+namespace {
+// A panel floating over the frame (a popup the frame owns): its place is given from the frame's
+// top left corner, as a sheet's is from the client area's.
+bool isFramePanel(const Window* w) {
+    const QWidget* top = w->topWidget();
+    if (w->windowType() != WindowType::Popup || !top || !top->isWindow() ||
+        top->windowType() != Qt::Tool)
+        return false;
+    const MdiFrame* f = MdiFrame::applicationFrame();
+    return f && f != w && top->parentWidget() == f->mainWindow();
+}
+
+QPoint placeOrigin(const Window* w) {
+    if (!isFramePanel(w))
+        return QPoint(0, 0);
+    return MdiFrame::applicationFrame()->mainWindow()->mapToGlobal(QPoint(0, 0));
+}
+} // namespace
+
 int Window::x() const {
-    return topWidget() ? pixelsToUnitsX(topWidget()->x()) : 0;
+    return topWidget() ? pixelsToUnitsX(topWidget()->x() - placeOrigin(this).x()) : 0;
 }
 int Window::y() const {
-    return topWidget() ? pixelsToUnitsY(topWidget()->y()) : 0;
+    return topWidget() ? pixelsToUnitsY(topWidget()->y() - placeOrigin(this).y()) : 0;
 }
 int Window::width() const {
     return topWidget() ? pixelsToUnitsX(topWidget()->width()) : 0;
@@ -236,7 +255,7 @@ int Window::height() const {
 void Window::move(int x, int y) {
     moved_ = true;
     if (QWidget* top = topWidget())
-        top->move(unitsToPixelsX(x), unitsToPixelsY(y));
+        top->move(placeOrigin(this) + QPoint(unitsToPixelsX(x), unitsToPixelsY(y)));
     // A shown sheet that its script moves or widens past the client area comes back inside.
     if (subWindow_ && subWindow_->isVisible())
         keepInsideClientArea();
@@ -482,6 +501,14 @@ void Window::placeOverFrame() {
         const int below = bar->mapToGlobal(QPoint(0, bar->height())).y() + decoration.top();
         if (pos.y() < below)
             pos.setY(below);
+    }
+    if (moved_ && isFramePanel(this) && f->mainWindow()->isVisible()) {
+        // A panel stands docked inside the client area, at the edge its script chose: below the
+        // menu and the toolbars, where the client area keeps the sheets beside it, and never
+        // over a sheet's title bar.
+        const QMdiArea* client = f->mdiArea();
+        area = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+        pos.setY(std::max(pos.y(), area.top() + decoration.top()));
     }
     if (area.isValid()) {
         // Never out of the frame sideways, so it cannot be lost past the frame's edge.

@@ -13,7 +13,8 @@ namespace {
 using FormasDeDatos = rt::test::UiTest;
 
 // Every data object the program ships, opened as the windows open it: no object is shorter
-// than a line of its font, none leaves its band, and no two of one band cover each other.
+// than a line of its font, none leaves its band, no two of one band cover each other, and no
+// text shows less than its words ("¿Desea agreg").
 TEST_F(FormasDeDatos, NingunObjetoSeCortaNiSeEncima) {
     const QDir carpeta(test_support::sourceDir() + QStringLiteral("/companion/dataobjects"));
     const QFileInfoList archivos = carpeta.entryInfoList({QStringLiteral("*.yaml")}, QDir::Files);
@@ -27,7 +28,7 @@ TEST_F(FormasDeDatos, NingunObjetoSeCortaNiSeEncima) {
             continue;
         }
         dw.insertRow(0);
-        faltas << rt::test::layoutFaults(dw);
+        faltas << rt::test::layoutFaults(dw) << rt::test::cutTexts(dw);
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }

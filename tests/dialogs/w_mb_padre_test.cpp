@@ -241,7 +241,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "NIT '2222222-2' no encontrado. ¿Desea agregarlo?",
                       "Usted ha solicitado agregar un documento, pero había modificado el "
                       "documento actual. ¿Desea realmente agregar un documento?",
-                      "¿Desea grabar los cambios?"));
+                      "¿Desea grabar los cambios?",
+                      "Hay cambios que no se han salvado. ¿Desea salvar los cambios en el "
+                      "documento actual?",
+                      "El documento tiene cambios que no han sido guardados. ¿Desea perder los "
+                      "cambios?",
+                      "La impresión del documento todavía no está disponible en esta versión "
+                      "del programa."));
 
 // Enter answers the default button wherever the focus is; Escape answers Cancelar.
 TEST_F(Mensaje, EnterYEscapeDondeQuieraQueEsteElFoco) {

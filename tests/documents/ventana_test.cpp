@@ -14,6 +14,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/keys.h"
+#include "runtime/ui/mdi_frame.h"
 #include "tests/documents/documentos_support.h"
 
 using documentos_support::DocumentosTest;
@@ -645,5 +646,157 @@ TEST_F(Ventana, NavegacionPorNumeroDeAsientoYSusExtremos) {
     rt::test::processPosted();
     EXPECT_EQ(w->dw_1->getItem(1, "id_documento_contable").toString(), nuevo);
 }
+
+} // namespace
+
+namespace {
+
+// PgUp/PgDn ask about every change the closing question counts: a deleted journal line and an
+// edited or deleted application are lost with the step as well.
+struct CambioCase {
+    const char* name;
+    std::function<void(w_documentos_contables*)> cambiar;
+    bool pregunta;
+};
+
+class NavegarConCambios : public Ventana, public ::testing::WithParamInterface<CambioCase> {};
+
+TEST_P(NavegarConCambios, PreguntaComoAlCerrar) {
+    ASSERT_TRUE(abrir(7, "PCA"));
+    const QString a = documentoGuardado("A", 2, 1);
+    const QString b = documentoGuardado("B", 2, 1);
+    w->wf_cargar_documento(a);
+    rt::test::processPosted();
+    ASSERT_EQ(w->dw_cxx_1->rowCount(), 1);
+    GetParam().cambiar(w);
+    EXPECT_EQ(w->wf_filas_modificadas(), GetParam().pregunta);
+    QStringList preguntas;
+    responses.always("w_mas_o_menos", [&preguntas](rt::Window* v) {
+        preguntas << "?";
+        static_cast<w_mas_o_menos*>(v)->wf_elegir_opcion("2");
+        rt::close(v);
+    });
+    QWidget* campo = w->dw_1->widget();
+    w->dw_1->setFocus();
+    rt::test::keyClick(campo, rt::vk::PageDown);
+    rt::test::processPosted();
+    EXPECT_EQ(preguntas.size(), GetParam().pregunta ? 1 : 0);
+    // Answered No the document stays; with nothing to lose the step is made.
+    EXPECT_EQ(w->dw_1->getItem(1, "id_documento_contable").toString().trimmed(),
+              GetParam().pregunta ? a : b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cambios, NavegarConCambios,
+    ::testing::Values(
+        CambioCase{"sin_cambios", [](w_documentos_contables*) {}, false},
+        CambioCase{"linea_borrada", [](w_documentos_contables* v) { v->dw_2->deleteRow(1); },
+                   true},
+        CambioCase{"aplicacion_editada",
+                   [](w_documentos_contables* v) {
+                       v->dw_cxx_1->setItem(1, "valor", rt::Value(rt::Decimal(60)));
+                   },
+                   true},
+        CambioCase{"aplicacion_borrada",
+                   [](w_documentos_contables* v) { v->dw_cxx_1->deleteRow(1); }, true},
+        CambioCase{"encabezado_editado",
+                   [](w_documentos_contables* v) {
+                       v->dw_1->setItem(1, "descripcion", rt::Value("otra"));
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// F12 on a stored document, pressed in the header's field: while the printout is not part of
+// the program the user reads so once; no error box, and no sheet opens.
+TEST_F(Ventana, F12SinImpresionLoDiceUnaVez) {
+    ASSERT_TRUE(abrir(7, "PD"));
+    w->wf_cargar_documento(documentoGuardado("Impresa"));
+    rt::test::processPosted();
+    QWidget* ventana = w->widget()->window();
+    ventana->show();
+    ventana->activateWindow();
+    w->dw_1->setFocus();
+    w->dw_1->setColumn("descripcion");
+    rt::test::processPosted();
+    const int hojas = gw_frame ? int(gw_frame->sheets().size()) : 0;
+    dialogs.answer("todavía no está disponible");
+    QWidget* foco = w->dw_1->editWidget() ? w->dw_1->editWidget() : w->dw_1->widget();
+    QTest::keyClick(foco, Qt::Key_F12);
+    rt::test::processPosted();
+    EXPECT_EQ(dialogs.count("todavía no está disponible"), 1);
+    EXPECT_FALSE(dialogs.wasShown("Error de ejecución"));
+    EXPECT_FALSE(gw_impresion_documento);
+    EXPECT_EQ(gw_frame ? int(gw_frame->sheets().size()) : 0, hojas);
+    // The alternative printout's button says the same.
+    dialogs.answer("todavía no está disponible");
+    w->uo_botones->uf_pulsar_boton(9);
+    rt::test::processPosted();
+    EXPECT_EQ(dialogs.count("todavía no está disponible"), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A key that opens a chooser, pressed where the user types: the chooser opens once (its
+// release, lost while the chooser held the keyboard, makes no later key open it again) and the
+// cursor is back in the field or cell it left, taking what is typed next.
+struct SelectorCase {
+    const char* name;
+    bool enDiario;
+    const char* columna;
+    Qt::Key tecla;
+    const char* selector;
+};
+
+class TeclaConSelector : public Ventana, public ::testing::WithParamInterface<SelectorCase> {};
+
+TEST_P(TeclaConSelector, AbreUnaVezYElCursorVuelve) {
+    const SelectorCase& c = GetParam();
+    ASSERT_TRUE(abrir(7, "PD"));
+    nuevoDocumento();
+    ASSERT_GE(agregarLinea("610103001", "10.00", nullptr), 1);
+    QWidget* ventana = w->widget()->window();
+    ventana->show();
+    ventana->activateWindow();
+    rt::DataWindow* dw = c.enDiario ? w->dw_2 : w->dw_1;
+    dw->setFocus();
+    rt::test::processPosted();
+    dw->setRow(1);
+    dw->setColumn(c.columna);
+    rt::test::processPosted();
+    ASSERT_EQ(dw->getColumnName(), c.columna);
+    QWidget* celda = dw->editWidget();
+    ASSERT_NE(celda, nullptr);
+    ASSERT_TRUE(celda->isVisible());
+    celda->setFocus();
+    responses.always(c.selector, [](rt::Window* v) { rt::closeWithReturn(v, rt::Value("")); });
+    const qsizetype antes = responses.opened().size();
+    const auto abiertos = [&] { return responses.opened().mid(antes); };
+    // The press alone: the platform drops the release while the chooser has the keyboard.
+    QKeyEvent presion(QEvent::KeyPress, c.tecla, Qt::NoModifier);
+    QApplication::sendEvent(celda, &presion);
+    rt::test::processPosted();
+    EXPECT_EQ(abiertos(), QStringList{c.selector});
+    EXPECT_EQ(dw->getColumnName(), c.columna);
+    EXPECT_EQ(dw->getRow(), 1);
+    ASSERT_NE(ventana->focusWidget(), nullptr);
+    EXPECT_EQ(ventana->focusWidget(), dw->editWidget());
+    dw->setText("");
+    QTest::keyClicks(ventana->focusWidget(), "25");
+    rt::test::processPosted();
+    EXPECT_EQ(abiertos(), QStringList{c.selector});
+    EXPECT_EQ(dw->getText(), "25");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Teclas, TeclaConSelector,
+    ::testing::Values(
+        SelectorCase{"F9Diario", true, "debe", Qt::Key_F9, "w_seleccion_tipo_de_documento"},
+        SelectorCase{"F9Encabezado", false, "descripcion", Qt::Key_F9,
+                     "w_seleccion_tipo_de_documento"},
+        SelectorCase{"F2CuentaDelDiario", true, "cuenta", Qt::Key_F2, "w_seleccion_cuenta"},
+        SelectorCase{"F2NitDelEncabezado", false, "nit", Qt::Key_F2, "w_seleccion_nit"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -387,12 +387,13 @@ TEST_F(Formularios, F12OpensThePrintoutOfTheNamedDocument) {
     EXPECT_TRUE(impresion->isSheet());
     rt::close(impresion);
 
-    // Without a printout class the runtime says so, as for any window it cannot open.
+    // Without a printout class the user reads that the printout is not available yet: no
+    // error box, and not silence.
     gs_clase_impresion_documento = "wr_no_registrada";
-    dialogs.answer("Error de ejecución");
-    w->triggerEvent("ue_imprimir");
-    rt::test::processPosted();
-    EXPECT_TRUE(dialogs.wasShown("wr_no_registrada"));
+    dialogs.answer("todavía no está disponible");
+    tecla(w->dw_1->widget(), rt::vk::F1 + 11);
+    EXPECT_EQ(dialogs.count("todavía no está disponible"), 1);
+    EXPECT_FALSE(dialogs.wasShown("Error de ejecución"));
     EXPECT_EQ(marco->sheets().size(), 1);
     EXPECT_TRUE(abierta());
 }

@@ -50,12 +50,21 @@ TEST_F(SecurityTest, StartUpRunsSplashProfileAndLoginInOrder) {
     rt::setProfileString(gs_archivo_perfiles, "dos", "DBParm", "ConnectString='Dbname=x'");
     f_guardar_preferencia("Perfiles\\dos", "usuario", "contador");
     QString ofrecido;
-    responses.on("w_seleccion_de_perfil", [](rt::Window* win) {
+    const auto saludo = [] {
+        for (rt::Window* w : rt::openWindows())
+            if (w->className() == "w_splash")
+                return true;
+        return false;
+    };
+    bool saludoConPerfil = false, saludoConLogin = true;
+    responses.on("w_seleccion_de_perfil", [&](rt::Window* win) {
+        saludoConPerfil = saludo();
         auto* w = static_cast<w_seleccion_de_perfil*>(win);
         w->dw_1->setRow(2);
         w->pb_aceptar->click();
     });
     responses.on("w_login", [&](rt::Window* win) {
+        saludoConLogin = saludo();
         auto* w = static_cast<w_login*>(win);
         ofrecido = w->dw_1->store().getItemString(1, "usuario").toString();
         EXPECT_EQ(w->dw_1->store().getItemString(1, "perfil").toString(), "Segundo");
@@ -70,10 +79,11 @@ TEST_F(SecurityTest, StartUpRunsSplashProfileAndLoginInOrder) {
                   .toString(),
               "contador");
     EXPECT_EQ(responses.opened(), (QStringList{"w_seleccion_de_perfil", "w_login"}));
-    bool splash = false;
-    for (rt::Window* w : rt::openWindows())
-        splash = splash || w->className() == "w_splash";
-    EXPECT_TRUE(splash);
+    // The greeting is up while the profile is chosen and gone once the login asks, so the
+    // clicks on the login's fields reach them.
+    EXPECT_TRUE(saludoConPerfil);
+    EXPECT_FALSE(saludoConLogin);
+    EXPECT_FALSE(saludo());
 }
 
 TEST_F(SecurityTest, StartUpEndsWhenNoProfileIsChosen) {

@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Busqueda{"EnBlanco", "   ", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The search looks for what was typed: "%" and "_" are characters, not wildcards, so every row
+// found holds them (as wildcards they would bring every account, NIT and document).
+TEST_F(Complemento, LosComodinesEscritosSeBuscanTalCual) {
+    arrancar();
+    for (const char* texto : {"%", "_", "1%", "a_b"}) {
+        rt::message().stringParm = texto;
+        frame()->triggerEvent("ue_hacer_busqueda");
+        auto* resultados = dynamic_cast<w_resultados_busqueda*>(gw_resultados_busqueda.data());
+        ASSERT_NE(resultados, nullptr);
+        rt::DataWindow* dw = resultados->dw_1;
+        for (long r = 1; r <= dw->rowCount(); ++r) {
+            const QString fila = dw->getItem(r, "codigo").toString() + " " +
+                                 dw->getItem(r, "descripcion").toString();
+            EXPECT_TRUE(fila.contains(QString::fromUtf8(texto), Qt::CaseInsensitive))
+                << texto << ": " << qPrintable(fila);
+        }
+    }
+}
+
 TEST_F(Complemento, SegundaBusquedaUsaLaVentanaAbierta) {
     arrancar();
     rt::message().stringParm = "quetzal";

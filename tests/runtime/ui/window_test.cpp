@@ -4,9 +4,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "runtime/test/drivers.h"
 #include "runtime/test/ui_test.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/mdi_frame.h"
+#include "runtime/ui/units.h"
 #include "runtime/ui/window.h"
 
 namespace {
@@ -87,6 +89,21 @@ public:
     } shows;
 };
 
+// A panel that places itself at the frame's right edge in its open, as the search box and the
+// messages do: from the frame's width, at a height inside the frame's menu and toolbars.
+class w_panel_al_borde : public rt::Window {
+public:
+    w_panel_al_borde() : rt::Window(rt::WindowType::Popup) {
+        setClassName("w_panel_al_borde");
+        widget()->resize(300, 120);
+        on("open", [this](const Args&) {
+            const rt::MdiFrame* f = rt::MdiFrame::applicationFrame();
+            move((f ? f->width() : 0) - 110 - width(), 20);
+            return Value();
+        });
+    }
+};
+
 class Windows : public rt::test::UiTest {
 protected:
     static void SetUpTestSuite() {
@@ -94,6 +111,7 @@ protected:
         rt::registerClass<w_hoja>("w_hoja");
         rt::registerClass<w_se_cierra_en_open>("w_se_cierra_en_open");
         rt::registerClass<w_al_frente>("w_al_frente");
+        rt::registerClass<w_panel_al_borde>("w_panel_al_borde");
         rt::registerClass<rt::MdiFrame>("w_marco_prueba");
     }
 };
@@ -232,6 +250,37 @@ TEST_F(Windows, SheetsStayBesideAFloatingPanel) {
     rt::test::processPosted();
     EXPECT_EQ(frame->mdiArea()->viewport()->width(),
               frame->mdiArea()->width() - 2 * frame->mdiArea()->frameWidth());
+}
+
+// A panel's place is taken from the frame, wherever the frame stands, and it opens docked in
+// the client area at the frame's edge: never over the menu or the toolbars, and the sheets stay
+// beside it, so no title bar lies under it.
+TEST_F(Windows, APanelOpensDockedAtTheFramesEdge) {
+    rt::WindowPtr marco;
+    ASSERT_EQ(rt::open(marco, "w_marco_prueba"), 1);
+    auto* frame = static_cast<rt::MdiFrame*>(marco.data());
+    frame->mainWindow()->setGeometry(150, 120, 1000, 700);
+    rt::test::processPosted();
+    rt::WindowPtr hoja;
+    ASSERT_EQ(rt::openSheet(hoja, "w_hoja", frame, 0, 0), 1);
+    hoja->widget()->resize(900, 300);
+    rt::WindowPtr panel;
+    ASSERT_EQ(rt::open(panel, "w_panel_al_borde"), 1);
+    rt::test::processPosted();
+    const QRect area(frame->mdiArea()->mapToGlobal(QPoint(0, 0)), frame->mdiArea()->size());
+    const QRect p = panel->widget()->frameGeometry();
+    EXPECT_TRUE(area.contains(p)) << p.left() << "," << p.top() << " " << p.right() << ","
+                                  << p.bottom() << " in " << area.left() << "," << area.top()
+                                  << " " << area.right() << "," << area.bottom();
+    // At the edge its script chose: the frame's right side, not the screen's.
+    EXPECT_LE(area.right() - p.right(), rt::unitsToPixelsX(110) + 2);
+    QWidget* sub = hoja->topWidget();
+    const QRect titulo(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), 30));
+    EXPECT_FALSE(titulo.intersects(p));
+    // What it reads back is what it set, from the frame.
+    panel->move(400, 200);
+    EXPECT_NEAR(panel->x(), 400, 5);
+    EXPECT_NEAR(panel->y(), 200, 5);
 }
 
 TEST_F(Windows, UnknownClassFailsWithoutTouchingTheVariable) {
