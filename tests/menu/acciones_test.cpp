@@ -209,6 +209,41 @@ TEST_F(MenuEnMarco, CambioDeEmpresaRestringeHojasAbiertas) {
     EXPECT_FALSE(m->m_definicion->m_usuarios->enabled());
 }
 
+// An access row removed while the user works: the next company action leaves the company,
+// even a cancelled change, and neither the frame nor an open sheet keeps its items.
+TEST_F(MenuEnMarco, SinAccesoLaEmpresaSeDejaEnLaSiguienteAccion) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", "9");
+    loginAs("ana");
+    chooseCompany(empresa);
+    start();
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_EQ(gs_id_empresa, empresa);
+    registrarSiFalta("w_hoja_derechos", true);
+    ASSERT_EQ(frame()->wf_abrir_ventana("w_hoja_derechos"), 1);
+    rt::test::processPosted();
+    auto* hoja = dynamic_cast<m_torvenalpc_frame*>(frame()->activeSheet()->menu());
+    ASSERT_NE(hoja, nullptr);
+    ASSERT_TRUE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+
+    nivel("ana", QString());
+    // Applied while the company is still chosen, the rights leave nothing of it on.
+    f_derechos_en_menu(hoja, empresa, gs_usuario);
+    EXPECT_FALSE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_definicion->m_nomenclatura->enabled());
+    EXPECT_FALSE(hoja->m_file->m_exportarlosdatosdeunaempresa->enabled());
+
+    chooseCompany(QString()); // the change is cancelled
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_TRUE(gs_id_empresa.isEmpty());
+    EXPECT_FALSE(frame()->menuFrame()->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_definicion->m_asignaciondederechos->enabled());
+}
+
 // Fault pinned: the selection menu must not run what a disabled parent keeps out of reach.
 TEST_F(MenuEnMarco, MenuPorSeleccionNoOfreceLoDeUnPadreApagado) {
     arrancar();
