@@ -75,6 +75,29 @@ TEST_F(FrameAnterior, NullIdDejaSinEmpresaYSinId) {
     EXPECT_EQ(anterior()->title(), gs_titulo + " (" + gs_version + " )   [admin ] ");
 }
 
+// An access row removed meanwhile: the next choice, even cancelled, leaves the company.
+TEST_F(FrameAnterior, SinAccesoLaEmpresaSeDeja) {
+    rt::Transaction& t = db->transaction();
+    t.execute("insert into usuarios (id_usuario, nombre) values ('ana', 'Ana')");
+    t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, 'ana', "
+              "'9')",
+              {id});
+    ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+    loginAs("ana");
+    chooseCompany(id);
+    start();
+    ASSERT_NE(anterior(), nullptr);
+    ASSERT_EQ(gs_id_empresa, id);
+    t.execute("delete from derechos_usuarios where idf_usuario = 'ana'");
+    ASSERT_TRUE(t.commit());
+    chooseCompany(QString());
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    anterior()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_EQ(gs_id_empresa, "");
+}
+
 class w_consulta_anterior : public w_torvenalpc_sheet1 {
 public:
     w_consulta_anterior() {
