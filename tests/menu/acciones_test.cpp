@@ -171,9 +171,29 @@ INSTANTIATE_TEST_SUITE_P(Menu, Derechos,
                                            Derecho{"Nivel3", "ana", "3", true, true, false},
                                            Derecho{"Nivel4", "ana", "4", true, true, false},
                                            Derecho{"Nivel5", "ana", "5", true, true, true},
-                                           Derecho{"Nivel1", "ana", "1", true, false, false},
-                                           Derecho{"SinNivel", "ana", nullptr, true, false, false}),
+                                           Derecho{"Nivel1", "ana", "1", true, false, false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A user with no access row in the chosen company does not enter it: nothing of it is enabled,
+// nor the groups every restricted user loses.
+TEST_F(MenuEnMarco, SinNivelNoEntraEnLaEmpresa) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", QString());
+    loginAs("ana");
+    chooseCompany(empresa);
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    start();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_TRUE(gs_id_empresa.isEmpty());
+    m_torvenalpc_frame* m = frame()->menuFrame();
+    EXPECT_FALSE(m->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(m->m_definicion->m_asignaciondederechos->enabled());
+    EXPECT_FALSE(m->m_definicion->m_usuarios->enabled());
+    EXPECT_FALSE(m->m_help->m_sql->enabled());
+    EXPECT_FALSE(m->m_procesos->m_cambiardetalles->enabled());
+}
 
 // A company change re-applies the rights to the sheets already open, and the tagged items of
 // the frame follow the new level while the untagged ones keep their restriction.
