@@ -14,7 +14,7 @@ int f_derechos_en_menu(m_torvenalpc_frame* menu, const QString& id_empresa,
     const QString nivel = usuario.isNull() ? QString() : f_nivel_de_derecho(id_empresa, usuario);
     if (usuario == QLatin1String("admin") || nivel == QLatin1String("9"))
         return 1;
-    if (!id_empresa.isEmpty() && nivel.isEmpty()) {
+    if (!id_empresa.isEmpty() && !usuario.isEmpty() && nivel.isEmpty()) {
         menu->mf_habilitar_por_empresa(menu, false);
         menu->mf_habilitar_exportar_vaciar(false);
         menu->mf_habilitar_catalogos(false);
