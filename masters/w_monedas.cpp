@@ -29,20 +29,18 @@ bool ajena(rt::DataWindow* dw, long fila, const QString& empresa) {
 // What still uses a currency, for the message that refuses its deletion; empty when nothing.
 QString usos_de_moneda(rt::Transaction* t, const QString& moneda) {
     struct Uso {
-        const char* tabla;
+        const char* sql;
         const char* nombre;
     };
-    static const Uso kUsos[] = {{"empresas", "empresas"},
-                                {"cuentas_bancarias", "cuentas bancarias"},
-                                {"documentos", "tipos de documento"},
-                                {"documentos_contables", "documentos contables"}};
+    static const Uso kUsos[] = {
+        {"select count(*) from empresas where idf_moneda = ?", "empresas"},
+        {"select count(*) from cuentas_bancarias where idf_moneda = ?", "cuentas bancarias"},
+        {"select count(*) from documentos where idf_moneda = ?", "tipos de documento"},
+        {"select count(*) from documentos_contables where idf_moneda = ?",
+         "documentos contables"}};
     QStringList usos;
     for (const Uso& u : kUsos) {
-        const long long n = maestros::contar(
-            t,
-            QStringLiteral("select count(*) from %1 where idf_moneda = ?")
-                .arg(QString::fromLatin1(u.tabla)),
-            {moneda});
+        const long long n = maestros::contar(t, QString::fromLatin1(u.sql), {moneda});
         if (n > 0)
             usos << QStringLiteral("%1: %2").arg(QString::fromUtf8(u.nombre)).arg(n);
     }
