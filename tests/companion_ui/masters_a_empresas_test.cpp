@@ -214,6 +214,7 @@ TEST_F(Empresas, OnlyCompaniesWithAnAccessRowAreListedAndSaved) {
     EXPECT_EQ(w->wf_salvar(), -1);
     EXPECT_NE(scalar("select razon_social from empresas where id_empresa = ?", {demo}).toString(),
               "Renombrada, S.A.");
+    w->dw_1->resetUpdate(); // nothing left to ask about at the close
 }
 
 } // namespace
