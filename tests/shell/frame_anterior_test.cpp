@@ -44,6 +44,14 @@ protected:
 };
 
 TEST_F(FrameAnterior, TituloConVersionEntreParentesisYReglaDeAdmin) {
+    // "Admin" is another user, with an access row of its own.
+    rt::Transaction& t = db->transaction();
+    t.execute("insert into usuarios (id_usuario, nombre) values ('Admin', 'Otro')");
+    t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, "
+              "'Admin', '9')",
+              {id});
+    ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
     loginAs("Admin"); // not "admin": case counts
     chooseCompany(id);
     start();
