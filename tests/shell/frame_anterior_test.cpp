@@ -44,20 +44,21 @@ protected:
 };
 
 TEST_F(FrameAnterior, TituloConVersionEntreParentesisYReglaDeAdmin) {
-    // "Admin" is another user, with an access row of its own.
+    // Anyone but "admin" loses the rule's items; user ids are lower case, so a user who is not
+    // admin needs an access row of their own to enter the company.
     rt::Transaction& t = db->transaction();
-    t.execute("insert into usuarios (id_usuario, nombre) values ('Admin', 'Otro')");
+    t.execute("insert into usuarios (id_usuario, nombre) values ('ana', 'Ana')");
     t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, "
-              "'Admin', '9')",
+              "'ana', '9')",
               {id});
     ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
     ASSERT_TRUE(t.commit());
-    loginAs("Admin"); // not "admin": case counts
+    loginAs("ana");
     chooseCompany(id);
     start();
     ASSERT_NE(anterior(), nullptr);
     EXPECT_EQ(anterior()->title(),
-              gs_titulo + " (" + gs_version + " ) Comercial Demostración  [Admin ] ");
+              gs_titulo + " (" + gs_version + " ) Comercial Demostración  [ana ] ");
     m_torvenalpc_frame* menu = anterior()->menuFrame();
     EXPECT_FALSE(menu->find("m_usuarios")->enabled());
     EXPECT_FALSE(menu->find("m_sql")->enabled());
