@@ -36,8 +36,7 @@ QString usos_de_moneda(rt::Transaction* t, const QString& moneda) {
         {"select count(*) from empresas where idf_moneda = ?", "empresas"},
         {"select count(*) from cuentas_bancarias where idf_moneda = ?", "cuentas bancarias"},
         {"select count(*) from documentos where idf_moneda = ?", "tipos de documento"},
-        {"select count(*) from documentos_contables where idf_moneda = ?",
-         "documentos contables"}};
+        {"select count(*) from documentos_contables where idf_moneda = ?", "documentos contables"}};
     QStringList usos;
     for (const Uso& u : kUsos) {
         const long long n = maestros::contar(t, QString::fromLatin1(u.sql), {moneda});
@@ -147,10 +146,8 @@ int w_monedas::wf_salvar() {
     // A currency still used is kept, and the user is told by what (the database would only
     // say which constraint refused it).
     for (long fila = 1; fila <= dw_1->deletedCount(); ++fila) {
-        const QString codigo = dw_1->store()
-                                   .getItem(fila, kCodigo, rt::DwBuffer::Delete, true)
-                                   .toString()
-                                   .trimmed();
+        const QString codigo =
+            dw_1->store().getItem(fila, kCodigo, rt::DwBuffer::Delete, true).toString().trimmed();
         if (codigo.isEmpty())
             continue;
         const QString usos = usos_de_moneda(transaccion(), codigo);

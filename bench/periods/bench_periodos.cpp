@@ -149,12 +149,11 @@ Filas guardadas(rt::Statement& st, const QString& mes) {
 }
 
 long long filasMal() {
-    rt::Statement meses(*g.t, QStringLiteral(
-                                  "select pa.idf_empresa, pm.id_periodo_mensual, "
-                                  "pm.periodo_abierto from periodos_mensuales pm "
-                                  "join periodos_anuales pa "
-                                  "on pa.id_periodo_anual = pm.idf_periodo_anual "
-                                  "order by pa.idf_empresa, pa.ano, pm.correlativo"));
+    rt::Statement meses(*g.t, QStringLiteral("select pa.idf_empresa, pm.id_periodo_mensual, "
+                                             "pm.periodo_abierto from periodos_mensuales pm "
+                                             "join periodos_anuales pa "
+                                             "on pa.id_periodo_anual = pm.idf_periodo_anual "
+                                             "order by pa.idf_empresa, pa.ano, pm.correlativo"));
     // Grouped by an expression, so no index on the account is walked for the grouping.
     rt::Statement movimiento(
         *g.t, QStringLiteral("select dd.idf_cuenta_contable || '', sum(dd.debe), sum(dd.haber) "

@@ -108,14 +108,13 @@ QString w_empresas::wf_revisar_filas() {
     // A company changed or deleted here must still be one the user holds an access row for:
     // the row may have been removed since the list was read.
     for (long fila = 1; fila <= dw_1->deletedCount(); ++fila) {
-        const QString id = dw_1->store()
-                               .getItemString(fila, QStringLiteral("id_empresa"),
-                                              rt::DwBuffer::Delete)
-                               .toString()
-                               .trimmed();
+        const QString id =
+            dw_1->store()
+                .getItemString(fila, QStringLiteral("id_empresa"), rt::DwBuffer::Delete)
+                .toString()
+                .trimmed();
         if (!id.isEmpty() && !wf_con_acceso(id))
-            return QStringLiteral("No tiene acceso a la empresa %1: no puede eliminarla")
-                .arg(id);
+            return QStringLiteral("No tiene acceso a la empresa %1: no puede eliminarla").arg(id);
     }
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
         if (!maestros::fila_cambiada(dw_1, fila))

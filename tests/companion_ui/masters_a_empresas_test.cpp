@@ -29,9 +29,9 @@ protected:
 };
 
 TEST_F(Empresas, NewCompanyIsCreatedWithItsKeyAndTheCreatorsAccessThenChangedAndDeleted) {
-    EXPECT_EQ(w->dw_1->rowCount(),
-              scalar("select count(*) from derechos_usuarios where idf_usuario = 'contador'")
-                  .toInt());
+    EXPECT_EQ(
+        w->dw_1->rowCount(),
+        scalar("select count(*) from derechos_usuarios where idf_usuario = 'contador'").toInt());
     EXPECT_GT(rowWhere(w->dw_1, "id_empresa", demo), 0);
     const long r = newCompany("Servicios Nuevos", "6630217-k");
     ASSERT_EQ(type(w->dw_1, "razon_social", "Servicios Nuevos, S.A."), 1);

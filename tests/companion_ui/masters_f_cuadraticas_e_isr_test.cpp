@@ -270,9 +270,9 @@ TEST_F(TiposDeCuenta, TheFiscalYearWindowLoadsTheSameEighteen) {
     EXPECT_EQ(scalar("select clasificacion from tipos_de_cuenta where id_tipo_de_cuenta = '0009'")
                   .toInt(),
               6);
-    EXPECT_EQ(scalar("select nombre from tipos_de_cuenta where id_tipo_de_cuenta = '0018'")
-                  .toString(),
-              "Patrimonio");
+    EXPECT_EQ(
+        scalar("select nombre from tipos_de_cuenta where id_tipo_de_cuenta = '0018'").toString(),
+        "Patrimonio");
 }
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(Reclasificacion, FailedUpdateShowsTheErrorAndKeepsNothing) {
 struct Derecho {
     const char* name;
     const char* usuario;
-    const char* nivel_demo;  // nullptr: no access row in the demo company
-    const char* nivel_otra;  // the same in a second company
+    const char* nivel_demo; // nullptr: no access row in the demo company
+    const char* nivel_otra; // the same in a second company
     bool reescribe;
 };
 
@@ -161,12 +161,12 @@ TEST_P(ReclasificacionDerechos, NeedsLevelNineInEveryCompany) {
         << qPrintable(tr().sqlErrText());
     const auto acceso = [&](const QString& empresa, const char* nivel) {
         if (nivel)
-            ASSERT_EQ(tr().execute("update or insert into derechos_usuarios (idf_empresa, "
-                                   "idf_usuario, nivel) values (?, ?, ?) matching "
-                                   "(idf_empresa, idf_usuario)",
-                                   {empresa, QString::fromLatin1(c.usuario),
-                                    QString::fromLatin1(nivel)}),
-                      0)
+            ASSERT_EQ(
+                tr().execute("update or insert into derechos_usuarios (idf_empresa, "
+                             "idf_usuario, nivel) values (?, ?, ?) matching "
+                             "(idf_empresa, idf_usuario)",
+                             {empresa, QString::fromLatin1(c.usuario), QString::fromLatin1(nivel)}),
+                0)
                 << qPrintable(tr().sqlErrText());
         else
             tr().execute("delete from derechos_usuarios where idf_empresa = ? and "

@@ -222,8 +222,7 @@ TEST_P(Aceptacion, WritesTheHeaderOnlyWhenNothingIsPending) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pendiente, Aceptacion,
-    ::testing::Values(Pendiente{"Nada", "100.00", true},
-                      Pendiente{"UnCentavo", "99.99", false},
+    ::testing::Values(Pendiente{"Nada", "100.00", true}, Pendiente{"UnCentavo", "99.99", false},
                       Pendiente{"MenosUnCentavo", "100.01", false},
                       Pendiente{"Nulo", nullptr, false},
                       Pendiente{"ServiciosNulos", "100.00", true, "servicios"},

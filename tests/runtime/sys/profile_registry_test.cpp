@@ -215,8 +215,8 @@ TEST_P(RegistryPrivate, FileIsOwnerOnlyInAnOwnerOnlyFolder) {
         ASSERT_TRUE(QFile::setPermissions(ruta, P::ReadOwner | P::WriteOwner | P::ReadGroup |
                                                     P::ReadOther));
         ASSERT_TRUE(QFile::setPermissions(carpeta, P::ReadOwner | P::WriteOwner | P::ExeOwner |
-                                                       P::ReadGroup | P::ExeGroup |
-                                                       P::ReadOther | P::ExeOther));
+                                                       P::ReadGroup | P::ExeGroup | P::ReadOther |
+                                                       P::ExeOther));
     }
     rt::Registry::setStorePath(ruta);
     ASSERT_EQ(rt::registrySet("HKEY_CURRENT_USER\\Formularios", "llave", "secreto"), 1);
