@@ -1,5 +1,6 @@
 #include "documents/w_actualiza_pequenos_contribuyentes.h"
 
+#include "companion/core/empresa.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "runtime/db/statement.h"
@@ -47,6 +48,13 @@ void w_actualiza_pequenos_contribuyentes::wf_reclasificar() {
     rt::Transaction* t = f_transaccion_principal();
     if (!t) {
         f_mensaje(QStringLiteral("Error"), QStringLiteral("No hay conexión con la base de datos"));
+        return;
+    }
+    // The run rewrites the documents of every company, so it needs a right in every one.
+    if (!f_nivel_9_en_todas_las_empresas(gs_usuario)) {
+        f_mensaje(QStringLiteral("Actualización de pequeños contribuyentes"),
+                  QStringLiteral("No tiene derecho a actualizar la clase fiscal: hace falta el "
+                                 "nivel 9 en todas las empresas"));
         return;
     }
     dw_1->setTransObject(t);

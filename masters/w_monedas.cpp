@@ -13,11 +13,37 @@ const QStringList kEditables = {QStringLiteral("id_moneda"), QStringLiteral("des
                                 QStringLiteral("plural"), QStringLiteral("simbolo"),
                                 QStringLiteral("activa")};
 
-bool compartida(rt::DataWindow* dw, long fila) {
+// A stored row the selected company cannot change or delete: a shared one while a company is
+// selected, or one of another company (without a company, only the shared ones are changed).
+bool ajena(rt::DataWindow* dw, long fila, const QString& empresa) {
     const rt::ItemStatus s = dw->getItemStatus(fila, 0);
-    return dw->store().getItem(fila, QStringLiteral("idf_empresa"), rt::DwBuffer::Primary, true)
-               .isNull() &&
-           s != rt::ItemStatus::New && s != rt::ItemStatus::NewModified;
+    if (s == rt::ItemStatus::New || s == rt::ItemStatus::NewModified)
+        return false;
+    const rt::Value duena =
+        dw->store().getItem(fila, QStringLiteral("idf_empresa"), rt::DwBuffer::Primary, true);
+    if (empresa.isEmpty())
+        return !duena.isNull();
+    return duena.isNull() || duena.toString().trimmed() != empresa;
+}
+
+// What still uses a currency, for the message that refuses its deletion; empty when nothing.
+QString usos_de_moneda(rt::Transaction* t, const QString& moneda) {
+    struct Uso {
+        const char* sql;
+        const char* nombre;
+    };
+    static const Uso kUsos[] = {
+        {"select count(*) from empresas where idf_moneda = ?", "empresas"},
+        {"select count(*) from cuentas_bancarias where idf_moneda = ?", "cuentas bancarias"},
+        {"select count(*) from documentos where idf_moneda = ?", "tipos de documento"},
+        {"select count(*) from documentos_contables where idf_moneda = ?", "documentos contables"}};
+    QStringList usos;
+    for (const Uso& u : kUsos) {
+        const long long n = maestros::contar(t, QString::fromLatin1(u.sql), {moneda});
+        if (n > 0)
+            usos << QStringLiteral("%1: %2").arg(QString::fromUtf8(u.nombre)).arg(n);
+    }
+    return usos.join(QStringLiteral("; "));
 }
 } // namespace
 
@@ -38,11 +64,15 @@ w_monedas::w_monedas() {
         return rt::Value();
     });
     dw_1->on(QStringLiteral("ue_recuperar"), [this](const rt::Args&) {
-        // Within a company the shared currencies are read only: they belong to every company.
-        const QString protect = gs_id_empresa.isEmpty()
-                                    ? QStringLiteral("0")
-                                    : QStringLiteral("0\tif(isnull(idf_empresa) and not "
-                                                     "isrownew(), 1, 0)");
+        // Every currency is listed; only the company's own (or, without a company, the
+        // shared ones) can be changed.
+        const QString duena = f_llave_de_empresa(gs_id_empresa);
+        const QString protect =
+            duena.isEmpty()
+                ? QStringLiteral("0\tif(not isrownew() and not isnull(idf_empresa), 1, 0)")
+                : QStringLiteral("0\tif(not isrownew() and (isnull(idf_empresa) or "
+                                 "trim(idf_empresa) <> \"") +
+                      f_texto_para_modify(duena) + QStringLiteral("\"), 1, 0)");
         for (const QString& c : kEditables)
             dw_1->modify(c + QStringLiteral(".protect='") + protect + QStringLiteral("'"));
         const QString empresa = f_llave_de_empresa(gs_id_empresa);
@@ -60,12 +90,21 @@ w_monedas::w_monedas() {
     });
     dw_1->on(QStringLiteral("ue_borrar_fila"), [this](const rt::Args&) {
         const long fila = dw_1->getRow();
-        if (fila > 0 && fila <= dw_1->rowCount() && !gs_id_empresa.isEmpty() &&
-            compartida(dw_1, fila)) {
+        const QString empresa = f_llave_de_empresa(gs_id_empresa);
+        if (fila > 0 && fila <= dw_1->rowCount() && ajena(dw_1, fila, empresa)) {
+            const QString codigo = maestros_codigos::codigo_de(dw_1, fila, kCodigo);
+            const bool compartida =
+                dw_1->store()
+                    .getItem(fila, QStringLiteral("idf_empresa"), rt::DwBuffer::Primary, true)
+                    .isNull();
             f_mensaje(QStringLiteral("Monedas"),
-                      QStringLiteral("La moneda «%1» es compartida por todas las empresas: no "
-                                     "puede eliminarse desde una empresa.")
-                          .arg(maestros_codigos::codigo_de(dw_1, fila, kCodigo)),
+                      compartida ? QStringLiteral("La moneda «%1» es compartida por todas las "
+                                                  "empresas: no puede eliminarse desde una "
+                                                  "empresa.")
+                                       .arg(codigo)
+                                 : QStringLiteral("La moneda «%1» es de otra empresa: solo esa "
+                                                  "empresa puede eliminarla.")
+                                       .arg(codigo),
                       2, 0, 1);
             return rt::Value(0);
         }
@@ -104,5 +143,22 @@ int w_monedas::wf_salvar() {
             this, kCodigo,
             [this](long fila, const QString& codigo) { return wf_revisar_codigo(fila, codigo); }))
         return -1;
+    // A currency still used is kept, and the user is told by what (the database would only
+    // say which constraint refused it).
+    for (long fila = 1; fila <= dw_1->deletedCount(); ++fila) {
+        const QString codigo =
+            dw_1->store().getItem(fila, kCodigo, rt::DwBuffer::Delete, true).toString().trimmed();
+        if (codigo.isEmpty())
+            continue;
+        const QString usos = usos_de_moneda(transaccion(), codigo);
+        if (!usos.isEmpty()) {
+            f_mensaje(QStringLiteral("Error al guardar"),
+                      QStringLiteral("La moneda «%1» está en uso y no puede eliminarse "
+                                     "(%2).")
+                          .arg(codigo, usos),
+                      1, 0, 1);
+            return -1;
+        }
+    }
     return w_mantenimiento::wf_salvar();
 }

@@ -2,10 +2,10 @@
 
 #include "companion/ui/w_mantenimiento.h"
 
-// The currencies: the selected company's own and the shared ones (no company), which every
-// company sees but only changes while no company is selected. A currency's ISO code is its key
-// for all companies, so a code already in the books is refused as it is typed and again before
-// the save.
+// The currencies of the books. A currency's ISO code is its key for all companies, so every
+// company sees every currency; a company changes only its own, the shared ones (no company)
+// are changed while no company is selected. A code already in the books is refused as it is
+// typed and again before the save; a currency still in use is not deleted.
 class w_monedas : public w_mantenimiento {
 public:
     w_monedas();

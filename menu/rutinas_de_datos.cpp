@@ -229,21 +229,10 @@ int f_despues_de_importar(const QString& parametro) {
 int f_vaciar_base_de_datos() {
     const QString titulo = QStringLiteral("Vaciado de la base de datos");
     // Every company goes: only "admin", or whoever holds level 9 in every one of them.
-    if (gs_usuario != QLatin1String("admin")) {
-        rt::Transaction* t = f_transaccion_principal();
-        rt::Value ajenas = rt::Value::null(rt::Value::Type::Int32);
-        if (t && !gs_usuario.isEmpty())
-            t->selectInto(QStringLiteral("select count(*) from empresas e where not exists "
-                                         "(select 1 from derechos_usuarios d where "
-                                         "d.idf_empresa = e.id_empresa and d.idf_usuario = ? "
-                                         "and d.nivel = '9')"),
-                          {gs_usuario}, {&ajenas});
-        if (!t || gs_usuario.isEmpty() || t->sqlCode() != 0 || ajenas.isNull() ||
-            ajenas.toLongLong() != 0) {
-            f_mensaje(titulo, QStringLiteral("No tiene derecho a vaciar la base de datos: "
-                                             "hace falta el nivel 9 en todas las empresas"));
-            return 0;
-        }
+    if (!f_nivel_9_en_todas_las_empresas(gs_usuario)) {
+        f_mensaje(titulo, QStringLiteral("No tiene derecho a vaciar la base de datos: "
+                                         "hace falta el nivel 9 en todas las empresas"));
+        return 0;
     }
     if (rt::messageBox(titulo,
                        QStringLiteral("Se borrarán todas las empresas con todos sus datos. "

@@ -12,6 +12,7 @@
 #include "companion/core/periodos.h"
 #include "controls/picture_button.h"
 #include "controls/vo_barra_de_botones.h"
+#include "masters/tipos_de_cuenta_genericos.h"
 #include "runtime/core/expression.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
@@ -31,24 +32,6 @@ QString inicial(const QString& columna, const QString& valor) {
            QStringLiteral("'");
 }
 
-struct TipoDeCuenta {
-    const char* id;
-    const char* nombre;
-    int clasificacion;
-};
-// This window's defaults; an installed database already holds the catalogue's types (there
-// "Gastos" is class 6, apart from cost of sales), and a type already there is never changed.
-const TipoDeCuenta kTiposDeCuenta[] = {
-    {"0001", "Cuentas por pagar", 2},         {"0002", "Cuentas por cobrar", 1},
-    {"0003", "Depreciación acumulada", 2},    {"0004", "Caja", 1},
-    {"0005", "Costo de ventas", 5},           {"0006", "Utilidades del período", 3},
-    {"0007", "Utilidades", 3},                {"0008", "Utilidades retenidas", 3},
-    {"0009", "Gastos", 5},                    {"0010", "Activos fijos", 1},
-    {"0011", "Ingresos", 4},                  {"0012", "Inventario", 1},
-    {"0013", "Deudas a largo plazo", 2},      {"0014", "Otros activos", 1},
-    {"0015", "Otros activos corrientes", 1},  {"0016", "Deudas a corto plazo", 2},
-    {"0017", "Otras deudores corrientes", 2},
-};
 } // namespace
 
 w_periodos_fiscales::w_periodos_fiscales() {
@@ -430,24 +413,12 @@ void w_periodos_fiscales::wf_agregar_periodo_de_cierre() {
     dw_meses->resetUpdate();
 }
 
+// The generic account types have one list in the books, the masters' one.
 int w_periodos_fiscales::wf_agregar_tipo_de_cuenta(rt::DataStore& lista, const QString& id,
                                                    const QString& nombre, int clasificacion) {
-    const long fila = lista.find(
-        QStringLiteral("id_tipo_de_cuenta='") + rt::escapeForExpression(id) + QStringLiteral("'"),
-        1, 9999);
-    if (fila != 0)
-        return 1; // there, or the search failed: nothing is added blindly
-    const long nueva = lista.insertRow(0);
-    lista.setItem(nueva, QStringLiteral("id_tipo_de_cuenta"), rt::Value(id));
-    lista.setItem(nueva, QStringLiteral("nombre"), rt::Value(nombre));
-    lista.setItem(nueva, QStringLiteral("clasificacion"), rt::Value(clasificacion));
-    lista.update(true, true);
-    return 1;
+    return tipos_de_cuenta_genericos::agregar(lista, id, nombre, clasificacion);
 }
 
 int w_periodos_fiscales::wf_cargar_tipos_de_cuenta(rt::DataStore& lista) {
-    for (const TipoDeCuenta& t : kTiposDeCuenta)
-        wf_agregar_tipo_de_cuenta(lista, QString::fromLatin1(t.id), QString::fromUtf8(t.nombre),
-                                  t.clasificacion);
-    return 1;
+    return tipos_de_cuenta_genericos::cargar(lista);
 }

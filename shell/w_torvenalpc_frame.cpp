@@ -219,7 +219,22 @@ void w_torvenalpc_frame::ue_seleccionar_empresa() {
     m_torvenalpc_frame* menu = menuFrame();
     setToolbarVisible(true);
 
-    const QString respuesta = wf_empresa_escogida(n);
+    QString respuesta = wf_empresa_escogida(n);
+
+    // A company whose access row was removed is left at this action, even when the choice
+    // was cancelled and would keep it: nothing of it may stay selected or enabled.
+    bool sinAcceso = false;
+    if (!respuesta.isEmpty() && f_nivel_de_derecho(respuesta, gs_usuario).isEmpty()) {
+        sinAcceso = true;
+        respuesta.clear();
+        gs_id_empresa.clear();
+        gs_nombre_empresa.clear();
+        if (menu)
+            menu->mf_titulo_empresa_actual(QStringLiteral("(Sin empresa)"));
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("No tiene acceso a la empresa elegida: consulte al "
+                                 "administrador"));
+    }
 
     QString patron;
     bool sinEmpresa = respuesta.isEmpty();
@@ -233,7 +248,7 @@ void w_torvenalpc_frame::ue_seleccionar_empresa() {
             gs_id_empresa.clear();
             sinEmpresa = true;
         }
-    } else if (n > 0) {
+    } else if (n > 0 && !sinAcceso) {
         f_mensaje(QStringLiteral("Advertencia"), QStringLiteral("No se ha seleccionado empresa"));
     }
 

@@ -166,7 +166,14 @@ int w_torvenalpc_frame_backup::wf_cargar_empresa(const QString& id_empresa) {
 void w_torvenalpc_frame_backup::ue_seleccionar_empresa() {
     const int n = wf_numero_de_empresas();
     m_torvenalpc_frame* menu = menuFrame();
-    const QString respuesta = wf_empresa_escogida(n);
+    QString respuesta = wf_empresa_escogida(n);
+    // A company whose access row was removed is left here too, a cancelled choice included.
+    if (!respuesta.isEmpty() && f_nivel_de_derecho(respuesta, gs_usuario).isEmpty()) {
+        respuesta.clear();
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("No tiene acceso a la empresa elegida: consulte al "
+                                 "administrador"));
+    }
 
     bool sinEmpresa = respuesta.isEmpty();
     if (!sinEmpresa) {

@@ -2,12 +2,13 @@
 // companies, 2023 and January-June 2024 closed), through the windows as a user runs them, every
 // question answered Yes by the scripted dialog service. Goals: close month <= 0.5 s, close six
 // months <= 2.5 s, reclose all <= 8 s, renumber month <= 1 s; stored rows wrong and stored rows
-// in open months 0, both counted by one SQL that does not share the window's statements.
+// in open months 0, counted month by month by statements that do not share the window's.
 //
 // The books are generated once into <build>/bench_cache and copied, so the cache stays as made.
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include "periods/w_proceso_renumerar_periodo_mensual.h"
 #include "runtime/db/connection.h"
 #include "runtime/db/embedded_root.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
@@ -121,43 +123,92 @@ void BM_RenumerarMes(benchmark::State& state) {
     }
 }
 
-// Rows wrong, read month by month through each closed month's documents: a stored row whose
-// debe or haber is not its month's lines, or whose saldo less the month before's is not debe
-// less haber; a closed month missing the row of an account its lines move or the month before
-// carried.
-const char* kVerificacion = R"(
-with meses as (
-  select pa.idf_empresa as emp, pm.id_periodo_mensual as id, pm.periodo_abierto,
-         lag(pm.id_periodo_mensual) over (partition by pa.idf_empresa
-                                          order by pa.ano, pm.correlativo) as anterior
-    from periodos_mensuales pm
-    join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual),
-mov as (
-  select me.id, dd.idf_cuenta_contable as cta, sum(dd.debe) as d, sum(dd.haber) as h
-    from meses me
-    join documentos_contables dc on dc.idf_periodo_mensual = me.id
-    join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable
-   where me.periodo_abierto = 'N' and dd.idf_cuenta_contable is not null
-   group by 1, 2)
-select
-  (select count(*) from saldos_mensuales s
-     join meses me on me.id = s.idf_periodo_mensual
-     left join mov m on m.id = s.idf_periodo_mensual and m.cta = s.idf_cuenta_contable
-     left join saldos_mensuales p on p.idf_periodo_mensual = me.anterior
-                                 and p.idf_cuenta_contable = s.idf_cuenta_contable
-    where s.debe <> coalesce(m.d, 0) or s.haber <> coalesce(m.h, 0)
-       or s.saldo - coalesce(p.saldo, 0) <> s.debe - s.haber)
-  + (select count(*) from mov m
-      where not exists (select 1 from saldos_mensuales s
-                         where s.idf_periodo_mensual = m.id and s.idf_cuenta_contable = m.cta))
-  + (select count(*) from meses me
-       join saldos_mensuales p on p.idf_periodo_mensual = me.anterior
-      where me.periodo_abierto = 'N'
-        and not exists (select 1 from saldos_mensuales s
-                         where s.idf_periodo_mensual = me.id
-                           and s.idf_cuenta_contable = p.idf_cuenta_contable))
-from rdb$database
-)";
+// Rows wrong, read month by month through each closed month's documents (their lines found by
+// document, so no statement reads the lines of the whole file): a stored row whose debe or
+// haber is not its month's lines, or whose saldo less the month before's is not debe less
+// haber; a closed month missing the row of an account its lines move or the month before
+// carried. Its own statements, none shared with the windows.
+struct Fila {
+    rt::Decimal debe, haber, saldo;
+};
+using Filas = std::map<QString, Fila>;
+
+rt::Decimal decimal(const rt::Value& v) {
+    return v.isNull() ? rt::Decimal() : v.toDecimal();
+}
+
+Filas guardadas(rt::Statement& st, const QString& mes) {
+    Filas filas;
+    std::vector<rt::Value> r;
+    if (st.open({rt::Value(mes)}) != 0)
+        return filas;
+    while (st.fetch(r) == 0)
+        filas[r[0].toString()] = Fila{decimal(r[1]), decimal(r[2]), decimal(r[3])};
+    st.close();
+    return filas;
+}
+
+long long filasMal() {
+    rt::Statement meses(*g.t, QStringLiteral("select pa.idf_empresa, pm.id_periodo_mensual, "
+                                             "pm.periodo_abierto from periodos_mensuales pm "
+                                             "join periodos_anuales pa "
+                                             "on pa.id_periodo_anual = pm.idf_periodo_anual "
+                                             "order by pa.idf_empresa, pa.ano, pm.correlativo"));
+    // Grouped by an expression, so no index on the account is walked for the grouping.
+    rt::Statement movimiento(
+        *g.t, QStringLiteral("select dd.idf_cuenta_contable || '', sum(dd.debe), sum(dd.haber) "
+                             "from documentos_contables dc join detalles_de_diario dd "
+                             "on dd.idf_documento_contable = dc.id_documento_contable "
+                             "where dc.idf_periodo_mensual = ? "
+                             "and dd.idf_cuenta_contable is not null group by 1"));
+    rt::Statement saldos(*g.t, QStringLiteral("select idf_cuenta_contable, debe, haber, saldo "
+                                              "from saldos_mensuales "
+                                              "where idf_periodo_mensual = ?"));
+    struct Mes {
+        QString empresa, id, abierto;
+    };
+    std::vector<Mes> lista;
+    std::vector<rt::Value> r;
+    if (meses.open() != 0)
+        return -1;
+    while (meses.fetch(r) == 0)
+        lista.push_back({r[0].toString(), r[1].toString(), r[2].toString().trimmed()});
+    meses.close();
+
+    long long mal = 0;
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (lista[i].abierto != QLatin1String("N"))
+            continue;
+        const bool hayAnterior = i > 0 && lista[i - 1].empresa == lista[i].empresa;
+        const Filas anterior = hayAnterior ? guardadas(saldos, lista[i - 1].id) : Filas();
+        const Filas filas = guardadas(saldos, lista[i].id);
+        std::map<QString, std::pair<rt::Decimal, rt::Decimal>> mov;
+        if (movimiento.open({rt::Value(lista[i].id)}) != 0)
+            return -1;
+        while (movimiento.fetch(r) == 0)
+            mov[r[0].toString()] = {decimal(r[1]), decimal(r[2])};
+        movimiento.close();
+        for (const auto& [cuenta, f] : filas) {
+            const auto m = mov.find(cuenta);
+            const rt::Decimal d = m == mov.end() ? rt::Decimal() : m->second.first;
+            const rt::Decimal h = m == mov.end() ? rt::Decimal() : m->second.second;
+            const auto p = anterior.find(cuenta);
+            const rt::Decimal previo = p == anterior.end() ? rt::Decimal() : p->second.saldo;
+            const auto paso = f.saldo.sub(previo);
+            const auto neto = f.debe.sub(f.haber);
+            if (f.debe != d || f.haber != h || !paso || !neto || *paso != *neto)
+                ++mal;
+        }
+        for (const auto& [cuenta, m] : mov)
+            if (!filas.count(cuenta))
+                ++mal;
+        for (const auto& [cuenta, p] : anterior)
+            if (!filas.count(cuenta))
+                ++mal;
+    }
+    g.t->commit();
+    return mal;
+}
 
 void plan(const QString& libros) {
     QProcess isql;
@@ -238,7 +289,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer verificacion;
     verificacion.start();
-    const long long mal = escalar(QString::fromLatin1(kVerificacion)).toLongLong();
+    const long long mal = filasMal();
     const double segundosVerificacion = verificacion.nsecsElapsed() / 1e9;
     const long long abiertos =
         escalar(QStringLiteral("select count(*) from saldos_mensuales s "

@@ -146,6 +146,21 @@ QString f_nivel_de_derecho(const QString& id_empresa, const QString& usuario) {
     return nivel.toString().trimmed();
 }
 
+bool f_nivel_9_en_todas_las_empresas(const QString& usuario) {
+    if (usuario == QLatin1String("admin"))
+        return true;
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t || !t->isConnected() || usuario.isEmpty())
+        return false;
+    rt::Value ajenas = rt::Value::null(rt::Value::Type::Int32);
+    t->selectInto(QStringLiteral("select count(*) from empresas e where not exists "
+                                 "(select 1 from derechos_usuarios d where "
+                                 "d.idf_empresa = e.id_empresa and d.idf_usuario = ? "
+                                 "and d.nivel = '9')"),
+                  {usuario}, {&ajenas});
+    return t->sqlCode() == 0 && !ajenas.isNull() && ajenas.toLongLong() == 0;
+}
+
 int f_numero_de_empresas() {
     rt::Transaction* t = f_transaccion_principal();
     if (!t) {

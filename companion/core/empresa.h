@@ -30,6 +30,9 @@ long f_movimientos_en_totalizadoras(const QString& id_empresa);
 // The user's right level in the company: "9" for admin, the stored level otherwise, null
 // when the user has no right there (or there is no connection).
 QString f_nivel_de_derecho(const QString& id_empresa, const QString& usuario);
+// Whether the user may act on the books of every company at once: "admin", or level 9 in each
+// company. False without a connection or when the check itself fails.
+bool f_nivel_9_en_todas_las_empresas(const QString& usuario);
 
 // The access the user who makes a company gets in it: the level held in the working company
 // (the table's default when none); "admin" needs no row. Written within `t`, nothing

@@ -5,6 +5,30 @@
 
 #include "runtime/ui/mdi_frame.h"
 
+QString f_fecha_de_compilacion(const char* fecha) {
+    // The compiler's form is "Mmm dd yyyy" in English, the day padded with a blank.
+    static const char* const kMeses[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const kNombres[12] = {"enero",      "febrero", "marzo",     "abril",
+                                             "mayo",       "junio",   "julio",     "agosto",
+                                             "septiembre", "octubre", "noviembre", "diciembre"};
+    const QString texto = QString::fromLatin1(fecha ? fecha : "");
+    const QStringList partes = texto.simplified().split(QLatin1Char(' '));
+    if (partes.size() == 3) {
+        bool diaOk = false, anoOk = false;
+        const int dia = partes[1].toInt(&diaOk);
+        const int ano = partes[2].toInt(&anoOk);
+        for (int m = 0; m < 12 && diaOk && anoOk; ++m) {
+            if (partes[0] == QLatin1String(kMeses[m]))
+                return QStringLiteral("%1 de %2 de %3")
+                    .arg(dia)
+                    .arg(QString::fromLatin1(kNombres[m]))
+                    .arg(ano);
+        }
+    }
+    return texto;
+}
+
 QString gs_version = QStringLiteral("2.00.001");
 rt::Object* ga_aplicacion = nullptr;
 QString gs_directorio_inicial;
@@ -48,13 +72,13 @@ QString gs_valor_database_backup = QStringLiteral("DatabaseBackup");
 QString gs_valor_directorio_restauracion = QStringLiteral("DirectorioRestauracion");
 QString gs_archivo_ayuda = QStringLiteral("TorvenPCv2.chm");
 QString gs_direccion_descarga = QStringLiteral("https://torvenpc.example.com/descargas/");
-QString gs_direccion_fabricante = QStringLiteral("https://torvenpc.example.com/");
+QString gs_direccion_fabricante = QStringLiteral("https://www.velmora.com.gt/");
 QString gs_direccion_version;
 QString gs_url_foro = QStringLiteral("https://torvenpc.example.com/foro/feed.rss");
 QString gs_archivo_perfiles;
 QString gs_perfil;
 QString gs_nombre_perfil;
-QString gs_compilado = QStringLiteral(__DATE__);
+QString gs_compilado = f_fecha_de_compilacion(__DATE__);
 QString gs_parametro_de_mantenimiento;
 QString gs_parametro_de_rendimiento;
 QString gs_parametro_de_version;

@@ -73,6 +73,9 @@ extern QString gs_archivo_perfiles; // the station's connection profiles
 extern QString gs_perfil;
 extern QString gs_nombre_perfil;
 extern QString gs_compilado;
+// The compiler's build date ("Dec  7 2026") as the about box shows it: "7 de diciembre de
+// 2026"; a text of another form comes back as it is.
+QString f_fecha_de_compilacion(const char* fecha);
 extern QString gs_parametro_de_mantenimiento;
 extern QString gs_parametro_de_rendimiento;
 extern QString gs_parametro_de_version;

@@ -30,6 +30,11 @@ w_empresas::w_empresas() {
         return rt::Value();
     });
 
+    dw_1->on(QStringLiteral("ue_recuperar_filas"), [this](const rt::Args&) {
+        dw_1->retrieve({rt::Value(gs_usuario)});
+        return rt::Value();
+    });
+
     dw_1->extend(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
         const long fila = a.empty() ? dw_1->getRow() : long(a[0].toLongLong());
         const QString columna = dw_1->getColumnName();
@@ -89,12 +94,38 @@ w_empresas::w_empresas() {
     });
 }
 
+bool w_empresas::wf_con_acceso(const QString& id_empresa) {
+    if (gs_usuario == QLatin1String("admin"))
+        return true;
+    return maestros::contar(transaccion(),
+                            QStringLiteral("select count(*) from derechos_usuarios where "
+                                           "idf_empresa = ? and idf_usuario = ?"),
+                            {id_empresa, gs_usuario}) > 0;
+}
+
 QString w_empresas::wf_revisar_filas() {
     rt::Transaction* t = transaccion();
+    // A company changed or deleted here must still be one the user holds an access row for:
+    // the row may have been removed since the list was read.
+    for (long fila = 1; fila <= dw_1->deletedCount(); ++fila) {
+        const QString id =
+            dw_1->store()
+                .getItemString(fila, QStringLiteral("id_empresa"), rt::DwBuffer::Delete)
+                .toString()
+                .trimmed();
+        if (!id.isEmpty() && !wf_con_acceso(id))
+            return QStringLiteral("No tiene acceso a la empresa %1: no puede eliminarla").arg(id);
+    }
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila) {
         if (!maestros::fila_cambiada(dw_1, fila))
             continue;
         const QString lugar = QStringLiteral(" (fila %1)").arg(fila);
+        const QString id_fila = texto(dw_1, fila, "id_empresa");
+        if (dw_1->getItemStatus(fila, 0) != rt::ItemStatus::NewModified && !id_fila.isEmpty() &&
+            !wf_con_acceso(id_fila))
+            return QStringLiteral("No tiene acceso a la empresa %1: no puede cambiarla")
+                       .arg(id_fila) +
+                   lugar;
         if (texto(dw_1, fila, "nombre").isEmpty())
             return QStringLiteral("Escriba el nombre de la empresa") + lugar;
         const QString nit = f_nit_limpio(texto(dw_1, fila, "nit"));

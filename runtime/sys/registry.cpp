@@ -1,6 +1,8 @@
 #include "runtime/sys/registry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "runtime/sys/profile_file.h"
@@ -57,6 +59,26 @@ QString unescape(const QString& v) {
     return out;
 }
 
+// The store holds secrets of this user (the key of the tax-form passwords among them): its
+// folder 0700 and the file 0600 before anything is written, so the replacement written
+// beside it starts with the same permissions and nothing is readable by others meanwhile.
+bool makePrivate(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    const auto onlyOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::setPermissions(folder, onlyOwner | QFileDevice::ExeOwner))
+        return false;
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly, onlyOwner))
+            return false;
+        f.close();
+    }
+    return QFile::setPermissions(path, onlyOwner);
+}
+
 } // namespace
 
 QString Registry::storePath() {
@@ -101,6 +123,8 @@ int Registry::set(const QString& key, const QString& name, const QString& value)
     v = QStringLiteral("\\s").repeated(lead) + v.mid(lead, v.size() - lead - trail) +
         QStringLiteral("\\s").repeated(trail);
     if (!store.setValue(k, name, v))
+        return -1;
+    if (!makePrivate(storePath()))
         return -1;
     return store.save(storePath()) ? 1 : -1;
 }

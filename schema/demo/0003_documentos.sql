@@ -218,7 +218,8 @@ BEGIN
         EXECUTE PROCEDURE apl(doc, base_doc, valor, 'Devolución', 'contador', fecha);
 
         -- Receipts paying in full the first five open invoices of the month before
-        -- (January: of January itself).
+        -- (January: of January itself). Invoices already paid are not paid again, so
+        -- February pays the three January left open.
         k = 0;
         FOR SELECT dc.id_documento_contable, dc.nit, dc.nombre,
                    dc.valor - COALESCE((SELECT SUM(a.cantidad_aplicacion) FROM aplicaciones a
@@ -226,6 +227,8 @@ BEGIN
             FROM documentos_contables dc
             WHERE dc.idf_documento = :t_fv AND dc.estado_del_documento = '1'
               AND dc.idf_periodo_mensual = COALESCE(:pm_ant, :pm)
+              AND dc.valor > COALESCE((SELECT SUM(a.cantidad_aplicacion) FROM aplicaciones a
+                                       WHERE a.idf_documento_aplicado = dc.id_documento_contable), 0)
             ORDER BY dc.secuencia
             ROWS 5
             INTO base_doc, nit, nombre, saldo
@@ -315,7 +318,8 @@ BEGIN
         EXECUTE PROCEDURE lin(doc, e, '110301001', 0, iva, 'IVA crédito fiscal', fecha, 3);
         EXECUTE PROCEDURE apl(doc, base_doc, valor, 'Descuento', 'contador', fecha);
 
-        -- Cheques paying the first four open purchases of the month before.
+        -- Cheques paying the first four open purchases of the month before (February: the
+        -- two January left open).
         k = 0;
         FOR SELECT dc.id_documento_contable, dc.nit, dc.nombre,
                    dc.valor - COALESCE((SELECT SUM(a.cantidad_aplicacion) FROM aplicaciones a
@@ -323,6 +327,8 @@ BEGIN
             FROM documentos_contables dc
             WHERE dc.idf_documento = :t_fco AND dc.estado_del_documento = '1'
               AND dc.idf_periodo_mensual = COALESCE(:pm_ant, :pm)
+              AND dc.valor > COALESCE((SELECT SUM(a.cantidad_aplicacion) FROM aplicaciones a
+                                       WHERE a.idf_documento_aplicado = dc.id_documento_contable), 0)
             ORDER BY dc.secuencia
             ROWS 4
             INTO base_doc, nit, nombre, saldo

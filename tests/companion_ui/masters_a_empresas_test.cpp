@@ -29,7 +29,9 @@ protected:
 };
 
 TEST_F(Empresas, NewCompanyIsCreatedWithItsKeyAndTheCreatorsAccessThenChangedAndDeleted) {
-    EXPECT_EQ(w->dw_1->rowCount(), scalar("select count(*) from empresas").toInt());
+    EXPECT_EQ(
+        w->dw_1->rowCount(),
+        scalar("select count(*) from derechos_usuarios where idf_usuario = 'contador'").toInt());
     EXPECT_GT(rowWhere(w->dw_1, "id_empresa", demo), 0);
     const long r = newCompany("Servicios Nuevos", "6630217-k");
     ASSERT_EQ(type(w->dw_1, "razon_social", "Servicios Nuevos, S.A."), 1);
@@ -179,6 +181,40 @@ TEST_F(Empresas, WorkingCompanyAndCompanyWithBooksAreNotDeleted) {
     press(w, "pb_eliminar");
     EXPECT_EQ(w->dw_1->deletedCount(), 0);
     EXPECT_EQ(scalar("select count(*) from empresas where id_empresa = ?", {demo}).toInt(), 1);
+}
+
+// Only the companies the user holds an access row for are listed and saved; admin sees all.
+TEST_F(Empresas, OnlyCompaniesWithAnAccessRowAreListedAndSaved) {
+    ASSERT_EQ(tr().execute("insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+                           "values ('E2', 'Ajena', '1234567-9', '#.##')"),
+              0)
+        << qPrintable(tr().sqlErrText());
+    ASSERT_TRUE(tr().commit());
+    press(w, "pb_recuperar");
+    EXPECT_EQ(rowWhere(w->dw_1, "id_empresa", "E2"), 0);
+    EXPECT_GT(rowWhere(w->dw_1, "id_empresa", demo), 0);
+
+    gs_usuario = QStringLiteral("admin");
+    press(w, "pb_recuperar");
+    EXPECT_GT(rowWhere(w->dw_1, "id_empresa", "E2"), 0);
+
+    // A user with no company lists none.
+    gs_usuario = QStringLiteral("sin_empresa");
+    press(w, "pb_recuperar");
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+
+    // The access row removed after the list was read: the change is refused.
+    gs_usuario = QStringLiteral("contador");
+    press(w, "pb_recuperar");
+    w->dw_1->setRow(rowWhere(w->dw_1, "id_empresa", demo));
+    ASSERT_EQ(type(w->dw_1, "razon_social", "Renombrada, S.A."), 1);
+    ASSERT_EQ(tr().execute("delete from derechos_usuarios where idf_usuario = 'contador'"), 0);
+    ASSERT_TRUE(tr().commit());
+    dialogs.answer("No tiene acceso a la empresa");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_NE(scalar("select razon_social from empresas where id_empresa = ?", {demo}).toString(),
+              "Renombrada, S.A.");
+    w->dw_1->resetUpdate(); // nothing left to ask about at the close
 }
 
 } // namespace

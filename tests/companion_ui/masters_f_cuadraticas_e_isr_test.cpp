@@ -7,6 +7,7 @@
 #include "masters/tipos_de_cuenta_genericos.h"
 #include "masters/w_cuentas_cuadraticas.h"
 #include "masters/w_tablas_retencion_isr.h"
+#include "periods/w_periodos_fiscales.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datawindow.h"
@@ -253,6 +254,25 @@ TEST_F(TiposDeCuenta, EmptyStoreGetsTheEighteenWithTheirClasses) {
     EXPECT_EQ(scalar("select nombre from tipos_de_cuenta where id_tipo_de_cuenta = '0006'")
                   .toString(),
               "Utilidades del período");
+}
+
+// The fiscal-year window offers the same list: one copy, eighteen types, "Gastos" class 6.
+TEST_F(TiposDeCuenta, TheFiscalYearWindowLoadsTheSameEighteen) {
+    ASSERT_EQ(tr().execute("update cuentas_contables set idf_tipo_de_cuenta = null"), 0);
+    ASSERT_EQ(tr().execute("delete from tipos_de_cuenta"), 0);
+    tr().commit();
+    ASSERT_EQ(ds.retrieve(), 0);
+    w_periodos_fiscales w;
+    EXPECT_EQ(w.wf_cargar_tipos_de_cuenta(ds), 1);
+    tr().commit();
+    EXPECT_EQ(actualizaciones, 18);
+    EXPECT_EQ(scalar("select count(*) from tipos_de_cuenta").toInt(), 18);
+    EXPECT_EQ(scalar("select clasificacion from tipos_de_cuenta where id_tipo_de_cuenta = '0009'")
+                  .toInt(),
+              6);
+    EXPECT_EQ(
+        scalar("select nombre from tipos_de_cuenta where id_tipo_de_cuenta = '0018'").toString(),
+        "Patrimonio");
 }
 
 } // namespace

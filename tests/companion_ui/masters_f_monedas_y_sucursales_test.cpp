@@ -31,17 +31,21 @@ protected:
     w_mantenimiento* w = nullptr;
 };
 
-TEST_F(Monedas, ListHoldsTheCompanysAndTheSharedOnesWhichItCannotChange) {
+// Codes are keys for all companies, so every company sees every currency: it changes and
+// deletes only its own.
+TEST_F(Monedas, ListHoldsEveryCurrencyAndTheCompanyChangesOnlyItsOwn) {
     rt::DataWindow* dw = abrir();
     ASSERT_NE(dw, nullptr);
-    ASSERT_EQ(dw->rowCount(), 3);
+    ASSERT_EQ(dw->rowCount(), 4);
     const long gtq = rowWhere(dw, "id_moneda", "GTQ");
     const long eur = rowWhere(dw, "id_moneda", "EUR");
+    const long mxn = rowWhere(dw, "id_moneda", "MXN");
     ASSERT_GT(gtq, 0);
     ASSERT_GT(eur, 0);
-    EXPECT_EQ(rowWhere(dw, "id_moneda", "MXN"), 0);
+    ASSERT_GT(mxn, 0);
     for (const char* c : {"id_moneda", "descripcion", "activa"}) {
         EXPECT_EQ(prop(c, "protect", gtq), "1") << c;
+        EXPECT_EQ(prop(c, "protect", mxn), "1") << c;
         EXPECT_EQ(prop(c, "protect", eur), "0") << c;
     }
     // Stored codes are drawn transparent.
@@ -51,11 +55,25 @@ TEST_F(Monedas, ListHoldsTheCompanysAndTheSharedOnesWhichItCannotChange) {
     dw->setRow(gtq);
     press(w, "pb_eliminar");
     EXPECT_EQ(dw->deletedCount(), 0);
+    dialogs.answer("La moneda «MXN» es de otra empresa");
+    dw->setRow(mxn);
+    press(w, "pb_eliminar");
+    EXPECT_EQ(dw->deletedCount(), 0);
     dialogs.answer("¿Desea eliminar la moneda Euro?", 1);
     dw->setRow(eur);
     press(w, "pb_eliminar");
     press(w, "pb_salvar");
     EXPECT_EQ(scalar("select count(*) from monedas where id_moneda = 'EUR'").toInt(), 0);
+
+    // The company's choosers offer every active currency too.
+    rt::DataStore elegir;
+    elegir.setDataObject("d_wp_basica_moneda");
+    elegir.setTransObject(&tr());
+    ASSERT_GE(elegir.retrieve({rt::Value(demo)}), 0);
+    bool hay_mxn = false;
+    for (long r = 1; r <= elegir.rowCount(); ++r)
+        hay_mxn = hay_mxn || elegir.getItemString(r, "id_moneda").toString().trimmed() == "MXN";
+    EXPECT_TRUE(hay_mxn);
 }
 
 TEST_F(Monedas, NewCurrencyCarriesTheCompanyOrNoneButNeverTheEmptyText) {
@@ -71,12 +89,13 @@ TEST_F(Monedas, NewCurrencyCarriesTheCompanyOrNoneButNeverTheEmptyText) {
     // Stored now: drawn as the retrieved ones.
     EXPECT_EQ(prop("id_moneda", "background.mode", rowWhere(dw, "id_moneda", "HNL")), "1");
 
-    // Read again at the next retrieval: without a company only the shared ones show, they can
-    // be changed, and a new one is shared.
+    // Read again at the next retrieval: without a company every currency shows, the shared
+    // ones can be changed, the companies' cannot, and a new one is shared.
     gs_id_empresa.clear();
     press(w, "pb_recuperar");
-    EXPECT_EQ(dw->rowCount(), 2);
-    EXPECT_EQ(prop("descripcion", "protect", 1), "0");
+    EXPECT_EQ(dw->rowCount(), 5);
+    EXPECT_EQ(prop("descripcion", "protect", rowWhere(dw, "id_moneda", "USD")), "0");
+    EXPECT_EQ(prop("descripcion", "protect", rowWhere(dw, "id_moneda", "HNL")), "1");
     press(w, "pb_insertar");
     ASSERT_EQ(type(dw, "id_moneda", "CRC"), 1);
     ASSERT_EQ(type(dw, "descripcion", "Colón"), 1);
@@ -119,7 +138,7 @@ TEST_P(CodigosDeMoneda, AreRefusedAsTypedAndAgainBeforeTheSave) {
 INSTANTIATE_TEST_SUITE_P(
     Monedas, CodigosDeMoneda,
     ::testing::Values(CodigoMalo{"EnLaLista", "GTQ", "La moneda «GTQ» ya está en la lista"},
-                      CodigoMalo{"DeOtraEmpresa", "MXN", "La moneda «MXN» ya existe"},
+                      CodigoMalo{"DeOtraEmpresa", "MXN", "La moneda «MXN» ya está en la lista"},
                       CodigoMalo{"DemasiadoLargo", "EURO", "el máximo es 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,9 +152,13 @@ TEST_F(Monedas, CurrencyInUseIsNotDeletedAndNothingElseOfTheSaveIsWritten) {
     dw->setRow(rowWhere(dw, "id_moneda", "GTQ"));
     dialogs.answer("¿Desea eliminar la moneda Quetzal?", 1);
     press(w, "pb_eliminar");
-    dialogs.answer("Error de base de datos");
+    // Said in Spanish, naming what uses it, before the database is asked.
+    dialogs.answer("está en uso");
     EXPECT_EQ(w->wf_salvar(), -1);
-    EXPECT_NE(dialogs.last()->text.indexOf("FOREIGN KEY", 0, Qt::CaseInsensitive), -1)
+    EXPECT_TRUE(dialogs.last()->text.contains("La moneda «GTQ» está en uso"))
+        << qPrintable(dialogs.last()->text);
+    EXPECT_TRUE(dialogs.last()->text.contains("empresas: 1")) << qPrintable(dialogs.last()->text);
+    EXPECT_TRUE(dialogs.last()->text.contains("documentos contables"))
         << qPrintable(dialogs.last()->text);
     EXPECT_EQ(scalar("select count(*) from monedas where id_moneda = 'GTQ'").toInt(), 1);
     EXPECT_EQ(scalar("select descripcion from monedas where id_moneda = 'USD'").toString(),

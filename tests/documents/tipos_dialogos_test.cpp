@@ -183,10 +183,32 @@ protected:
     }
 };
 
+struct Compilacion {
+    const char* name;
+    const char* compilador;
+    const char* mostrada;
+};
+
+class FechaDeCompilacion : public ::testing::TestWithParam<Compilacion> {};
+
+// The build date is shown in Spanish, whatever the compiler writes.
+TEST_P(FechaDeCompilacion, IsShownInSpanish) {
+    EXPECT_EQ(f_fecha_de_compilacion(GetParam().compilador), GetParam().mostrada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fechas, FechaDeCompilacion,
+    ::testing::Values(Compilacion{"DiaConBlanco", "Dec  7 2026", "7 de diciembre de 2026"},
+                      Compilacion{"DosCifras", "Jan 31 2025", "31 de enero de 2025"},
+                      Compilacion{"Septiembre", "Sep 15 2024", "15 de septiembre de 2024"},
+                      Compilacion{"OtraForma", "2026-12-07", "2026-12-07"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Acerca, ShowsTheBuildTheServerAndTheRuntime) {
     w_a_torvenalpc_about* w = abrir();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->st_compilado->text(), "Compilado " + gs_compilado);
+    EXPECT_TRUE(gs_compilado.contains(" de ")) << qPrintable(gs_compilado);
     EXPECT_EQ(w->st_version->text(), "Versión " + gs_version);
     EXPECT_TRUE(w->st_db_version->text().startsWith("Versión de Firebird [3."))
         << qPrintable(w->st_db_version->text());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/w_actualiza_pequenos_contribuyentes.h"
+#include "companion/core/globals.h"
 #include "runtime/db/transaction.h"
 #include "tests/documents/tipos_support.h"
 
@@ -139,5 +140,59 @@ TEST_F(Reclasificacion, FailedUpdateShowsTheErrorAndKeepsNothing) {
     EXPECT_EQ(clase("T1"), "ZZ");
     EXPECT_EQ(clase("T3"), "ZZ");
 }
+
+// The run rewrites every company's documents: only admin, or level 9 in every company.
+struct Derecho {
+    const char* name;
+    const char* usuario;
+    const char* nivel_demo; // nullptr: no access row in the demo company
+    const char* nivel_otra; // the same in a second company
+    bool reescribe;
+};
+
+class ReclasificacionDerechos : public Reclasificacion,
+                                public ::testing::WithParamInterface<Derecho> {};
+
+TEST_P(ReclasificacionDerechos, NeedsLevelNineInEveryCompany) {
+    const Derecho& c = GetParam();
+    ASSERT_EQ(tr().execute("insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+                           "values ('E2', 'Otra', '1234567-9', '#.##')"),
+              0)
+        << qPrintable(tr().sqlErrText());
+    const auto acceso = [&](const QString& empresa, const char* nivel) {
+        if (nivel)
+            ASSERT_EQ(
+                tr().execute("update or insert into derechos_usuarios (idf_empresa, "
+                             "idf_usuario, nivel) values (?, ?, ?) matching "
+                             "(idf_empresa, idf_usuario)",
+                             {empresa, QString::fromLatin1(c.usuario), QString::fromLatin1(nivel)}),
+                0)
+                << qPrintable(tr().sqlErrText());
+        else
+            tr().execute("delete from derechos_usuarios where idf_empresa = ? and "
+                         "idf_usuario = ?",
+                         {empresa, QString::fromLatin1(c.usuario)});
+    };
+    acceso(demo, c.nivel_demo);
+    acceso(QStringLiteral("E2"), c.nivel_otra);
+    tr().commit();
+    documento("T1", "FCO", QDate(2012, 4, 1), "PC-1", "A");
+    gs_usuario = QString::fromLatin1(c.usuario);
+    if (!c.reescribe)
+        dialogs.answer("Actualización de pequeños contribuyentes");
+    EXPECT_TRUE(correr());
+    EXPECT_EQ(clase("T1"), c.reescribe ? "FPC" : "ZZ");
+    EXPECT_EQ(dialogs.wasShown("hace falta el nivel 9 en todas las empresas"), !c.reescribe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usuarios, ReclasificacionDerechos,
+    ::testing::Values(Derecho{"Admin", "admin", nullptr, nullptr, true},
+                      Derecho{"NueveEnTodas", "contador", "9", "9", true},
+                      Derecho{"NueveSoloEnUna", "contador", "9", nullptr, false},
+                      Derecho{"NueveYTres", "contador", "9", "3", false},
+                      Derecho{"SinNingunAcceso", "contador", nullptr, nullptr, false},
+                      Derecho{"NivelCinco", "auxiliar", "5", "5", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -194,6 +194,7 @@ struct Pendiente {
     const char* nombre;
     const char* bienes; // of a total of 100.00
     bool acepta;
+    const char* nula = nullptr; // another category left null: it counts as 0
 };
 
 class Aceptacion : public IvaDeDocumento, public ::testing::WithParamInterface<Pendiente> {};
@@ -207,6 +208,8 @@ TEST_P(Aceptacion, WritesTheHeaderOnlyWhenNothingIsPending) {
     const QString r = abrir([&c](w_iva_de_documento* w) {
         QPointer<w_iva_de_documento> abierta(w);
         w->dw_1->setItem(1, "bienes", dec(c.bienes));
+        if (c.nula)
+            w->dw_1->setItem(1, c.nula, rt::Value::null(rt::Value::Type::Decimal));
         w->wf_aceptar();
         if (abierta && abierta->isOpen())
             abierta->wf_cancelar();
@@ -219,10 +222,11 @@ TEST_P(Aceptacion, WritesTheHeaderOnlyWhenNothingIsPending) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pendiente, Aceptacion,
-    ::testing::Values(Pendiente{"Nada", "100.00", true},
-                      Pendiente{"UnCentavo", "99.99", false},
+    ::testing::Values(Pendiente{"Nada", "100.00", true}, Pendiente{"UnCentavo", "99.99", false},
                       Pendiente{"MenosUnCentavo", "100.01", false},
-                      Pendiente{"Nulo", nullptr, false}),
+                      Pendiente{"Nulo", nullptr, false},
+                      Pendiente{"ServiciosNulos", "100.00", true, "servicios"},
+                      Pendiente{"OtrosImpuestosNulos", "100.00", true, "otros_impuestos"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 struct Asterisco {

@@ -166,6 +166,34 @@ TEST_F(Notas, SecondListFailingRollsBackBoth) {
     EXPECT_EQ(w->dw_2->modifiedCount(), 1);
 }
 
+// A refused COMMIT is no save: the database's text is shown, nothing of either list stays and
+// both keep their changes for another try.
+TEST_F(Notas, AFailedCommitIsReportedAndKeepsEveryChange) {
+    sql("create exception e_prueba_confirmar 'Confirmación rechazada por la prueba'");
+    sql("create trigger t_prueba_confirmar on transaction commit as begin "
+        "if (exists(select 1 from notas where titulo = 'FALLA')) then "
+        "exception e_prueba_confirmar; end");
+    ASSERT_NE(abrir(), nullptr);
+    w->dw_1->setRow(1);
+    w->dw_1->setColumn("titulo");
+    w->dw_1->setText("FALLA");
+    ASSERT_EQ(w->dw_1->acceptText(), 1);
+    w->dw_2->setItem(1, "titulo", rt::Value("Cambiada"));
+    dialogs.answer("Error al guardar");
+    EXPECT_EQ(w->dw_1->triggerEvent("ue_salvar").toInt(), -1);
+    EXPECT_TRUE(dialogs.wasShown("Confirmación rechazada por la prueba"));
+    EXPECT_EQ(notas("titulo = 'FALLA'"), 0);
+    EXPECT_EQ(notas("titulo = 'Cambiada'"), 0);
+    EXPECT_EQ(notas("titulo = 'Del sistema'"), 1);
+    EXPECT_EQ(w->dw_1->modifiedCount(), 1);
+    EXPECT_EQ(w->dw_2->modifiedCount(), 1);
+    // Once the cause is gone, the same changes save.
+    sql("drop trigger t_prueba_confirmar");
+    EXPECT_EQ(w->dw_1->triggerEvent("ue_salvar").toInt(), 1);
+    EXPECT_EQ(notas("titulo = 'FALLA'"), 1);
+    EXPECT_EQ(notas("titulo = 'Cambiada'"), 1);
+}
+
 // A text beyond 8,000 characters is refused in the list with a clear message; nothing is saved.
 TEST_F(Notas, OverlongTextIsRefused) {
     ASSERT_NE(abrir(), nullptr);

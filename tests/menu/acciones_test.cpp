@@ -171,9 +171,29 @@ INSTANTIATE_TEST_SUITE_P(Menu, Derechos,
                                            Derecho{"Nivel3", "ana", "3", true, true, false},
                                            Derecho{"Nivel4", "ana", "4", true, true, false},
                                            Derecho{"Nivel5", "ana", "5", true, true, true},
-                                           Derecho{"Nivel1", "ana", "1", true, false, false},
-                                           Derecho{"SinNivel", "ana", nullptr, true, false, false}),
+                                           Derecho{"Nivel1", "ana", "1", true, false, false}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A user with no access row in the chosen company does not enter it: nothing of it is enabled,
+// nor the groups every restricted user loses.
+TEST_F(MenuEnMarco, SinNivelNoEntraEnLaEmpresa) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", QString());
+    loginAs("ana");
+    chooseCompany(empresa);
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    start();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_TRUE(gs_id_empresa.isEmpty());
+    m_torvenalpc_frame* m = frame()->menuFrame();
+    EXPECT_FALSE(m->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(m->m_definicion->m_asignaciondederechos->enabled());
+    EXPECT_FALSE(m->m_definicion->m_usuarios->enabled());
+    EXPECT_FALSE(m->m_help->m_sql->enabled());
+    EXPECT_FALSE(m->m_procesos->m_cambiardetalles->enabled());
+}
 
 // A company change re-applies the rights to the sheets already open, and the tagged items of
 // the frame follow the new level while the untagged ones keep their restriction.
@@ -207,6 +227,41 @@ TEST_F(MenuEnMarco, CambioDeEmpresaRestringeHojasAbiertas) {
     EXPECT_TRUE(m->m_definicion->m_nomenclatura->enabled());
     EXPECT_FALSE(m->m_definicion->m_monedas->enabled());
     EXPECT_FALSE(m->m_definicion->m_usuarios->enabled());
+}
+
+// An access row removed while the user works: the next company action leaves the company,
+// even a cancelled change, and neither the frame nor an open sheet keeps its items.
+TEST_F(MenuEnMarco, SinAccesoLaEmpresaSeDejaEnLaSiguienteAccion) {
+    makeDatabase();
+    empresa = demoCompany();
+    nivel("ana", "9");
+    loginAs("ana");
+    chooseCompany(empresa);
+    start();
+    ASSERT_NE(frame(), nullptr);
+    ASSERT_EQ(gs_id_empresa, empresa);
+    registrarSiFalta("w_hoja_derechos", true);
+    ASSERT_EQ(frame()->wf_abrir_ventana("w_hoja_derechos"), 1);
+    rt::test::processPosted();
+    auto* hoja = dynamic_cast<m_torvenalpc_frame*>(frame()->activeSheet()->menu());
+    ASSERT_NE(hoja, nullptr);
+    ASSERT_TRUE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+
+    nivel("ana", QString());
+    // Applied while the company is still chosen, the rights leave nothing of it on.
+    f_derechos_en_menu(hoja, empresa, gs_usuario);
+    EXPECT_FALSE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_definicion->m_nomenclatura->enabled());
+    EXPECT_FALSE(hoja->m_file->m_exportarlosdatosdeunaempresa->enabled());
+
+    chooseCompany(QString()); // the change is cancelled
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_TRUE(gs_id_empresa.isEmpty());
+    EXPECT_FALSE(frame()->menuFrame()->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_operacion->m_ingresodedocumentos->enabled());
+    EXPECT_FALSE(hoja->m_definicion->m_asignaciondederechos->enabled());
 }
 
 // Fault pinned: the selection menu must not run what a disabled parent keeps out of reach.

@@ -80,6 +80,16 @@ TEST_F(LibrosDemo, CadaDocumentoCuadraAlCentavo) {
               1);
 }
 
+// Every valid document carries its amount and every line moves money: a receipt or cheque
+// that pays an invoice already paid would be 0.00.
+TEST_F(LibrosDemo, CadaDocumentoLlevaSuMonto) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM documentos_contables WHERE estado_del_documento = '1' "
+                    "AND COALESCE(valor, 0) = 0"),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM detalles_de_diario WHERE debe = 0 AND haber = 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM aplicaciones WHERE cantidad_aplicacion = 0"), 0);
+}
+
 TEST_F(LibrosDemo, CadaNitLlevaSuDigitoVerificadorCorrecto) {
     QStringList nits;
     for (const Row& r :

@@ -120,7 +120,10 @@ TEST_F(Complemento, CambiarEmpresaAplicaLosDerechosAlFrameYALasHojas) {
     EXPECT_TRUE(frame()->menu()->find("m_sql")->enabled());
     EXPECT_TRUE(hoja->menu()->find("m_sql")->enabled());
 
-    cambiarEmpresa(otra); // contador has no right there
+    // contador has no access row there: the company is not entered.
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    cambiarEmpresa(otra);
+    EXPECT_TRUE(gs_id_empresa.isEmpty());
     EXPECT_FALSE(frame()->menu()->find("m_sql")->enabled());
     EXPECT_FALSE(hoja->menu()->find("m_sql")->enabled());
 }

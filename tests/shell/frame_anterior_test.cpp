@@ -44,12 +44,21 @@ protected:
 };
 
 TEST_F(FrameAnterior, TituloConVersionEntreParentesisYReglaDeAdmin) {
-    loginAs("Admin"); // not "admin": case counts
+    // Anyone but "admin" loses the rule's items; user ids are lower case, so a user who is not
+    // admin needs an access row of their own to enter the company.
+    rt::Transaction& t = db->transaction();
+    t.execute("insert into usuarios (id_usuario, nombre) values ('ana', 'Ana')");
+    t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, "
+              "'ana', '9')",
+              {id});
+    ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+    loginAs("ana");
     chooseCompany(id);
     start();
     ASSERT_NE(anterior(), nullptr);
     EXPECT_EQ(anterior()->title(),
-              gs_titulo + " (" + gs_version + " ) Comercial Demostración  [Admin ] ");
+              gs_titulo + " (" + gs_version + " ) Comercial Demostración  [ana ] ");
     m_torvenalpc_frame* menu = anterior()->menuFrame();
     EXPECT_FALSE(menu->find("m_usuarios")->enabled());
     EXPECT_FALSE(menu->find("m_sql")->enabled());
@@ -73,6 +82,29 @@ TEST_F(FrameAnterior, NullIdDejaSinEmpresaYSinId) {
     EXPECT_EQ(gs_formato_visual_cuenta, "");
     EXPECT_EQ(gs_nit_empresa, "5829417-1"); // the other company globals stay
     EXPECT_EQ(anterior()->title(), gs_titulo + " (" + gs_version + " )   [admin ] ");
+}
+
+// An access row removed meanwhile: the next choice, even cancelled, leaves the company.
+TEST_F(FrameAnterior, SinAccesoLaEmpresaSeDeja) {
+    rt::Transaction& t = db->transaction();
+    t.execute("insert into usuarios (id_usuario, nombre) values ('ana', 'Ana')");
+    t.execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, 'ana', "
+              "'9')",
+              {id});
+    ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+    loginAs("ana");
+    chooseCompany(id);
+    start();
+    ASSERT_NE(anterior(), nullptr);
+    ASSERT_EQ(gs_id_empresa, id);
+    t.execute("delete from derechos_usuarios where idf_usuario = 'ana'");
+    ASSERT_TRUE(t.commit());
+    chooseCompany(QString());
+    dialogs.answer("No tiene acceso a la empresa elegida");
+    anterior()->triggerEvent("ue_seleccionar_empresa");
+    EXPECT_TRUE(dialogs.wasShown("No tiene acceso a la empresa elegida"));
+    EXPECT_EQ(gs_id_empresa, "");
 }
 
 class w_consulta_anterior : public w_torvenalpc_sheet1 {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "runtime/sys/profile_file.h"
@@ -187,5 +189,48 @@ TEST_F(RegistryStore, OddKeysAreRefusedWithoutWriting) {
     QString v;
     EXPECT_EQ(rt::registryGet("HKEY_CURRENT_USER\\Mal]Nombre", "v", v), -1);
 }
+
+// The store keeps this user's secrets: only its owner reads it, whatever was there before.
+struct Privado {
+    const char* name;
+    bool existia; // a store left readable by others (0644 in a 0755 folder)
+};
+
+class RegistryPrivate : public ::testing::TestWithParam<Privado> {
+protected:
+    void TearDown() override { rt::Registry::setStorePath({}); }
+    QTemporaryDir dir;
+};
+
+TEST_P(RegistryPrivate, FileIsOwnerOnlyInAnOwnerOnlyFolder) {
+    const QString carpeta = dir.filePath("torvenpc");
+    const QString ruta = carpeta + "/registro.ini";
+    using P = QFileDevice;
+    if (GetParam().existia) {
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\nv=1\n");
+        f.close();
+        ASSERT_TRUE(QFile::setPermissions(ruta, P::ReadOwner | P::WriteOwner | P::ReadGroup |
+                                                    P::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(carpeta, P::ReadOwner | P::WriteOwner | P::ExeOwner |
+                                                       P::ReadGroup | P::ExeGroup | P::ReadOther |
+                                                       P::ExeOther));
+    }
+    rt::Registry::setStorePath(ruta);
+    ASSERT_EQ(rt::registrySet("HKEY_CURRENT_USER\\Formularios", "llave", "secreto"), 1);
+    const auto todos = P::ReadUser | P::WriteUser | P::ExeUser | P::ReadGroup | P::WriteGroup |
+                       P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
+    EXPECT_EQ(QFileInfo(ruta).permissions() & todos, P::ReadUser | P::WriteUser);
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & todos, P::ReadUser | P::WriteUser | P::ExeUser);
+    QString v;
+    EXPECT_EQ(rt::registryGet("HKEY_CURRENT_USER\\Formularios", "llave", v), 1);
+    EXPECT_EQ(v, "secreto");
+}
+
+INSTANTIATE_TEST_SUITE_P(Registro, RegistryPrivate,
+                         ::testing::Values(Privado{"Nuevo", false}, Privado{"Existente", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
