@@ -14,6 +14,7 @@
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/empresa.h"
 #include "companion/core/globals.h"
+#include "companion/core/periodos.h"
 #include "companion/ui/f_pregunta_con_opciones.h"
 #include "connection/n_administrador_de_conexiones.h"
 #include "controls/vo_botones_documentos_contables.h"
@@ -1036,7 +1037,8 @@ bool w_documentos_contables::wf_salvar() {
     }
     // The statuses are cleared only once the commit holds, so a failed commit saves again.
     if (!t || !t->commit()) {
-        const QString error = t ? t->sqlErrText() : QString();
+        // A month closed meanwhile at another station refuses the commit in its own words.
+        const QString error = t ? f_texto_del_error(t->sqlErrText()) : QString();
         if (t)
             t->rollback();
         f_mensaje(QStringLiteral("Error"),

@@ -119,7 +119,7 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
     // Typing the state runs the same close or reopening, with its questions; the typed value
     // itself is never stored, so no month is "N" without its balances.
     dw_1->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
-        const long fila = a.size() > 0 ? a[0].toLong() : 0;
+        const long fila = a.size() > 0 ? long(a[0].toLongLong()) : 0;
         const QString columna = a.size() > 1 ? a[1].toString().toLower() : QString();
         const QString dato = a.size() > 2 ? a[2].toString().trimmed().toUpper() : QString();
         if (fila <= 0 || columna != kPeriodo)

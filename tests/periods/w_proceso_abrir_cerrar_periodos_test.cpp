@@ -231,13 +231,16 @@ INSTANTIATE_TEST_SUITE_P(Usuarios, AperturaTabla,
 TEST_F(Cierre, ReopenAndRecloseKeepsEveryStoredRowExact) {
     abrir();
     cerrarHasta(20);
-    // A line moved into an early month after it was closed: the reopening and the new close
-    // must rebuild every later month from it.
+    // A line changed in an early month after it was closed (books older than the database's
+    // guard, which refuses it now): the reopening and the new close must rebuild every later
+    // month from it.
+    sql("alter trigger detalles_de_diario_periodo inactive");
     sql("update detalles_de_diario set debe = debe + 0.01, cantidad = null "
         "where idf_cuenta_contable = 'A' and idf_documento_contable = "
         "(select min(id_documento_contable) from documentos_contables where idf_periodo_mensual = "
         "?)",
         {mes(2023, 2)});
+    sql("alter trigger detalles_de_diario_periodo active");
     EXPECT_GT(saldosIncorrectos(), 0); // the check can fail
     w->dw_1->setRow(2);
     dialogs.answer(kAbrir, 1);
@@ -369,8 +372,9 @@ TEST_P(CeldaTabla, TypingTheStateRunsTheCloseOrTheReopening) {
     w->dw_1->acceptText();
     rt::test::processPosted();
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
-    if (!*c.titulo)
+    if (!*c.titulo) {
         EXPECT_FALSE(dialogs.wasShown(kCerrar) || dialogs.wasShown(kAbrir));
+    }
     rt::close(w);
     rt::test::processPosted();
     tr().rollback();

@@ -283,10 +283,11 @@ TEST_F(PeriodoCerrado, ALineAmountStaysWithinTheCapSoTheMonthCanAlwaysBeSummed) 
         const bool tomada =
             linea(t(), QStringLiteral("LX%1").arg(++n), "D2", "E1-C1", m.debe, m.haber);
         EXPECT_EQ(tomada, m.tomada) << m.debe << " " << m.haber;
-        if (!tomada)
+        if (!tomada) {
             EXPECT_TRUE(t().sqlErrText().contains(
                 QString::fromUtf8("El monto de una línea no puede exceder 999,999,999,999.99")))
                 << qPrintable(t().sqlErrText());
+        }
     }
     t().rollback();
 }
