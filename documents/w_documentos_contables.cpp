@@ -31,6 +31,34 @@
 #include "shell/w_torvenalpc_frame_base.h"
 
 namespace {
+// A document of a closed month is shown and printed, never changed: its lists take no typing
+// and the hint strip says why. The database refuses any write into the month in any case.
+void fijarSoloLectura(w_documentos_contables* w, const QString& aviso) {
+    const QString valor = aviso.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes");
+    for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
+        dw->modify(QStringLiteral("datawindow.readonly=") + valor);
+    if (!aviso.isEmpty() && w->dw_4->rowCount() >= 1)
+        w->dw_4->setItem(1, QStringLiteral("hint"), rt::Value(aviso));
+}
+
+// The month's refusal as the database words it, or "" while the month is open.
+QString avisoDeMesCerrado(rt::Transaction* t, const rt::Value& periodo) {
+    if (!t || periodo.isNull())
+        return QString();
+    rt::Value estado, nombre;
+    if (t->selectInto(QStringLiteral("select pm.periodo_abierto, (select n.nombre from "
+                                     "sp_nombre_de_periodo(pm.id_periodo_mensual) n) "
+                                     "from periodos_mensuales pm "
+                                     "where pm.id_periodo_mensual = ?"),
+                      {periodo}, {&estado, &nombre}) != 0 ||
+        estado.toString() != QLatin1String("N"))
+        return QString();
+    return QStringLiteral("El período ") + nombre.toString() +
+           QStringLiteral(" está cerrado. Ábralo para cambiar sus documentos.");
+}
+} // namespace
+
+namespace {
 
 const QString kBlanco = QStringLiteral("16777215");
 const QString kCian = QStringLiteral("16776960");
@@ -1052,33 +1080,6 @@ bool w_documentos_contables::wf_salvar() {
 
 // --- loading, voiding, state --------------------------------------------------------------------
 
-namespace {
-// A document of a closed month is shown and printed, never changed: its lists take no typing
-// and the hint strip says why. The database refuses any write into the month in any case.
-void fijarSoloLectura(w_documentos_contables* w, const QString& aviso) {
-    const QString valor = aviso.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes");
-    for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
-        dw->modify(QStringLiteral("datawindow.readonly=") + valor);
-    if (!aviso.isEmpty() && w->dw_4->rowCount() >= 1)
-        w->dw_4->setItem(1, QStringLiteral("hint"), rt::Value(aviso));
-}
-
-// The month's refusal as the database words it, or "" while the month is open.
-QString avisoDeMesCerrado(rt::Transaction* t, const rt::Value& periodo) {
-    if (!t || periodo.isNull())
-        return QString();
-    rt::Value estado, nombre;
-    if (t->selectInto(QStringLiteral("select pm.periodo_abierto, n.nombre "
-                                     "from periodos_mensuales pm "
-                                     "cross join sp_nombre_de_periodo(pm.id_periodo_mensual) n "
-                                     "where pm.id_periodo_mensual = ?"),
-                      {periodo}, {&estado, &nombre}) != 0 ||
-        estado.toString() != QLatin1String("N"))
-        return QString();
-    return QStringLiteral("El período ") + nombre.toString() +
-           QStringLiteral(" está cerrado. Ábralo para cambiar sus documentos.");
-}
-} // namespace
 
 int w_documentos_contables::wf_cargar_documento(const QString& id_documento) {
     dw_1->retrieve({rt::Value(id_documento)});

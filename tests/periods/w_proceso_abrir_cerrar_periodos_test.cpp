@@ -361,9 +361,11 @@ class CeldaTabla : public Cierre, public ::testing::WithParamInterface<CasoCelda
 TEST_P(CeldaTabla, TypingTheStateRunsTheCloseOrTheReopening) {
     const CasoCelda& c = GetParam();
     abrir();
+    // The window says how to close before anything is done.
+    EXPECT_TRUE(w->st_mensaje->text().contains("Cambiar el estado"));
+    EXPECT_TRUE(w->st_mensaje->text().contains("escriba N"));
     if (c.cerrados > 0)
         cerrarHasta(c.cerrados);
-    EXPECT_TRUE(w->st_mensaje->text().contains("Cambiar el estado"));
     if (*c.titulo)
         dialogs.answer(c.titulo, c.respuesta);
     w->dw_1->setRow(c.fila);
@@ -482,7 +484,10 @@ TEST_F(Cierre, SavesRacingTheCloseAreInItsBalancesOrRefused) {
             }
             otra.disconnect();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The close starts once the other station is saving.
+        for (int espera = 0; tomados.load() == 0 && rechazados.load() == 0 && espera < 3000;
+             ++espera)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         cerrarHasta(ronda);
         cerrado = true;
         estacion.join();

@@ -18,7 +18,7 @@ namespace {
 const char* kCerrado = "El período 01/2024 está cerrado. Ábralo para cambiar sus documentos.";
 
 // seedSmallBooks with D1 in January (lines L1, L2, applying to D2) and D2 in February (lines
-// L3, L4, applying to D1).
+// L3, L4, and an application A2 of its own).
 class PeriodoCerrado : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,7 +31,7 @@ protected:
         linea(t(), "L3", "D2", "E1-C1", "50.00", "0");
         linea(t(), "L4", "D2", "E1-C2", "0", "50.00");
         aplicacion("A1", "D1", "D2");
-        aplicacion("A2", "D2", "D1");
+        aplicacion("A2", "D2", "D2");
         ASSERT_TRUE(t().commit()) << qPrintable(t().sqlErrText());
     }
     rt::Transaction& t() { return db.transaction(); }
