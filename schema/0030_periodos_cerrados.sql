@@ -63,11 +63,21 @@ BEGIN
     SUSPEND;
 END^
 
--- Refuses a write into a closed month and remembers the month for the commit's check.
+-- Refuses a write into a closed month and remembers the month for the commit's check. A
+-- transaction that removes or restores a whole company's books (its deletion, the import of its
+-- file) names the company in TVQ_EMPRESA_ENTERA: its months go or come back with their stored
+-- balances, so their closed state is no reason to refuse.
 CREATE PROCEDURE sp_escribir_en_periodo (periodo d_llave)
 AS
+    DECLARE entera VARCHAR(255);
 BEGIN
     IF (periodo IS NULL) THEN
+        EXIT;
+    entera = RDB$GET_CONTEXT('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA');
+    IF (entera IS NOT NULL AND EXISTS (
+            SELECT 1 FROM periodos_mensuales pm
+              JOIN periodos_anuales pa ON pa.id_periodo_anual = pm.idf_periodo_anual
+             WHERE pm.id_periodo_mensual = :periodo AND pa.idf_empresa = :entera)) THEN
         EXIT;
     IF (EXISTS (SELECT 1 FROM periodos_mensuales pm
                  WHERE pm.id_periodo_mensual = :periodo AND pm.periodo_abierto = 'N')) THEN

@@ -605,6 +605,15 @@ bool f_borrar_filas_de_empresa(rt::Transaction& t, const QString& id_empresa, QS
     const QList<TablaDeEmpresa> tablas = f_tablas_de_empresa(t, error);
     if (tablas.isEmpty())
         return false;
+    // The whole company goes (or is replaced by its file) in this transaction, closed months
+    // with their stored balances: the database's guard of closed months lets it pass.
+    rt::Value puesto;
+    if (t.selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                    "'TVQ_EMPRESA_ENTERA', ?) from rdb$database"),
+                     {rt::Value(id_empresa)}, {&puesto}) != 0) {
+        *error = t.sqlErrText();
+        return false;
+    }
     // References that go forward are cut first, so every delete finds its children gone.
     for (const TablaDeEmpresa& tabla : tablas) {
         for (const QString& c : tabla.diferidas) {

@@ -269,6 +269,26 @@ TEST_F(PeriodoCerrado, SavesIntoAnOpenMonthAtOnceDoNotRefuseEachOther) {
     otra.disconnect();
 }
 
+// Deleting a whole company (or replacing it by its file) takes its closed months along with
+// their stored balances: the transaction that names the company passes, for that company only.
+TEST_F(PeriodoCerrado, OnlyTheTransactionRemovingTheWholeCompanyPasses) {
+    estado("E1-P1", "N");
+    const char* borrar = "delete from documentos_contables where id_documento_contable = 'D1'";
+    for (const char* empresa : {"OTRA", "E1"}) {
+        SCOPED_TRACE(empresa);
+        ASSERT_EQ(scalar(t(), "select rdb$set_context('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA', "
+                              "?) from rdb$database",
+                         {empresa})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(exec(t(), borrar), QString(empresa) == "E1") << qPrintable(t().sqlErrText());
+        t().rollback();
+    }
+    // The next transaction is guarded again.
+    EXPECT_FALSE(exec(t(), borrar));
+    t().rollback();
+}
+
 TEST_F(PeriodoCerrado, ALineAmountStaysWithinTheCapSoTheMonthCanAlwaysBeSummed) {
     struct Monto {
         const char* debe;
