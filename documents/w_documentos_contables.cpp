@@ -14,6 +14,7 @@
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/empresa.h"
 #include "companion/core/globals.h"
+#include "companion/core/periodos.h"
 #include "companion/ui/f_pregunta_con_opciones.h"
 #include "connection/n_administrador_de_conexiones.h"
 #include "controls/vo_botones_documentos_contables.h"
@@ -28,6 +29,34 @@
 #include "runtime/ui/units.h"
 #include "shell/m_menu_documentos_contables.h"
 #include "shell/w_torvenalpc_frame_base.h"
+
+namespace {
+// A document of a closed month is shown and printed, never changed: its lists take no typing
+// and the hint strip says why. The database refuses any write into the month in any case.
+void fijarSoloLectura(w_documentos_contables* w, const QString& aviso) {
+    const QString valor = aviso.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes");
+    for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
+        dw->modify(QStringLiteral("datawindow.readonly=") + valor);
+    if (!aviso.isEmpty() && w->dw_4->rowCount() >= 1)
+        w->dw_4->setItem(1, QStringLiteral("hint"), rt::Value(aviso));
+}
+
+// The month's refusal as the database words it, or "" while the month is open.
+QString avisoDeMesCerrado(rt::Transaction* t, const rt::Value& periodo) {
+    if (!t || periodo.isNull())
+        return QString();
+    rt::Value estado, nombre;
+    if (t->selectInto(QStringLiteral("select pm.periodo_abierto, (select n.nombre from "
+                                     "sp_nombre_de_periodo(pm.id_periodo_mensual) n) "
+                                     "from periodos_mensuales pm "
+                                     "where pm.id_periodo_mensual = ?"),
+                      {periodo}, {&estado, &nombre}) != 0 ||
+        estado.toString() != QLatin1String("N"))
+        return QString();
+    return QStringLiteral("El período ") + nombre.toString() +
+           QStringLiteral(" está cerrado. Ábralo para cambiar sus documentos.");
+}
+} // namespace
 
 namespace {
 
@@ -352,6 +381,7 @@ void w_documentos_contables::definirEventosVentana() {
                 return rt::Value();
         }
         is_bandera_edicion = QStringLiteral("M");
+        fijarSoloLectura(this, QString());
         dw_1->triggerEvent(QStringLiteral("ue_agregar_fila"));
         return rt::Value();
     });
@@ -1041,7 +1071,8 @@ bool w_documentos_contables::wf_salvar() {
     }
     // The statuses are cleared only once the commit holds, so a failed commit saves again.
     if (!t || !t->commit()) {
-        const QString error = t ? t->sqlErrText() : QString();
+        // A month closed meanwhile at another station refuses the commit in its own words.
+        const QString error = t ? f_texto_del_error(t->sqlErrText()) : QString();
         if (t)
             t->rollback();
         f_mensaje(QStringLiteral("Error"),
@@ -1055,6 +1086,7 @@ bool w_documentos_contables::wf_salvar() {
 
 // --- loading, voiding, state --------------------------------------------------------------------
 
+
 int w_documentos_contables::wf_cargar_documento(const QString& id_documento) {
     dw_1->retrieve({rt::Value(id_documento)});
     dw_2->retrieve({rt::Value(id_documento)});
@@ -1065,6 +1097,11 @@ int w_documentos_contables::wf_cargar_documento(const QString& id_documento) {
         wf_configurar_tipo_de_documento(cadenaConNulo(dw_1->getItem(1, QStringLiteral("idf_documento"))));
     }
     dw_4->triggerEvent(QStringLiteral("ue_change_hint"));
+    fijarSoloLectura(this, dw_1->rowCount() >= 1
+                               ? avisoDeMesCerrado(transaccion(),
+                                                   dw_1->getItem(1, QStringLiteral(
+                                                                        "idf_periodo_mensual")))
+                               : QString());
     return 1;
 }
 

@@ -261,9 +261,14 @@ void w_periodos_fiscales::wf_crear_ano() {
     int ano = 0;
     const long filas = dw_1->rowCount();
     if (filas > 0) {
+        // The next year after the highest one the company has, whatever order the list shows.
         bool numero = false;
-        const QString ultimo = texto(dw_1, filas, QStringLiteral("nombre_corto")).trimmed();
-        const int n = ultimo.toInt(&numero);
+        rt::Value mayor;
+        if (t->selectInto(QStringLiteral("select max(ano) from periodos_anuales "
+                                         "where idf_empresa = ?"),
+                          {rt::Value(gs_id_empresa)}, {&mayor}) != 0)
+            mayor = rt::Value();
+        const int n = mayor.toString().trimmed().toInt(&numero);
         if (numero) {
             ano = n + 1;
         } else {
@@ -370,16 +375,51 @@ void w_periodos_fiscales::wf_agregar_periodo_de_cierre() {
                                           "periodo de cierre"));
         return;
     }
-    if (texto(dw_meses, 12, kPeriodoAbierto) == QLatin1String("N")) {
-        f_mensaje(kAlerta, QStringLiteral("No puedo agrega periodo 13 cuando el periodo 12 está "
-                                          "cerrado"));
+    rt::Transaction* t = transaccion();
+    if (!t)
+        return;
+    // Month 12's state and the later months' as the database holds them now, with month 12's
+    // lock so that no close of it or of the month after runs meanwhile: the list may be old.
+    const QString id_mes_12 = texto(dw_meses, 12, QStringLiteral("id_periodo_mensual"));
+    const QString estado_12 = f_bloquear_periodo(id_mes_12);
+    rt::Value cerrados_despues, trece;
+    const bool leidos =
+        !estado_12.isEmpty() &&
+        t->selectInto(QStringLiteral("select count(*) from periodos_mensuales pm "
+                                     "join periodos_anuales pa on pa.id_periodo_anual = "
+                                     "pm.idf_periodo_anual "
+                                     "join periodos_anuales este on este.id_periodo_anual = ? "
+                                     "where pa.idf_empresa = este.idf_empresa "
+                                     "and pa.ano > este.ano and pm.periodo_abierto = 'N'"),
+                      {id_ano}, {&cerrados_despues}) == 0 &&
+        t->selectInto(QStringLiteral("select count(*) from periodos_mensuales "
+                                     "where idf_periodo_anual = ? and correlativo = 13"),
+                      {id_ano}, {&trece}) == 0;
+    if (!leidos) {
+        const QString error = f_texto_del_error(t->sqlErrText());
+        t->rollback();
+        f_mensaje(kAlerta, QStringLiteral("No se pudo agregar el periodo de cierre:\r\n") + error);
+        return;
+    }
+    if (trece.toLongLong() > 0) {
+        t->rollback();
+        f_mensaje(kAlerta, QStringLiteral("El año ya tiene su periodo de cierre (13); otra "
+                                          "estación lo agregó."));
+        dw_meses->postEvent(QStringLiteral("ue_recuperar"));
+        return;
+    }
+    if (estado_12 == QLatin1String("N") || cerrados_despues.toLongLong() > 0) {
+        t->rollback();
+        f_mensaje(kAlerta, estado_12 == QLatin1String("N")
+                               ? QStringLiteral("No puedo agrega periodo 13 cuando el periodo 12 "
+                                                "está cerrado")
+                               : QStringLiteral("No puedo agregar el periodo 13: hay meses "
+                                                "posteriores cerrados"));
+        dw_meses->postEvent(QStringLiteral("ue_recuperar"));
         return;
     }
     const QDate mes_12 = dw_meses->store().getItemDate(12, QStringLiteral("mes")).toDate();
     const rt::Value corto = dw_meses->store().getItemString(12, QStringLiteral("nombre_corto"));
-    rt::Transaction* t = transaccion();
-    if (!t)
-        return;
     // The closing date comes from month 12's: without it no key is drawn.
     if (!mes_12.isValid()) {
         f_mensaje(kAlerta, QStringLiteral("El periodo 12 no tiene fecha; no se puede fechar el "

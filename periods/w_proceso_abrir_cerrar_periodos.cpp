@@ -32,6 +32,13 @@ const QString kSaldosAnteriores = QStringLiteral(
     "select idf_cuenta_contable, saldo from saldos_mensuales where idf_periodo_mensual = ?");
 const QString kBorrarSaldos =
     QStringLiteral("delete from saldos_mensuales where idf_periodo_mensual = ?");
+// The close read the month's lines in its own transaction, those written there included: the
+// commit's check of the months written into has nothing to refuse for this one.
+const QString kLeidoPorElCierre =
+    QStringLiteral("delete from periodos_escritos where idf_periodo_mensual = ?");
+const QString kAyuda = QStringLiteral(
+    "Elija un período y pulse «Cambiar el estado» (o escriba N en «Abierto» para cerrarlo, S "
+    "para abrirlo)");
 
 QString texto(rt::DataWindow* dw, long fila, const QString& columna) {
     return dw->store().getItemString(fila, columna).toString();
@@ -44,7 +51,8 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
 
-    st_mensaje = new QLabel(QStringLiteral("Elija un período y cambie su estado"), w);
+    st_mensaje = new QLabel(kAyuda, w);
+    st_mensaje->setWordWrap(true);
     st_mensaje->setObjectName(QStringLiteral("st_mensaje"));
     layout->addWidget(st_mensaje);
 
@@ -98,11 +106,37 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
         const long fila = dw_1->getRow();
         if (fila <= 0)
             return rt::Value();
-        if (texto(dw_1, fila, kPeriodo) == QLatin1String("S"))
+        // The action follows the state the user saw; another station may have changed it.
+        const QString visto = texto(dw_1, fila, kPeriodo);
+        if (!wf_estado_vigente(fila, visto))
+            return rt::Value();
+        if (visto == QLatin1String("S"))
             wf_cerrar_periodo();
         else
             wf_abrir_periodo();
         return rt::Value();
+    });
+    // Typing the state runs the same close or reopening, with its questions; the typed value
+    // itself is never stored, so no month is "N" without its balances.
+    dw_1->on(QStringLiteral("itemchanged"), [this](const rt::Args& a) {
+        const long fila = a.size() > 0 ? long(a[0].toLongLong()) : 0;
+        const QString columna = a.size() > 1 ? a[1].toString().toLower() : QString();
+        const QString dato = a.size() > 2 ? a[2].toString().trimmed().toUpper() : QString();
+        if (fila <= 0 || columna != kPeriodo)
+            return rt::Value(2);
+        const QString visto = texto(dw_1, fila, kPeriodo);
+        const bool cerrar = dato == QLatin1String("N") && visto == QLatin1String("S");
+        const bool abrir = dato == QLatin1String("S") && visto != QLatin1String("S");
+        if (cerrar || abrir) {
+            QPointer<rt::Object> self(this);
+            post([this, self, fila] {
+                if (!self || fila > dw_1->rowCount())
+                    return;
+                dw_1->setRow(fila);
+                triggerEvent(QStringLiteral("ue_Cambiar"));
+            });
+        }
+        return rt::Value(2);
     });
     on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
         rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, ii_topico_de_ayuda);
@@ -113,16 +147,46 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
         return rt::Value();
     });
     on(QStringLiteral("close"), [this](const rt::Args&) {
-        // Every action commits by itself; what is still pending (another window's work on the
-        // shared transaction) is committed, as the close always did.
-        if (transaccion() && dw_1->store().transObject())
-            wf_guardar(nullptr, QStringLiteral("Abrir o cerrar un período mensual"));
+        // Every action commits by itself, the states with their balances; what is still
+        // pending (another window's work on the shared transaction) is committed, as the close
+        // always did. The list itself is never saved here: a state is only changed by the
+        // close or the reopening.
+        if (rt::Transaction* t = transaccion(); t && dw_1->store().transObject()) {
+            if (!t->commit()) {
+                const QString error = f_texto_del_error(t->sqlErrText());
+                t->rollback();
+                f_mensaje(QStringLiteral("Abrir o cerrar un período mensual"),
+                          QStringLiteral("No se guardaron los cambios pendientes:\r\n") + error,
+                          1, 0, 1);
+            }
+        }
         return rt::Value();
     });
 }
 
 rt::Transaction* w_proceso_abrir_cerrar_periodos::transaccion() const {
     return f_transaccion_principal();
+}
+
+bool w_proceso_abrir_cerrar_periodos::wf_estado_vigente(long fila, const QString& visto) {
+    const QString id = texto(dw_1, fila, kId);
+    const QString nombre = texto(dw_1, fila, QStringLiteral("nombre"));
+    wf_recuperar(0);
+    long actual = 0;
+    for (long i = 1; i <= dw_1->rowCount() && actual == 0; ++i)
+        if (texto(dw_1, i, kId) == id)
+            actual = i;
+    if (actual > 0) {
+        dw_1->setRow(actual);
+        dw_1->scrollToRow(actual);
+    }
+    if (actual > 0 && texto(dw_1, actual, kPeriodo) == visto)
+        return true;
+    f_mensaje(QStringLiteral("Abrir o cerrar un período mensual"),
+              QStringLiteral("Otra estación cambió el período ") + nombre +
+                  QStringLiteral(" mientras lo veía. La lista muestra ahora los estados "
+                                 "vigentes; elija de nuevo."));
+    return false;
 }
 
 void w_proceso_abrir_cerrar_periodos::wf_recuperar(long fila) {
@@ -149,8 +213,10 @@ void w_proceso_abrir_cerrar_periodos::wf_deshacer(const QString& titulo, const Q
         t->rollback();
     dw_2->reset();
     wf_recuperar(fila);
-    f_mensaje(titulo, QStringLiteral("No se guardó ningún cambio de este período:\r\n") + texto, 1,
-              0, 1);
+    f_mensaje(titulo,
+              QStringLiteral("No se guardó ningún cambio de este período:\r\n") +
+                  f_texto_del_error(texto),
+              1, 0, 1);
 }
 
 int w_proceso_abrir_cerrar_periodos::wf_guardar(rt::DataWindow* saldos, const QString& titulo) {
@@ -221,14 +287,42 @@ int w_proceso_abrir_cerrar_periodos::wf_cerrar_periodo() {
             --k;
         s = k + 1;
     }
+    rt::Transaction* t = transaccion();
     for (long i = s; i <= r; ++i) {
         dw_2->reset();
         const QString id = texto(dw_1, i, kId);
-        st_mensaje->setText(QStringLiteral("Cerrando ") + texto(dw_1, i, QStringLiteral("nombre")));
+        const QString nombre = texto(dw_1, i, QStringLiteral("nombre"));
+        st_mensaje->setText(QStringLiteral("Cerrando ") + nombre);
         st_mensaje->repaint();
         const QString anterior = i - 1 > 0 ? texto(dw_1, i - 1, kId) : QString();
+        // The locks of the month before and of the month first, then their states as
+        // committed: another station's reopening, close or save into the month waits for this
+        // commit or is refused, and nothing it committed before is missed by the sums below.
+        const QString estado_anterior = anterior.isEmpty() ? QStringLiteral("N")
+                                                           : f_bloquear_periodo(anterior);
+        const QString estado = estado_anterior.isEmpty() ? QString() : f_bloquear_periodo(id);
+        if (estado.isEmpty()) {
+            wf_deshacer(kTituloCierre, t ? t->sqlErrText() : QString());
+            return -1;
+        }
+        if (estado == QLatin1String("N")) {
+            wf_deshacer(kTituloCierre, QStringLiteral("El período ") + nombre +
+                                           QStringLiteral(" ya fue cerrado en otra estación."));
+            return -1;
+        }
+        if (estado_anterior != QLatin1String("N")) {
+            wf_deshacer(kTituloCierre,
+                        QStringLiteral("El período anterior, ") +
+                            texto(dw_1, i - 1, QStringLiteral("nombre")) +
+                            QStringLiteral(", no está cerrado (otra estación lo abrió). Ciérrelo "
+                                           "primero."));
+            return -1;
+        }
         is_error_bd.clear();
-        if (wf_cerrar_mes(id, anterior) != 1) {
+        if (wf_cerrar_mes(id, anterior) != 1 ||
+            t->execute(kLeidoPorElCierre, {rt::Value(id)}) < 0) {
+            if (is_error_bd.isEmpty())
+                is_error_bd = t->sqlErrText();
             wf_deshacer(kTituloCierre, is_error_bd);
             return -1;
         }

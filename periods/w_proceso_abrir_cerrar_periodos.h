@@ -18,7 +18,9 @@ class Transaction;
 // reopening a month, by the administrator only, reopens every later one and deletes their
 // balances. Each month is committed on its own: a month whose balances or state cannot be
 // written is rolled back whole and the close stops there, so a closed month always has its
-// balances and an open one has none.
+// balances and an open one has none. The close of a month takes its lock and the previous
+// month's before it reads, so another station's save, close or reopening cannot slip between;
+// every action reads the list again first, and typing a state in the list runs the action.
 class w_proceso_abrir_cerrar_periodos : public rt::Window {
 public:
     w_proceso_abrir_cerrar_periodos();
@@ -50,6 +52,9 @@ private:
     // Saves the list (and dw_2 when given) and commits; on failure wf_deshacer. 1 / -1.
     int wf_guardar(rt::DataWindow* saldos, const QString& titulo);
     void wf_recuperar(long fila);
+    // Reads the list again and finds row `fila`'s month in it: true when its state is still
+    // `visto`; otherwise says so (the list now shows what is committed).
+    bool wf_estado_vigente(long fila, const QString& visto);
 
     QString is_error_bd;
 };

@@ -60,6 +60,12 @@ w_proceso_cambiar_cuenta_detalles::w_proceso_cambiar_cuenta_detalles()
         wf_recuperar();
         return rt::Value();
     });
+    // A refused save says why in the user's words (a closed month, another station's lock),
+    // once, with the save's own message.
+    dw_1->on(QStringLiteral("dberror"), [this](const rt::Args& a) {
+        is_error_bd = a.size() > 1 ? a[1].toString() : QString();
+        return rt::Value(1);
+    });
     on(QStringLiteral("ue_Cambiar"), [this](const rt::Args&) { return rt::Value(wf_cambiar()); });
     on(QStringLiteral("ue_Salvar"), [this](const rt::Args&) { return rt::Value(wf_salvar()); });
     on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {
@@ -118,6 +124,15 @@ int w_proceso_cambiar_cuenta_detalles::wf_cambiar() {
                                                                "cambió ningún detalle"));
         return -1;
     }
+    // Journal lines post to detail accounts only, as in the entry window.
+    if (f_es_cuenta_totalizadora(gs_id_empresa, codigo, gs_formato_cuenta)) {
+        f_mensaje(QStringLiteral("Cuenta contable"),
+                  QStringLiteral("La cuenta contable ") +
+                      f_formatear_cuenta(codigo, gs_formato_cuenta) +
+                      QStringLiteral(" es totalizadora. No se puede utilizar en detalles "
+                                     "contables"));
+        return -1;
+    }
     for (long fila = 1; fila <= dw_1->rowCount(); ++fila)
         dw_1->setItem(fila, QStringLiteral("idf_cuenta_contable"), rt::Value(llave));
     f_mensaje(QStringLiteral("Terminado"),
@@ -134,12 +149,17 @@ int w_proceso_cambiar_cuenta_detalles::wf_salvar() {
     rt::Transaction* t = f_transaccion_principal();
     if (!t)
         return -1;
+    is_error_bd.clear();
     if (dw_1->update(false, false) != 1) {
+        const QString texto = f_texto_del_error(is_error_bd.isEmpty() ? t->sqlErrText()
+                                                                      : is_error_bd);
         t->rollback();
+        f_mensaje(QStringLiteral("Error al guardar"),
+                  QStringLiteral("No se guardaron los cambios:\r\n") + texto, 1, 0, 1);
         return -1;
     }
     if (!t->commit()) {
-        const QString texto = t->sqlErrText();
+        const QString texto = f_texto_del_error(t->sqlErrText());
         t->rollback();
         f_mensaje(QStringLiteral("Error al guardar"),
                   QStringLiteral("No se guardaron los cambios:\r\n") + texto, 1, 0, 1);

@@ -18,7 +18,8 @@ public:
     w_proceso_cambiar_cuenta_detalles();
 
     void wf_recuperar();
-    // 1 changed; 0 nothing chosen; -1 the code names no account of the company.
+    // 1 changed; 0 nothing chosen; -1 the code names no account of the company, or a summary
+    // account.
     int wf_cambiar();
     // 1 saved and committed; 0 not confirmed; -1 failed (rolled back, changes kept).
     int wf_salvar();
@@ -28,4 +29,7 @@ public:
     rt::DataWindow* dw_1 = nullptr;
     QString is_id_periodo_mensual;
     int ii_tema_ayuda = 0;
+
+private:
+    QString is_error_bd;
 };

@@ -601,9 +601,24 @@ bool f_escribir_archivo_de_empresa(rt::Transaction& t, const QString& id_empresa
                        : f_escribir_tvq(ruta, orden, datos, error);
 }
 
+// The whole company goes (or comes from its file) in this transaction, closed months with
+// their stored balances: the database's guard of closed months lets it pass, for it only.
+static bool empresaEntera(rt::Transaction& t, const QString& id_empresa, QString* error) {
+    rt::Value puesto;
+    if (t.selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                    "'TVQ_EMPRESA_ENTERA', ?) from rdb$database"),
+                     {rt::Value(id_empresa)}, {&puesto}) != 0) {
+        *error = t.sqlErrText();
+        return false;
+    }
+    return true;
+}
+
 bool f_borrar_filas_de_empresa(rt::Transaction& t, const QString& id_empresa, QString* error) {
     const QList<TablaDeEmpresa> tablas = f_tablas_de_empresa(t, error);
     if (tablas.isEmpty())
+        return false;
+    if (!empresaEntera(t, id_empresa, error))
         return false;
     // References that go forward are cut first, so every delete finds its children gone.
     for (const TablaDeEmpresa& tabla : tablas) {
@@ -763,6 +778,8 @@ int f_importar_archivo_de_empresa(const QString& ruta, char tipo) {
         if (!f_borrar_filas_de_empresa(*t, id, &error))
             return fallar(*t, error);
     }
+    if (!empresaEntera(*t, id, &error))
+        return fallar(*t, error);
 
     struct Pendiente {
         const TablaLeida* tabla;

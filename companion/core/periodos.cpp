@@ -1,5 +1,8 @@
 #include "companion/core/periodos.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include "companion/core/globals.h"
 #include "companion/core/nombres_y_tasas.h"
 #include "runtime/core/expression.h"
@@ -65,4 +68,30 @@ long long f_ultima_secuencia_en_periodo(const QString& id_periodo) {
 
 bool f_es_ctrl_q(const rt::Args& a) {
     return a.size() > 1 && a[0].toInt() == 'Q' && (a[1].toInt() & 2);
+}
+
+QString f_texto_del_error(const QString& texto_bd) {
+    const QStringList lineas = texto_bd.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // A user exception is formatted "exception N", its name, its message, then where it came
+    // from ("At procedure ...", "At trigger ...").
+    if (lineas.size() >= 3 && lineas[0].trimmed().startsWith(QLatin1String("exception ")))
+        return lineas[2].trimmed().remove(QRegularExpression(QStringLiteral("^-")));
+    if (texto_bd.contains(QLatin1String("update conflicts with concurrent update")) ||
+        texto_bd.contains(QLatin1String("lock conflict on no wait transaction")) ||
+        texto_bd.contains(QLatin1String("lock time-out on wait transaction")) ||
+        texto_bd.startsWith(QLatin1String("deadlock")))
+        return QStringLiteral("Otra estación está cambiando los mismos datos en este momento. "
+                              "Intente de nuevo.");
+    return texto_bd;
+}
+
+QString f_bloquear_periodo(const QString& id_periodo) {
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t)
+        return QString();
+    rt::Value estado;
+    if (t->selectInto(QStringLiteral("select periodo_abierto from sp_bloquear_periodo(?)"),
+                      {rt::Value(id_periodo)}, {&estado}) != 0)
+        return QString();
+    return estado.isNull() ? QStringLiteral("S") : estado.toString().trimmed();
 }

@@ -34,3 +34,10 @@ long long f_ultima_secuencia_en_periodo(const QString& id_periodo);
 // True for Ctrl+Q in a "key" event's arguments (key, modifier flags): the period windows'
 // close key.
 bool f_es_ctrl_q(const rt::Args& argumentos);
+// What a database refusal says to the user: the message of the program's own exception (a
+// closed month, an amount over the cap) without the engine's frame around it; a conflict with
+// another station's transaction in Spanish; any other text as the database gave it.
+QString f_texto_del_error(const QString& texto_bd);
+// The month's row lock for the rest of the main transaction and its state as committed ("S",
+// "N", or "" when it was not read; the database's text is then in the transaction).
+QString f_bloquear_periodo(const QString& id_periodo);

@@ -32,6 +32,9 @@ BEGIN
               WHERE p.idf_periodo_mensual = :anterior) x
         GROUP BY x.cta;
         UPDATE periodos_mensuales SET periodo_abierto = 'N' WHERE id_periodo_mensual = :pm;
+        -- The documents were written in this same transaction and its close read them: the
+        -- commit's check of closed months has nothing to refuse in this one.
+        DELETE FROM periodos_escritos WHERE idf_periodo_mensual = :pm;
         -- The month's movement totals folded, as the close leaves them.
         EXECUTE PROCEDURE sp_plegar_movimientos(:e, :pm) RETURNING_VALUES :leidas, :escritas;
         anterior = pm;

@@ -61,9 +61,10 @@ protected:
         TiposTest::SetUp();
         if (HasFatalFailure())
             return;
+        // An open month: a closed one takes no documents.
         periodo = scalar("select first 1 pm.id_periodo_mensual from periodos_mensuales pm join "
                          "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
-                         "where pa.idf_empresa = ?",
+                         "where pa.idf_empresa = ? and pm.periodo_abierto = 'S'",
                          {demo})
                       .toString();
         ASSERT_FALSE(periodo.isEmpty());

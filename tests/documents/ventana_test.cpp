@@ -74,6 +74,52 @@ TEST_F(Ventana, ConUnDocumentoLoCargaSinPreguntar) {
     EXPECT_EQ(v->dw_2->rowCount(), 2);
 }
 
+// A document of a closed month opens to be read: its lists take no typing, the hint strip
+// says why, and a change made anyway is refused by the database.
+TEST_F(Ventana, UnDocumentoDeUnMesCerradoSeAbreSoloParaLeer) {
+    ASSERT_TRUE(abrir(7, "PD"));
+    const QString abierto = documentoGuardado("De julio");
+    rt::Value cerrado;
+    ASSERT_EQ(tr().selectInto("select min(id_documento_contable) from documentos_contables "
+                              "where idf_periodo_mensual = ?",
+                              {periodo(3)}, {&cerrado}),
+              0);
+    tr().commit();
+    struct Caso {
+        QString doc;
+        const char* soloLectura;
+        bool aviso;
+    };
+    for (const Caso& c : {Caso{cerrado.toString(), "yes", true}, Caso{abierto, "no", false},
+                          Caso{cerrado.toString(), "yes", true}}) {
+        SCOPED_TRACE(qPrintable(c.doc));
+        ASSERT_EQ(w->wf_cargar_documento(c.doc), 1);
+        for (rt::DataWindow* dw : {w->dw_1, w->dw_2, w->dw_cxx_1, w->dw_cxx_2})
+            EXPECT_EQ(dw->describe("datawindow.readonly"), c.soloLectura);
+        EXPECT_EQ(w->dw_4->getItem(1, "hint").toString() ==
+                      QString::fromUtf8("El período 03/2024 está cerrado. Ábralo para cambiar sus "
+                                        "documentos."),
+                  c.aviso);
+    }
+    const long lineas = contar("select count(*) from detalles_de_diario where "
+                               "idf_documento_contable = ?",
+                               {cerrado});
+    w->dw_1->setItem(1, "descripcion", rt::Value(QStringLiteral("Cambiada")));
+    dialogs.allow("Error de base de datos").allow("Error");
+    EXPECT_FALSE(w->wf_salvar());
+    tr().rollback();
+    EXPECT_EQ(contar("select count(*) from documentos_contables where descripcion = 'Cambiada'"),
+              0);
+    EXPECT_EQ(contar("select count(*) from detalles_de_diario where idf_documento_contable = ?",
+                     {cerrado}),
+              lineas);
+    // A new document leaves the reading mode.
+    ASSERT_EQ(w->wf_cargar_documento(cerrado.toString()), 1);
+    w->triggerEvent("ue_nuevo");
+    rt::test::processPosted();
+    EXPECT_EQ(w->dw_1->describe("datawindow.readonly"), "no");
+}
+
 TEST_F(Ventana, UnDocumentoDeOtraEmpresaPreguntaYNoCarga) {
     rt::WindowPtr var;
     responses.on("w_seleccion_periodo_de_trabajo",

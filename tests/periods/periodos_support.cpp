@@ -87,6 +87,12 @@ void Libros::agregarAno(int ano, int periodos, int cerrados) {
 void Libros::agregarDocumento(const QString& periodo,
                               const QList<QPair<QString, QString>>& lineas) {
     const QString doc = QStringLiteral("D%1").arg(++documentos, 5, 10, QLatin1Char('0'));
+    // Books as they stood before their month was closed: a closed month takes no document, so
+    // it is opened for the load and closed again.
+    const bool cerrado = estado(periodo) == QLatin1String("N");
+    if (cerrado)
+        sql("update periodos_mensuales set periodo_abierto = 'S' where id_periodo_mensual = ?",
+            {periodo});
     sql("insert into documentos_contables (id_documento_contable, idf_documento, "
         "idf_periodo_mensual, secuencia, numero) values (?, 'T1', ?, ?, ?)",
         {doc, periodo, documentos, QString::number(documentos)});
@@ -100,6 +106,9 @@ void Libros::agregarDocumento(const QString& periodo,
              debe ? rt::Value(d) : rt::Value(rt::Decimal()),
              debe ? rt::Value(rt::Decimal()) : rt::Value(-d)});
     }
+    if (cerrado)
+        sql("update periodos_mensuales set periodo_abierto = 'N' where id_periodo_mensual = ?",
+            {periodo});
 }
 
 namespace {

@@ -30,7 +30,8 @@ protected:
     // (their balances are not stored: close them through the window).
     void agregarAno(int ano, int periodos = 13, int cerrados = 0);
     static QString mes(int ano, int correlativo);
-    // One document in the month with one line per amount (debit when positive).
+    // One document in the month with one line per amount (debit when positive); a closed month
+    // is opened for it and closed again, its stored balances left as they were.
     void agregarDocumento(const QString& periodo, const QList<QPair<QString, QString>>& lineas);
 
     // Stored rows that differ from the sum of their account's lines from the company's first

@@ -224,6 +224,44 @@ TEST_F(CambioDeCuenta, CancellingTheAccountAsksThePeriodAgainAndCancellingThatCl
     EXPECT_TRUE(var.isNull() || !var->isOpen());
 }
 
+// The chooser lists summary accounts too; lines post to detail accounts only.
+TEST_F(CambioDeCuenta, ASummaryDestinationIsRefusedAsInTheEntryWindow) {
+    sql("insert into cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
+        "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta) "
+        "values ('T', 'E1', '1', 'Activo', 1, 'T')");
+    elegir(mes(2024, 2), "A");
+    abrir();
+    destino("1");
+    dialogs.answer("es totalizadora. No se puede utilizar en detalles contables");
+    EXPECT_EQ(w->wf_cambiar(), -1);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(w->dw_1->modifiedCount(), 0);
+    // A detail account is still taken.
+    destino("1.3");
+    dialogs.answer("Terminado");
+    EXPECT_EQ(w->wf_cambiar(), 1);
+}
+
+// The month was closed at another station while its lines were listed here.
+TEST_F(CambioDeCuenta, AMonthClosedMeanwhileRefusesTheSaveInWords) {
+    elegir(mes(2024, 2), "A");
+    abrir();
+    destino("1.3");
+    dialogs.answer("Terminado");
+    ASSERT_EQ(w->wf_cambiar(), 1);
+    sql("update periodos_mensuales set periodo_abierto = 'N' where id_periodo_mensual = ?",
+        {mes(2024, 2)});
+    dialogs.answer("Confirmación", 1)
+        .answer("El período 02/2024 está cerrado. Ábralo para cambiar sus documentos.");
+    EXPECT_EQ(w->wf_salvar(), -1);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_FALSE(dialogs.last()->text.contains("exception")) << qPrintable(dialogs.last()->text);
+    tr().rollback();
+    EXPECT_EQ(lineas("A", 2), 3);
+    EXPECT_EQ(lineas("C", 2), 0);
+}
+
 // A month whose state was cleared is not closed: it is offered like an open one.
 TEST_F(CambioDeCuenta, ThePeriodPickerOffersOpenMonthsOnly) {
     sql("update periodos_mensuales set periodo_abierto = null where id_periodo_mensual = ?",

@@ -108,27 +108,33 @@ TEST_F(Anos, CancellingTheFirstYearOrTheQuestionCreatesNothing) {
 
 struct CasoSiguiente {
     const char* name;
-    QList<const char*> cortos; // nombre_corto of the years present, in year order
-    const char* esperado;      // nombre_corto of the new year
-    const char* ano;           // its ano
+    QList<const char*> anos; // ano (and nombre_corto) of the years present
+    bool descendente;        // the list sorted by year, highest first
+    const char* esperado;    // nombre_corto of the new year
+    const char* ano;         // its ano
 };
 
 class Siguiente : public Anos, public ::testing::WithParamInterface<CasoSiguiente> {};
 
-TEST_P(Siguiente, TheNextYearFollowsTheLastShortName) {
+TEST_P(Siguiente, TheNextYearFollowsTheHighestYearOfTheCompany) {
     const CasoSiguiente& c = GetParam();
     int k = 0;
-    for (const char* corto : c.cortos) {
+    for (const char* ano : c.anos) {
         sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
             "values (?, 'E1', ?, ?)",
-            {QStringLiteral("Y%1").arg(k), QStringLiteral("%1").arg(1990 + k), corto});
+            {QStringLiteral("Y%1").arg(k), ano, QString::number(QString(ano).toInt())});
         ++k;
     }
     abrir();
+    if (c.descendente) {
+        w->dw_1->setSort("ano D");
+        w->dw_1->sort();
+    }
     crear();
     EXPECT_TRUE(dialogs.wasShown(QStringLiteral("operar el año %1. ¿Es el año %1 el que pretende "
                                                 "crear?")
                                      .arg(c.esperado)));
+    EXPECT_FALSE(dialogs.wasShown("Error de base de datos"));
     EXPECT_EQ(scalar("select max(ano) from periodos_anuales where nombre_corto = ?", {c.esperado})
                   .toString(),
               c.ano);
@@ -136,20 +142,23 @@ TEST_P(Siguiente, TheNextYearFollowsTheLastShortName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numeracion, Siguiente,
-    ::testing::Values(
-        CasoSiguiente{"UltimoMasUno", {"2023", "2024"}, "2025", "2025"},
-        CasoSiguiente{"SinBuscarRepetidos", {"2025", "2024"}, "2025", "2025"},
-        CasoSiguiente{"MenorQueMil", {"998"}, "999", "0999"}),
+    ::testing::Values(CasoSiguiente{"UltimoMasUno", {"2023", "2024"}, false, "2025", "2025"},
+                      // Pinned fault: the list's last row proposed a year the company had.
+                      CasoSiguiente{"ListaDescendente", {"2023", "2024"}, true, "2025", "2025"},
+                      CasoSiguiente{"ElMayorAunqueSeaElPrimero", {"2025", "2024"}, false, "2026",
+                                    "2026"},
+                      CasoSiguiente{"MenorQueMil", {"0998"}, false, "999", "0999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Anos, AfterANonNumericShortNameTheFirstFreeYearAfterThisOneIsTaken) {
+// Years whose ano is no number: the first free year after this one.
+TEST_F(Anos, WithoutANumericYearTheFirstFreeYearAfterThisOneIsTaken) {
     const int proximo = QDate::currentDate().year() + 1;
     int k = 0;
     for (const QString& corto :
          {QString::number(proximo), QString::number(proximo + 1), QStringLiteral("Anterior")}) {
         sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
             "values (?, 'E1', ?, ?)",
-            {QStringLiteral("Y%1").arg(k), QString::number(1990 + k), corto});
+            {QStringLiteral("Y%1").arg(k), QStringLiteral("X%1").arg(k), corto});
         ++k;
     }
     abrir();
@@ -160,10 +169,13 @@ TEST_F(Anos, AfterANonNumericShortNameTheFirstFreeYearAfterThisOneIsTaken) {
               QString::number(proximo + 2));
 }
 
-TEST_F(Anos, AnExistingYearFailsWholeAndNothingStays) {
-    // 2025 exists already: the year and its periods are rolled back together, nothing stays.
+TEST_F(Anos, APeriodThatCannotBeStoredFailsWholeAndNothingStays) {
+    // Period 5 is refused: the year and its periods are rolled back together, nothing stays.
     sql("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre_corto) "
-        "values ('Y1', 'E1', '2025', '2024')");
+        "values ('Y1', 'E1', '2024', '2024')");
+    sql("create exception ex_prueba 'periodo rechazado por la prueba'");
+    sql("create trigger periodos_prueba for periodos_mensuales before insert as begin "
+        "if (new.correlativo = 5) then exception ex_prueba; end");
     abrir();
     dialogs.allow("Error de base de datos");
     crear();
@@ -255,6 +267,54 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoCierre{"PrimeroDeDiciembre", QDate(2015, 12, 1), "S", QDate(2015, 12, 31)},
                       CasoCierre{"DespuesDel22", QDate(2015, 12, 23), "S", QDate(2016, 1, 31)},
                       CasoCierre{"DoceCerrado", QDate(2015, 12, 1), "N", QDate()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CasoListaVieja {
+    const char* name;
+    const char* cambio; // committed by another station after the list was read
+    const char* aviso;
+};
+
+class ListaVieja : public Anos, public ::testing::WithParamInterface<CasoListaVieja> {};
+
+// The list shows month 12 open; the database decides.
+TEST_P(ListaVieja, PeriodThirteenIsAddedOnlyOnWhatTheDatabaseHoldsNow) {
+    const CasoListaVieja& c = GetParam();
+    agregarAno(2015, 12, 0);
+    agregarAno(2016, 12, 0);
+    abrir();
+    w->dw_1->setRow(1);
+    rt::test::processPosted();
+    ASSERT_EQ(w->dw_meses->rowCount(), 12);
+    ASSERT_EQ(w->dw_meses->store().getItemString(12, "periodo_abierto").toString(), "S");
+    rt::Transaction otra;
+    ASSERT_TRUE(otra.connect(db->params())) << qPrintable(otra.sqlErrText());
+    ASSERT_GE(otra.execute(c.cambio), 0) << qPrintable(otra.sqlErrText());
+    ASSERT_TRUE(otra.commit());
+    otra.disconnect();
+    dialogs.answer(c.aviso);
+    w->uo_barra->boton("pb_importar")->click();
+    rt::test::processPosted();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    tr().rollback();
+    EXPECT_EQ(scalar("select count(*) from periodos_mensuales where idf_periodo_anual = 'Y2015'")
+                  .toLongLong(),
+              12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtraEstacion, ListaVieja,
+    ::testing::Values(
+        CasoListaVieja{"DoceCerrado",
+                       "update periodos_mensuales set periodo_abierto = 'N' "
+                       "where id_periodo_mensual in ('M2015-01', 'M2015-02', 'M2015-03', "
+                       "'M2015-04', 'M2015-05', 'M2015-06', 'M2015-07', 'M2015-08', 'M2015-09', "
+                       "'M2015-10', 'M2015-11', 'M2015-12')",
+                       "No puedo agrega periodo 13 cuando el periodo 12 está cerrado"},
+        CasoListaVieja{"EneroSiguienteCerrado",
+                       "update periodos_mensuales set periodo_abierto = 'N' "
+                       "where id_periodo_mensual = 'M2016-01'",
+                       "hay meses posteriores cerrados"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a transaction the command stops before a key is drawn and adds nothing.

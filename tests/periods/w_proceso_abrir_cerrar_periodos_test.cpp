@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -228,13 +231,16 @@ INSTANTIATE_TEST_SUITE_P(Usuarios, AperturaTabla,
 TEST_F(Cierre, ReopenAndRecloseKeepsEveryStoredRowExact) {
     abrir();
     cerrarHasta(20);
-    // A line moved into an early month after it was closed: the reopening and the new close
-    // must rebuild every later month from it.
+    // A line changed in an early month after it was closed (books older than the database's
+    // guard, which refuses it now): the reopening and the new close must rebuild every later
+    // month from it.
+    sql("alter trigger detalles_de_diario_periodo inactive");
     sql("update detalles_de_diario set debe = debe + 0.01, cantidad = null "
         "where idf_cuenta_contable = 'A' and idf_documento_contable = "
         "(select min(id_documento_contable) from documentos_contables where idf_periodo_mensual = "
         "?)",
         {mes(2023, 2)});
+    sql("alter trigger detalles_de_diario_periodo active");
     EXPECT_GT(saldosIncorrectos(), 0); // the check can fail
     w->dw_1->setRow(2);
     dialogs.answer(kAbrir, 1);
@@ -336,6 +342,166 @@ TEST_F(Cierre, ASecondStationClosingTheSameMonthStoresNothing) {
     EXPECT_EQ(filasDeSaldo(mes(2023, 5)), suyas);
     EXPECT_EQ(w->dw_1->store().getItemString(5, "periodo_abierto").toString(), "N");
     otra.disconnect();
+}
+
+struct CasoCelda {
+    const char* name;
+    long cerrados;      // rows closed through the window beforehand
+    long fila;          // the row whose "Abierto" cell is typed into
+    const char* texto;  // what is typed
+    const char* titulo; // the question that must come, "" for none
+    int respuesta;
+    long esperados;     // closed rows afterwards
+};
+
+class CeldaTabla : public Cierre, public ::testing::WithParamInterface<CasoCelda> {};
+
+// Typing the state runs the whole close or reopening after its question; the window's close
+// stores nothing else, so a month is never "N" without its balances.
+TEST_P(CeldaTabla, TypingTheStateRunsTheCloseOrTheReopening) {
+    const CasoCelda& c = GetParam();
+    abrir();
+    // The window says how to close before anything is done.
+    EXPECT_TRUE(w->st_mensaje->text().contains("Cambiar el estado"));
+    EXPECT_TRUE(w->st_mensaje->text().contains("escriba N"));
+    if (c.cerrados > 0)
+        cerrarHasta(c.cerrados);
+    if (*c.titulo)
+        dialogs.answer(c.titulo, c.respuesta);
+    w->dw_1->setRow(c.fila);
+    w->dw_1->setColumn("periodo_abierto");
+    w->dw_1->setText(c.texto);
+    w->dw_1->acceptText();
+    rt::test::processPosted();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    if (!*c.titulo) {
+        EXPECT_FALSE(dialogs.wasShown(kCerrar) || dialogs.wasShown(kAbrir));
+    }
+    rt::close(w);
+    rt::test::processPosted();
+    tr().rollback();
+    EXPECT_EQ(cerradosEnBd(), c.esperados);
+    EXPECT_EQ(saldosIncorrectos(), 0);
+    EXPECT_EQ(saldosEnMesesAbiertos(), 0);
+    for (long i = 1; i <= c.esperados; ++i)
+        EXPECT_GT(filasDeSaldo(mes(i <= 13 ? 2023 : 2024, i <= 13 ? i : i - 13)), 0) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Celda, CeldaTabla,
+    ::testing::Values(CasoCelda{"NCierraConSusSaldos", 6, 7, "N", kCerrar, 1, 7},
+                      CasoCelda{"NMinusculaCierra", 6, 7, "n", kCerrar, 1, 7},
+                      CasoCelda{"NRechazadaNoGuardaNada", 6, 7, "N", kCerrar, 2, 6},
+                      CasoCelda{"SReabreYBorraSaldos", 6, 3, "S", kAbrir, 1, 2},
+                      CasoCelda{"SRechazadaNoCambiaNada", 6, 3, "S", kAbrir, 2, 6},
+                      CasoCelda{"ElMismoEstadoNoHaceNada", 6, 7, "S", "", 0, 6},
+                      CasoCelda{"OtroTextoNoHaceNada", 6, 7, "X", "", 0, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another station reopened months 3 onwards after this list was read: closing month 5 here
+// must not leave it closed on open months.
+TEST_F(Cierre, ACloseOnAMonthAnotherStationReopenedIsRefused) {
+    abrir();
+    cerrarHasta(4);
+    rt::Transaction otra;
+    ASSERT_TRUE(otra.connect(db->params())) << qPrintable(otra.sqlErrText());
+    ASSERT_GE(otra.execute("delete from saldos_mensuales where idf_periodo_mensual in "
+                           "('M2023-03', 'M2023-04')"),
+              0);
+    ASSERT_GE(otra.execute("update periodos_mensuales set periodo_abierto = 'S' "
+                           "where id_periodo_mensual in ('M2023-03', 'M2023-04')"),
+              0);
+    ASSERT_TRUE(otra.commit());
+    // The list still shows 1 to 4 closed: the close of 5 alone is tried as the list says.
+    w->dw_1->setRow(5);
+    dialogs.answer(kCerrar, 1).answer("no está cerrado (otra estación lo abrió)");
+    EXPECT_EQ(w->wf_cerrar_periodo(), -1);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    tr().rollback();
+    EXPECT_EQ(estado(mes(2023, 5)), "S");
+    EXPECT_EQ(filasDeSaldo(mes(2023, 5)), 0);
+    EXPECT_EQ(corridaCerrada(), 2);
+    // The action reads the list first: month 2 was reopened elsewhere after the list showed it
+    // closed, so nothing is done and the list shows it open.
+    ASSERT_GE(otra.execute("delete from saldos_mensuales where idf_periodo_mensual = 'M2023-02'"),
+              0);
+    ASSERT_GE(otra.execute("update periodos_mensuales set periodo_abierto = 'S' "
+                           "where id_periodo_mensual = 'M2023-02'"),
+              0);
+    ASSERT_TRUE(otra.commit());
+    ASSERT_EQ(w->dw_1->store().getItemString(2, "periodo_abierto").toString(), "N");
+    w->dw_1->setRow(2);
+    dialogs.answer("Otra estación cambió el período");
+    w->triggerEvent("ue_Cambiar");
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_FALSE(dialogs.wasShown(kAbrir));
+    EXPECT_EQ(w->dw_1->store().getItemString(2, "periodo_abierto").toString(), "S");
+    EXPECT_EQ(w->dw_1->getRow(), 2);
+    otra.disconnect();
+}
+
+// Two stations: one saves documents into the month while this one closes it. Each save
+// commits before the close reads or is refused after; the closed month's stored rows are its
+// lines in every round.
+TEST_F(Cierre, SavesRacingTheCloseAreInItsBalancesOrRefused) {
+    abrir();
+    for (long ronda = 1; ronda <= 5; ++ronda) {
+        SCOPED_TRACE(ronda);
+        std::atomic<bool> cerrado{false};
+        std::atomic<int> tomados{0}, rechazados{0};
+        QStringList textos;
+        const QString periodo = id(ronda);
+        std::thread estacion([&] {
+            rt::Transaction otra;
+            if (!otra.connect(db->params()))
+                return;
+            int n = 0, despues = 0;
+            while (despues < 3 && n < 400) {
+                const bool yaCerrado = cerrado.load();
+                const QString doc = QStringLiteral("R%1-%2").arg(ronda).arg(++n);
+                bool bien =
+                    otra.execute("insert into documentos_contables (id_documento_contable, "
+                                 "idf_documento, idf_periodo_mensual) values (?, 'T1', ?)",
+                                 {doc, periodo}) >= 0 &&
+                    otra.execute("insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values (?, ?, 'A', 3.25, 0)",
+                                 {doc + "-1", doc}) >= 0 &&
+                    otra.execute("insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values (?, ?, 'B', 0, 3.25)",
+                                 {doc + "-2", doc}) >= 0;
+                bien = bien && otra.commit();
+                if (bien) {
+                    ++tomados;
+                } else {
+                    ++rechazados;
+                    textos << otra.sqlErrText();
+                    otra.rollback();
+                }
+                if (yaCerrado)
+                    ++despues;
+            }
+            otra.disconnect();
+        });
+        // The close starts once the other station is saving.
+        for (int espera = 0; tomados.load() == 0 && rechazados.load() == 0 && espera < 3000;
+             ++espera)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cerrarHasta(ronda);
+        cerrado = true;
+        estacion.join();
+        EXPECT_GT(tomados.load(), 0);
+        EXPECT_GE(rechazados.load(), 3); // the saves after the close
+        for (const QString& t : textos)
+            EXPECT_TRUE(t.contains(QString::fromUtf8("está cerrado")) ||
+                        t.contains(QString::fromUtf8("está ocupado")))
+                << qPrintable(t);
+        tr().rollback();
+        EXPECT_EQ(estado(periodo), "N");
+        EXPECT_EQ(saldosIncorrectos(), 0);
+        EXPECT_EQ(movimientosIncorrectos(), 0);
+    }
 }
 
 TEST_F(Cierre, CtrlQClosesTheWindow) {
