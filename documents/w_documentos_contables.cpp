@@ -1029,6 +1029,28 @@ bool w_documentos_contables::wf_salvar() {
             }
             dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(numero));
         }
+        // A new document whose number another one of its month holds by now (a renumbering
+        // ran since it was drawn) draws again: the month's numbers are unique.
+        const int estado = estadoDeFila(dw_1, 1);
+        for (int intento = 0; t && intento < 20 &&
+                              (estado == int(rt::ItemStatus::New) ||
+                               estado == int(rt::ItemStatus::NewModified));
+             ++intento) {
+            rt::Value ocupado;
+            if (t->selectInto(QStringLiteral("select count(*) from documentos_contables "
+                                             "where idf_periodo_mensual = ? and secuencia = ? "
+                                             "and id_documento_contable <> ?"),
+                              {dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")),
+                               dw_1->getItem(1, QStringLiteral("secuencia")),
+                               dw_1->getItem(1, QStringLiteral("id_documento_contable"))},
+                              {&ocupado}) != 0 ||
+                ocupado.toLongLong() == 0)
+                break;
+            const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
+            if (numero <= 0)
+                break;
+            dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(numero));
+        }
     }
     for (long fila = 1; fila <= dw_2->rowCount(); ++fila) {
         const rt::Value cantidad = dw_2->getItem(fila, QStringLiteral("cantidad"));

@@ -379,6 +379,23 @@ TEST_F(Salvar, VariasEstacionesGuardanAlMismoTiempoSinRechazosNiRepetidos) {
               kEstaciones * kDocumentos - rechazados.load());
 }
 
+// A new document whose number another document of the month took meanwhile (a renumbering
+// since the draw) is saved under a fresh number rather than refused again and again.
+TEST_F(Salvar, UnNumeroYaOcupadoSeVuelveASacar) {
+    ASSERT_TRUE(abrir());
+    const QString otro = documentoGuardado("Ya numerado");
+    const long ocupado =
+        contar("select secuencia from documentos_contables where id_documento_contable = ?", {otro});
+    nuevoDocumento();
+    agregarLinea("610103001", "5.00", "0.00");
+    agregarLinea("110102001", "0.00", "5.00");
+    w->dw_1->setItem(1, "secuencia", rt::Value(qint64(ocupado)));
+    ASSERT_TRUE(w->wf_salvar());
+    EXPECT_GT(contar("select secuencia from documentos_contables where id_documento_contable = ?",
+                     {id()}),
+              ocupado);
+}
+
 struct OtraEstacionCase {
     const char* name;
     const char* cambios; // what the other station commits meanwhile; :d the document, :l1, :l2
