@@ -162,6 +162,8 @@ TEST_F(Renumeracion, WhileOthersSaveNoNumberIsGivenTwice) {
     abrir(feb);
     int hechas = 0;
     for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        responses.on("w_seleccion_periodo_mensual",
+                     [feb](rt::Window* v) { rt::closeWithReturn(v, rt::Value(feb)); });
         w->triggerEvent("ue_recuperar");
         rt::test::processPosted();
         dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
