@@ -258,6 +258,7 @@ private:
     // A number typed in serie_y_numero: the one document F2 would offer under it fills the row
     // (2); none or several are refused with a message (1).
     int buscarDocumentoEscrito(rt::DataWindow* dw, int lista, const QString& escrito);
+    bool ib_numero_rechazado = false; // the refusal above was told; the list's error box is not
 
     // The window closed during its open (no company): its post-open step does nothing.
     bool invalidarApertura_ = false;

@@ -99,9 +99,10 @@ void w_documentos_contables::definirEventosLista(rt::DataWindow* dw, int activo,
         return rt::Value(calcularValorDeAplicacion(dw, a.size() > 2 ? textoDe(a[2]) : QString()));
     });
     // A number refused above has said why already.
-    dw->on(QStringLiteral("itemerror"), [dw](const rt::Args& a) {
-        const QString columna = a.size() > 1 ? textoDe(a[1]) : dw->getColumnName();
-        return rt::Value(columna == QLatin1String("serie_y_numero") ? 1 : 0);
+    dw->on(QStringLiteral("itemerror"), [this](const rt::Args&) {
+        const bool dicho = ib_numero_rechazado;
+        ib_numero_rechazado = false;
+        return rt::Value(dicho ? 1 : 0);
     });
 }
 
@@ -489,6 +490,7 @@ int w_documentos_contables::buscarDocumentoEscrito(rt::DataWindow* dw, int lista
                       : QStringLiteral("Hay varios documentos por aplicar con el número «%1». "
                                        "Elíjalo de la lista con F2.")
                             .arg(buscado));
+        ib_numero_rechazado = true;
         return 1;
     }
     // The row is filled as the F2 choice fills it; the column is written here.
