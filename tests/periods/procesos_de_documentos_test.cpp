@@ -139,6 +139,7 @@ TEST_F(Renumeracion, WhileOthersSaveNoNumberIsGivenTwice) {
     const QString feb = mes(2024, 2);
     std::atomic<bool> fin{false};
     std::atomic<int> guardados{0};
+    std::atomic<int> rechazados{0};
     std::vector<std::thread> estaciones;
     for (int e = 0; e < 4; ++e)
         estaciones.emplace_back([&, e] {
@@ -154,8 +155,15 @@ TEST_F(Renumeracion, WhileOthersSaveNoNumberIsGivenTwice) {
                               {QStringLiteral("S%1-%2").arg(e).arg(i), feb, qint64(n)}) == 0 &&
                     t.commit())
                     ++guardados;
-                else
+                else {
+                    // Only the month's unique number may refuse a save here: one drawn just
+                    // before a renumbering and stored just after it can be handed out again,
+                    // and the database keeps it from being stored twice.
+                    const long long gds = t.status().gdsCode;
+                    if (gds != 335544665 && gds != 335544349)
+                        ++rechazados;
                     t.rollback();
+                }
             }
             t.disconnect();
         });
@@ -174,6 +182,7 @@ TEST_F(Renumeracion, WhileOthersSaveNoNumberIsGivenTwice) {
     for (auto& h : estaciones)
         h.join();
     EXPECT_GT(hechas, 0);
+    EXPECT_EQ(rechazados.load(), 0);
     EXPECT_EQ(scalar("select count(*) - count(distinct secuencia) from documentos_contables "
                      "where idf_periodo_mensual = ?",
                      {feb})
