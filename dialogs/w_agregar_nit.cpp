@@ -9,6 +9,7 @@
 
 #include "companion/core/documentos.h"
 #include "companion/core/f_mensaje.h"
+#include "companion/core/nit.h"
 #include "dialogs/dialogos_comunes.h"
 #include "runtime/ui/message.h"
 
@@ -49,6 +50,15 @@ int w_agregar_nit::wf_registrar() {
     const QString nombre = sle_nombre->text().trimmed();
     if (is_nit.isEmpty()) {
         f_mensaje(QStringLiteral("Error"), QStringLiteral("No hay NIT que registrar"));
+        return -1;
+    }
+    // Only a NIT with its right check digit enters the register ("CF" stands for the final
+    // consumer and carries none).
+    if (is_nit.toUpper() != QLatin1String("CF") && !f_nit_valido(is_nit)) {
+        f_mensaje(QStringLiteral("Error"),
+                  QStringLiteral("El NIT «%1» no es válido: revise el dígito verificador (el NIT "
+                                 "se escribe como 1234567-9, con K cuando el dígito es 10)")
+                      .arg(is_nit));
         return -1;
     }
     if (nombre.isEmpty()) {

@@ -190,10 +190,10 @@ QString w_salvar_datawindow_clipboard::wf_texto() {
 
     QString texto;
     if (encabezados) {
+        // The heading line names the columns, so a paste can be matched back to them.
         QStringList nombres;
         for (const Columna& c : columnas)
-            nombres << rt::neutralizedField(
-                idw_origen ? rt::exportHeading(idw_origen->store(), c.objeto) : c.objeto);
+            nombres << c.objeto;
         texto += nombres.join(QLatin1Char('\t'));
     }
     if (!idw_origen)

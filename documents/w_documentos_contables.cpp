@@ -719,8 +719,10 @@ int w_documentos_contables::wf_configurar_tipo_de_documento(const QString& tipo)
     is_cuenta_isr_credito = v("idf_cuenta_contable_isr_credito");
     ii_signo_isr = entero("signo_isr");
     ii_signo_isr_credito = entero("signo_isr_credito");
-    ii_signo_docto = entero("signo_contable");
+    ii_signo_contable = entero("signo_contable");
+    ii_signo_docto = ii_signo_contable;
     ii_descontar_isr = entero("descontar_isr");
+    ladosPorFormaFiscal();
     if (leido)
         ii_clase_documento = entero("clase_documento");
     is_cuenta_bancaria = v("idf_cuentabancaria");
@@ -954,6 +956,8 @@ bool w_documentos_contables::wf_salvar() {
                       0, 1);
             return false;
         }
+        if (!verificarEncabezadoAlSalvar())
+            return false;
         const rt::Value valor = dw_1->getItem(1, QStringLiteral("valor"));
         if (!valor.isNull())
             total = valor.toDecimal();
@@ -1642,4 +1646,31 @@ bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* 
                                  "from cuentas_contables where id_cuenta_contable = ?"),
                   {rt::Value(id_cuenta)}, {&uso, nombre});
     return !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
+}
+
+void w_documentos_contables::ladosPorFormaFiscal() {
+    // The counterpart's side is the form's: the customer is debited on a sales invoice or debit
+    // note and credited on a credit note; the supplier the other way round. For the sales forms
+    // the stored sign is the one their IVA line takes, so it cannot be read as the customer's.
+    int contraparte = 0;
+    if (is_forma_iva == QLatin1String("1") || is_forma_iva == QLatin1String("3") ||
+        is_forma_iva == QLatin1String("7"))
+        contraparte = 1;
+    else if (is_forma_iva == QLatin1String("2") || is_forma_iva == QLatin1String("6") ||
+             is_forma_iva == QLatin1String("8"))
+        contraparte = -1;
+    if (contraparte == 0)
+        return;
+    ii_signo_docto = contraparte;
+    // Withheld ISR stands beside the counterpart: the customer pays less and we hold a credit,
+    // the supplier is paid less and we owe the tax; a type with no ISR sign writes no line.
+    if (ii_signo_isr != 0)
+        ii_signo_isr = contraparte;
+    if (ii_signo_isr_credito != 0)
+        ii_signo_isr_credito = contraparte;
+    // A purchase type that withholds pays the supplier the total less the ISR.
+    const bool compra = is_forma_iva == QLatin1String("6") ||
+                        is_forma_iva == QLatin1String("7") || is_forma_iva == QLatin1String("8");
+    if (compra && !is_cuenta_isr.isEmpty() && ii_signo_isr != 0)
+        ii_descontar_isr = 1;
 }

@@ -96,6 +96,8 @@ public:
     int ii_signo_isr = 0;
     int ii_signo_isr_credito = 0;
     int ii_signo_docto = 0;
+    // The type's stored sign, as the IVA split reads it; the lines use ii_signo_docto.
+    int ii_signo_contable = 0;
     int ii_descontar_isr = 0;
     int ii_clase_documento = 0;
     QString is_cuenta_bancaria;
@@ -151,6 +153,10 @@ public:
     // Another document of the company holds this series and number (by type, IVA form or NIT
     // as the type's IVA form says); a failed look-up answers true after showing the error.
     bool wf_verificar_serie_numero(const QString& numero);
+    // The save's own checks on the header's final values: the series and number another
+    // document holds (asked again unless already taken for these values) and the counterpart's
+    // name from the register. False stops the save.
+    bool verificarEncabezadoAlSalvar();
 
     // --- journal lines the window writes (w_documentos_contables_lineas.cpp) --------------------
     QString wf_descripcion_de_linea(const QString& nit, int modo);
@@ -188,6 +194,8 @@ public:
 
 private:
     void crearControles();
+    // The sides of the automatic lines follow the type's fiscal form (read after its settings).
+    void ladosPorFormaFiscal();
     void definirEventosVentana();
     void definirEventosEncabezado();
     void definirEventosDetalle();
@@ -231,6 +239,12 @@ private:
     int validarValor(long fila, const QString& escrito);
     void ayudaEnLinea();
     void documentoDeFel();
+    // The automatic line on the account, if any, set to 0 on both sides: true when found.
+    bool ponerEnCero(const QString& id_cuenta);
+    // As wf_verificar_serie_numero, leaving out the stored document with that key.
+    bool serieNumeroRepetido(const QString& numero, const QString& excluir);
+    // The series, number, NIT and type whose repetition the user already took.
+    QString is_repetido_aceptado;
     int escribirLineaAutomatica(const QString& id_cuenta, const QString& codigo, Monto monto,
                                 const QString& descripcion, bool balancear);
     // The row status of a whole row of the primary buffer (not modified when there is none).

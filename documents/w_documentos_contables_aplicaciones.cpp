@@ -511,7 +511,10 @@ int w_documentos_contables::aplicarDocumentoCxx(int lista, const QString& id) {
         return -1;
     rt::Value serie, numero, descripcion, abierto;
     // The amount is what is still open on the document: its value less the applications of
-    // active documents stored so far.
+    // other active documents stored so far (this one's own are the list's), as a reload shows.
+    const rt::Value propio =
+        dw_1->rowCount() >= 1 ? dw_1->getItem(1, QStringLiteral("id_documento_contable"))
+                              : rt::Value::null(rt::Value::Type::String);
     t->selectInto(QStringLiteral(
                       "select d.serie, d.numero, d.descripcion, "
                       "       d.valor - coalesce((select sum(a.cantidad_aplicacion) "
@@ -519,9 +522,13 @@ int w_documentos_contables::aplicarDocumentoCxx(int lista, const QString& id) {
                       "          join documentos_contables m "
                       "            on m.id_documento_contable = a.idf_documento_aplicacion "
                       "         where a.idf_documento_aplicado = d.id_documento_contable "
+                      "           and a.idf_documento_aplicacion is distinct from ? "
                       "           and m.estado_del_documento = '1'), 0) "
                       "  from documentos_contables d where d.id_documento_contable = ?"),
-                  {rt::Value(id)}, {&serie, &numero, &descripcion, &abierto});
+                  {propio.isNull() ? rt::Value::null(rt::Value::Type::String)
+                                   : rt::Value(propio.toString().trimmed()),
+                   rt::Value(id)},
+                  {&serie, &numero, &descripcion, &abierto});
     if (t->sqlCode() != 0) {
         const QString error = t->sqlCode() == 100 ? QStringLiteral("El documento ya no existe")
                                                   : t->sqlErrText();

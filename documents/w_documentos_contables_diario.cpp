@@ -35,10 +35,12 @@ rt::Value montoNulo() {
     return rt::Value::null(rt::Value::Type::Decimal);
 }
 
-// What the amount columns can store: NUMERIC(18,2), 16 digits before the point.
+// What the amount columns can store: NUMERIC(18,2), 16 digits before the point, tested on the
+// amount in cents as it will be stored ("9999999999999999.995" would store 10^16).
 bool cabeEnMonto(const rt::Decimal& d) {
     static const rt::Decimal limite = *rt::Decimal::parse(QStringLiteral("10000000000000000"));
-    return d.abs().sub(limite).value_or(rt::Decimal()).sign() < 0;
+    const auto centavos = d.roundChecked(2);
+    return centavos && centavos->abs().sub(limite).value_or(rt::Decimal()).sign() < 0;
 }
 
 // A typed amount: the display's thousands commas allowed; nullopt when it is not a number.
@@ -173,6 +175,16 @@ int w_documentos_contables::validarLineaDeDiario(long fila, const QString& colum
                 return 1; // the item error names the amount
         }
         const QString otro = columna == kDebe ? kHaber : kDebe;
+        if (v)
+            v = v->round(2);
+        if (v && v->sign() < 0) {
+            // A negative amount is the other side's: debe and haber are never negative.
+            const rt::Decimal positivo = -*v;
+            dw_2->setItem(fila, otro, rt::Value(positivo));
+            dw_2->setItem(fila, columna, montoNulo());
+            dw_2->setItem(fila, kCantidad, rt::Value(otro == kDebe ? positivo : *v));
+            return 2;
+        }
         if (v)
             dw_2->setItem(fila, kCantidad, rt::Value(columna == kDebe ? *v : -*v));
         else

@@ -119,7 +119,18 @@ QString elegir(const QString& clase) {
     return rt::message().stringParm;
 }
 
-// Asks to register an unknown NIT and, on "Si", opens its registration; false on "No".
+// Series, number, NIT and type of the header: what a repeated document is told by.
+QString claveDeRepetido(rt::DataWindow* dw, long fila, const QString& numero,
+                        const QString& tipo) {
+    const rt::Value serie = dw->getItem(fila, QStringLiteral("serie"));
+    const rt::Value nit = dw->getItem(fila, QStringLiteral("nit"));
+    return (serie.isNull() ? QStringLiteral("\x01") : serie.toString()) + QLatin1Char('\x1f') +
+           numero + QLatin1Char('\x1f') + (nit.isNull() ? QString() : nit.toString()) +
+           QLatin1Char('\x1f') + tipo;
+}
+
+// Asks to register an unknown NIT and, on "Si", opens its registration; false on "No" or when
+// the registration was closed without adding it.
 bool ofrecerRegistrarNit(const QString& nit) {
     const int r = f_pregunta_con_opciones(QStringLiteral("NIT '") + nit +
                                               QStringLiteral("' no encontrado. ¿Desea agregarlo?"),
@@ -128,7 +139,8 @@ bool ofrecerRegistrarNit(const QString& nit) {
         return false;
     rt::WindowPtr ventana;
     rt::openWithParm(ventana, rt::Value(nit), QStringLiteral("w_agregar_nit"));
-    return true;
+    // Closed without adding it counts as "No": the question is not asked again.
+    return f_existe_nit(nit);
 }
 
 } // namespace
@@ -210,6 +222,8 @@ int w_documentos_contables::validarNumero(long fila, const QString& escrito) {
         const int r = f_pregunta_con_opciones(QStringLiteral("El documento ya existe"),
                                               QStringLiteral("Ingresarlo"),
                                               QStringLiteral("Cancelar"), 2);
+        if (r == 1)
+            is_repetido_aceptado = claveDeRepetido(dw_1, fila, escrito, is_tipo_documento);
         if (r == 2) {
             ib_mostrar_error_de_item = false;
             dw_1->setText(QStringLiteral(""));
@@ -222,7 +236,55 @@ int w_documentos_contables::validarNumero(long fila, const QString& escrito) {
     return 0;
 }
 
+bool w_documentos_contables::verificarEncabezadoAlSalvar() {
+    if (dw_1->rowCount() < 1)
+        return true;
+    const long fila = 1;
+    const rt::Value numeroLeido = dw_1->getItem(fila, QStringLiteral("numero"));
+    const QString numero = textoDe(numeroLeido);
+    const rt::Value id = dw_1->getItem(fila, QStringLiteral("id_documento_contable"));
+    const int estado = estadoDeFila(dw_1, fila);
+    const bool nuevo =
+        estado == int(rt::ItemStatus::New) || estado == int(rt::ItemStatus::NewModified);
+    const auto cambiada = [&](const char* columna) {
+        const int c = dw_1->store().columnNumber(QString::fromLatin1(columna));
+        return c > 0 && dw_1->getItemStatus(fila, c) == rt::ItemStatus::DataModified;
+    };
+    // Whatever order the fields were typed in, the values saved are checked once more.
+    if (!numero.isEmpty() &&
+        (nuevo || cambiada("serie") || cambiada("numero") || cambiada("nit"))) {
+        const QString clave = claveDeRepetido(dw_1, fila, numero, is_tipo_documento);
+        const long actual = dw_1->getRow();
+        dw_1->setRow(fila);
+        const bool repetido =
+            clave != is_repetido_aceptado &&
+            serieNumeroRepetido(numero, id.isNull() ? QString() : id.toString().trimmed());
+        dw_1->setRow(actual > 0 ? actual : fila);
+        if (repetido) {
+            const int r = f_pregunta_con_opciones(QStringLiteral("El documento ya existe"),
+                                                  QStringLiteral("Ingresarlo"),
+                                                  QStringLiteral("Cancelar"), 2);
+            if (r != 1)
+                return false;
+            is_repetido_aceptado = clave;
+        }
+    }
+    // The counterpart's name as registered, when the header holds none.
+    const QString nit = textoDe(dw_1->getItem(fila, QStringLiteral("nit"))).trimmed();
+    if (!nit.isEmpty() && nit != QLatin1String("CF") &&
+        textoDe(dw_1->getItem(fila, QStringLiteral("nombre"))).trimmed().isEmpty()) {
+        const QString nombre = f_nombre_de_nit(nit);
+        if (!nombre.isEmpty())
+            dw_1->setItem(fila, QStringLiteral("nombre"), rt::Value(nombre.left(150)));
+    }
+    return true;
+}
+
 bool w_documentos_contables::wf_verificar_serie_numero(const QString& numero) {
+    return serieNumeroRepetido(numero, QString());
+}
+
+bool w_documentos_contables::serieNumeroRepetido(const QString& numero, const QString& excluir) {
     rt::Transaction* t = transaccion();
     if (!t)
         return false;
@@ -261,6 +323,10 @@ bool w_documentos_contables::wf_verificar_serie_numero(const QString& numero) {
                                                          : rt::Value(nit.toString())};
     }
     params += serieYNumero;
+    if (!excluir.isEmpty()) {
+        sql += QStringLiteral(" and id_documento_contable <> ?");
+        params << rt::Value(excluir);
+    }
     rt::Value cuenta;
     const int rc = t->selectInto(sql, params, {&cuenta});
     if (rc < 0) {
@@ -379,12 +445,13 @@ int w_documentos_contables::validarNit(long fila, const QString& escrito) {
         nit == QLatin1String("CF") ? QStringLiteral("") : f_nombre_de_nit(nit);
     dw_1->setItem(fila, QStringLiteral("nit_cxx"), rt::Value(nit));
     QPointer<rt::DataWindow> dw(dw_1);
-    if (esUnoDe(is_forma_iva, {"1", "2", "3"})) {
-        post([dw, fila, nombre] {
-            if (dw && fila <= dw->rowCount())
-                dw->setItem(fila, QStringLiteral("nombre"), rt::Value(nombre));
-        });
-    } else if (esUnoDe(is_forma_iva, {"6", "7", "8"}) &&
+    // The counterpart's registered name follows the NIT on every form, purchases and receipts
+    // too, so the stored document names whom it was with.
+    post([dw, fila, nombre] {
+        if (dw && fila <= dw->rowCount())
+            dw->setItem(fila, QStringLiteral("nombre"), rt::Value(nombre));
+    });
+    if (esUnoDe(is_forma_iva, {"6", "7", "8"}) &&
                f_nit_pequeno_contribuyente(nit) == QLatin1String("S")) {
         dw_1->setItem(fila, QStringLiteral("tipo_fiscal"), rt::Value(QStringLiteral("DTE:FAPE")));
     }
@@ -422,23 +489,34 @@ int w_documentos_contables::validarValor(long fila, const QString& escrito) {
         const Monto divisor = sumar(entero(1), proporcion);
         // A rate of -100 leaves nothing to divide by: the document is split as one without IVA.
         if (divisor && !divisor->isZero()) {
-            base = entre(restar(restar(total, otros), exportaciones), divisor);
-            iva = por(base, proporcion);
+            // The base in cents and the IVA the rest, as the IVA books split the stored total.
+            const Monto gravado = restar(restar(total, otros), exportaciones);
+            const Monto cociente = entre(gravado, divisor);
+            base = cociente ? Monto(cociente->round(2)) : std::nullopt;
+            iva = restar(gravado, base);
             signoIva = esUnoDe(forma, {"2", "6", "8"}) ? 1 : -1;
         }
     }
 
+    // The brackets in force on the document's date, the period's when it has none yet.
+    const rt::Value fechaLeida = dw_1->getItem(1, QStringLiteral("fecha"));
+    QDate fecha = fechaLeida.isNull() ? QDate() : fechaLeida.toDate();
+    if (!fecha.isValid())
+        fecha = id_fecha_periodo;
     Monto retencion = entero(0);
     if (formaEn(forma, "1234") && ii_clase_documento != 4) {
         if (!is_cuenta_isr.isEmpty() && forma == QLatin1String("1"))
-            retencion = f_retencion_isr_del_periodo(is_id_periodo_mensual, nit, base);
+            retencion = f_retencion_isr_del_periodo(is_id_periodo_mensual, nit, base, fecha);
     } else {
-        retencion = f_retencion_isr_por_nit(nit, base);
+        retencion = f_retencion_isr_por_nit(nit, base, fecha);
     }
+    // Withheld in cents, as the header stores it: the lines carry what is stored.
+    if (retencion)
+        retencion = retencion->round(2);
 
     const QString descripcion = wf_descripcion_de_linea(nit, 2);
     const Monto signoDocto = entero(ii_signo_docto);
-    const Monto documento = ii_descontar_isr == 1 && forma == QLatin1String("6")
+    const Monto documento = ii_descontar_isr == 1 && esUnoDe(forma, {"6", "7", "8"})
                                 ? por(restar(total, retencion), signoDocto)
                                 : por(total, signoDocto);
     wf_linea_automatica_documento(documento, descripcion);
@@ -616,7 +694,7 @@ void w_documentos_contables::ayudaEnLinea() {
         structdef_parametros_iva parametros;
         parametros.dw_documento = dw_1;
         parametros.nit_documento = textoDe(dw_1->getItem(fila, QStringLiteral("nit")));
-        parametros.forma_iva = short(ii_signo_docto);
+        parametros.forma_iva = short(ii_signo_contable);
         parametros.periodo = is_id_periodo_mensual;
         dw_1->setItem(1, QStringLiteral("valor"), valorDe(textoADecimal(dw_1->getText())));
         rt::message().stringParm = QString();

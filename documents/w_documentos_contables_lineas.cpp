@@ -23,11 +23,6 @@ QString codigoDeCuenta(const QString& id) {
     return codigo.isEmpty() ? QString() : codigo;
 }
 
-const rt::Decimal& centavo() {
-    static const rt::Decimal c = rt::Decimal::fromMantissa(1, 2);
-    return c;
-}
-
 } // namespace
 
 QString w_documentos_contables::wf_descripcion_de_linea(const QString& nit, int modo) {
@@ -92,23 +87,50 @@ int w_documentos_contables::escribirLineaAutomatica(const QString& id_cuenta,
     }
     if (balancear) {
         // The line takes what brings the entry's open difference to zero.
+        // Summed in exact decimals: through a double the cents go past 15 digits.
         const rt::Value presente = dw_2->getItem(fila, QStringLiteral("cantidad"));
         const rt::Decimal actual = presente.isNull() ? rt::Decimal() : presente.toDecimal();
-        const auto diferencia =
-            dw_2->store().evaluate(QStringLiteral("por_aplicar_cargos"), fila);
-        const rt::Decimal abierta = diferencia && !diferencia->isNull()
-                                        ? rt::Decimal::fromDouble(diferencia->toDouble())
-                                        : rt::Decimal();
-        monto = actual.sub(abierta);
+        std::optional<rt::Decimal> abierta = rt::Decimal();
+        for (long i = 1; abierta && i <= dw_2->rowCount(); ++i) {
+            const rt::Value d = dw_2->getItem(i, QStringLiteral("debe"));
+            const rt::Value h = dw_2->getItem(i, QStringLiteral("haber"));
+            if (!d.isNull())
+                abierta = abierta->add(d.toDecimal());
+            if (abierta && !h.isNull())
+                abierta = abierta->sub(h.toDecimal());
+        }
+        monto = abierta ? actual.sub(*abierta) : std::nullopt;
     }
+    // One side carries the amount and the other 0, so a line whose sign changed moves over
+    // whole and cantidad stays debe - haber.
     const rt::Value v = monto ? rt::Value(*monto) : rt::Value::null(rt::Value::Type::Decimal);
+    const rt::Value cero = rt::Value(rt::Decimal::fromMantissa(0, 2));
     dw_2->setItem(fila, QStringLiteral("cantidad"), v);
-    if (monto && monto->sign() > 0)
+    if (monto && monto->sign() > 0) {
         dw_2->setItem(fila, QStringLiteral("debe"), v);
-    else
+        dw_2->setItem(fila, QStringLiteral("haber"), cero);
+    } else {
         dw_2->setItem(fila, QStringLiteral("haber"),
                       monto ? rt::Value(-*monto) : rt::Value::null(rt::Value::Type::Decimal));
+        dw_2->setItem(fila, QStringLiteral("debe"), cero);
+    }
     return 1;
+}
+
+bool w_documentos_contables::ponerEnCero(const QString& id_cuenta) {
+    // A line the amount no longer reaches keeps no stale amount.
+    if (id_cuenta.isEmpty() || dw_2->rowCount() < 1)
+        return false;
+    const long fila = dw_2->find(QStringLiteral("cuenta_contable='") +
+                                     rt::escapeForExpression(id_cuenta) + QStringLiteral("'"),
+                                 1, dw_2->rowCount());
+    if (fila < 1)
+        return false;
+    const rt::Value cero = rt::Value(rt::Decimal::fromMantissa(0, 2));
+    dw_2->setItem(fila, QStringLiteral("cantidad"), cero);
+    dw_2->setItem(fila, QStringLiteral("debe"), cero);
+    dw_2->setItem(fila, QStringLiteral("haber"), cero);
+    return true;
 }
 
 int w_documentos_contables::wf_linea_automatica_iva(Monto base, Monto monto,
@@ -127,8 +149,11 @@ int w_documentos_contables::wf_linea_automatica_iva(Monto base, Monto monto,
     }
     if (monto)
         monto = monto->mul(tasa);
-    if (monto && monto->abs() <= centavo())
+    if (monto && monto->round(2).isZero())
+        {
+        ponerEnCero(is_cuenta_iva);
         return 1;
+    }
     const QString codigo = codigoDeCuenta(is_cuenta_iva);
     if (codigo.isNull())
         return -1;
@@ -149,8 +174,11 @@ int w_documentos_contables::wf_linea_automatica_isr(const QString& id_cuenta, Mo
     const QString codigo = codigoDeCuenta(id_cuenta);
     if (codigo.isEmpty())
         return 0;
-    if (monto && monto->abs() < centavo())
+    // Only what rounds to nothing in cents is left out, as the header stores the retention.
+    if (monto && monto->round(2).isZero()) {
+        ponerEnCero(id_cuenta);
         return 0;
+    }
     return escribirLineaAutomatica(id_cuenta, codigo, monto, descripcion, false);
 }
 

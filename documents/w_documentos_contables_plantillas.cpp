@@ -57,6 +57,16 @@ bool leer(rt::DataStore& ds, const QString& objeto, rt::Transaction* t, const QS
     return false;
 }
 
+// The line's cantidad and its one side (the other empty, as a typed line leaves it): debe and
+// haber are never negative, and a line whose sign changed keeps no amount on its old side.
+void ponerLados(rt::DataWindow* dw_2, long fila, const rt::Decimal& cantidad) {
+    const rt::Value vacio = rt::Value::null(rt::Value::Type::Decimal);
+    const bool debe = cantidad.sign() > 0;
+    dw_2->setItem(fila, QStringLiteral("cantidad"), rt::Value(cantidad));
+    dw_2->setItem(fila, QStringLiteral("debe"), debe ? rt::Value(cantidad) : vacio);
+    dw_2->setItem(fila, QStringLiteral("haber"), debe ? vacio : rt::Value(-cantidad));
+}
+
 // Appends the stored lines of `ds` (d_copia_de_detalles_contables) to the journal, each amount
 // the stored one times `factor` rounded to cents; the last appended from the last stored line
 // takes the entry's open difference. `descripcion` null keeps each line's own description;
@@ -87,9 +97,7 @@ void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& f
         dw_2->setItem(fila, QStringLiteral("cuenta"), ds.getItem(i, QStringLiteral("cuenta")));
         // Cents, so that the stored lines balance to the cent.
         const rt::Decimal escalado = monto.mul(factor).value_or(monto).round(2);
-        dw_2->setItem(fila, QStringLiteral("cantidad"), rt::Value(escalado));
-        dw_2->setItem(fila, monto.sign() > 0 ? QStringLiteral("debe") : QStringLiteral("haber"),
-                      rt::Value(escalado.abs()));
+        ponerLados(dw_2, fila, escalado);
         if (i < total)
             continue;
         const auto abierta = dw_2->store().evaluate(QStringLiteral("por_aplicar_cargos"), 1);
@@ -97,11 +105,8 @@ void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& f
             abierta && !abierta->isNull() ? abierta->toDecimal() : rt::Decimal();
         if (diferencia.isZero())
             continue;
-        const QString lado = diferencia.sign() > 0 ? QStringLiteral("haber") : QStringLiteral("debe");
-        const rt::Decimal presente = decimalDe(dw_2->getItem(fila, lado));
-        dw_2->setItem(fila, lado, rt::Value(presente.add(diferencia.abs()).value_or(presente)));
-        dw_2->setItem(fila, QStringLiteral("cantidad"),
-                      rt::Value(escalado.sub(diferencia).value_or(escalado)));
+        // The last line takes the difference; it may change side, never keep two.
+        ponerLados(dw_2, fila, escalado.sub(diferencia).value_or(escalado));
     }
     dw_2->setRedraw(true);
     dw_2->scrollToRow(dw_2->rowCount());

@@ -258,7 +258,8 @@ std::optional<rt::Decimal> f_tasa_iva_del_periodo(const QString& id_periodo_mens
 
 std::optional<rt::Decimal> f_retencion_isr_del_periodo(const QString& id_periodo_mensual,
                                                        const QString& nit,
-                                                       const std::optional<rt::Decimal>& base) {
+                                                       const std::optional<rt::Decimal>& base,
+                                                       const QDate& fecha) {
     if (!base)
         return std::nullopt;
     const rt::Decimal cero = rt::Decimal::fromMantissa(0, 2);
@@ -279,15 +280,18 @@ std::optional<rt::Decimal> f_retencion_isr_del_periodo(const QString& id_periodo
             r = r->div(rt::Decimal::fromMantissa(100, 0));
         return r ? *r : cero;
     }
-    return retencionPorTabla(t, regimenDeNit(t, nit), mes.toDate(), *base);
+    return retencionPorTabla(t, regimenDeNit(t, nit), fecha.isValid() ? fecha : mes.toDate(),
+                             *base);
 }
 
 std::optional<rt::Decimal> f_retencion_isr_por_nit(const QString& nit,
-                                                   const std::optional<rt::Decimal>& base) {
+                                                   const std::optional<rt::Decimal>& base,
+                                                   const QDate& fecha) {
     if (!base)
         return std::nullopt;
     rt::Transaction* t = f_transaccion_principal();
-    return retencionPorTabla(t, regimenDeNit(t, nit), QDate::currentDate(), *base);
+    return retencionPorTabla(t, regimenDeNit(t, nit),
+                             fecha.isValid() ? fecha : QDate::currentDate(), *base);
 }
 
 std::optional<long long> f_ultimo_numero_de_documento(const QString& id_documento,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include <optional>
 
 #include <QString>
@@ -57,15 +59,17 @@ QString f_nombre_de_nit(const QString& nit);
 // The IVA percentage of the monthly period's fiscal year (12 means 12 %); nullopt when unknown.
 std::optional<rt::Decimal> f_tasa_iva_del_periodo(const QString& id_periodo_mensual);
 // The ISR withheld on a base in the period: the year's fixed rate when its withholding format
-// is "FIJO", else the brackets of the NIT's regime in force on the period's date. 0 when none
-// applies; nullopt for a null base.
+// is "FIJO", else the brackets of the NIT's regime in force on the document's date (the
+// period's first day when none is given). 0 when none applies; nullopt for a null base.
 std::optional<rt::Decimal> f_retencion_isr_del_periodo(const QString& id_periodo_mensual,
                                                        const QString& nit,
-                                                       const std::optional<rt::Decimal>& base);
-// The ISR withheld on a base by the brackets of the NIT's regime in force today; 0 for a NIT
-// without regime; nullopt for a null base.
+                                                       const std::optional<rt::Decimal>& base,
+                                                       const QDate& fecha = QDate());
+// The ISR withheld on a base by the brackets of the NIT's regime in force on the document's
+// date (today when none is given); 0 for a NIT without regime; nullopt for a null base.
 std::optional<rt::Decimal> f_retencion_isr_por_nit(const QString& nit,
-                                                   const std::optional<rt::Decimal>& base);
+                                                   const std::optional<rt::Decimal>& base,
+                                                   const QDate& fecha = QDate());
 // The highest all-digit number stored for the document type and series (a null series matches
 // documents without series); nullopt when there is none.
 std::optional<long long> f_ultimo_numero_de_documento(const QString& id_documento,

@@ -37,14 +37,48 @@ bool n_calculo_factura_especial::of_cargar_tasas(rt::Transaction* t, const QStri
         if (auto d = decimalDe(iva); d && d->sign() > 0)
             tasa_iva = *d;
     }
-    // The brackets of the latest table in force at the date.
+    // The company's regime is its NIT's in the register; a company without one reads the
+    // only regime there is, and with several it cannot tell which.
+    QString regimen;
+    {
+        rt::Value r = rt::Value::null(rt::Value::Type::String);
+        t->selectInto(QStringLiteral("select n.regimen_isr from empresas e "
+                                     "join nits n on n.nit = e.nit where e.id_empresa = ?"),
+                      {id_empresa}, {&r});
+        if (t->sqlCode() < 0) {
+            if (error)
+                *error = t->sqlErrText();
+            return false;
+        }
+        regimen = r.isNull() ? QString() : r.toString().trimmed();
+        if (regimen.isEmpty()) {
+            rt::Value n, unico;
+            t->selectInto(QStringLiteral("select count(distinct regimen_isr), max(regimen_isr) "
+                                         "from tablas_retencion_isr where vigente_desde <= ?"),
+                          {rt::Value(fecha)}, {&n, &unico});
+            if (t->sqlCode() < 0) {
+                if (error)
+                    *error = t->sqlErrText();
+                return false;
+            }
+            if (n.toLongLong() > 1) {
+                if (error)
+                    *error = QStringLiteral("Hay tablas de retención del ISR de varios regímenes: "
+                                            "registre el régimen de ISR del NIT de la empresa");
+                return false;
+            }
+            regimen = unico.isNull() ? QString() : unico.toString().trimmed();
+        }
+    }
+    // The brackets of the regime's latest table in force at the date.
     rt::Statement c(*t,
                     QStringLiteral("select limite_inferior, limite_superior, importe_fijo, tasa "
-                                   "from tablas_retencion_isr where vigente_desde = "
+                                   "from tablas_retencion_isr where regimen_isr = ? "
+                                   "and vigente_desde = "
                                    "(select max(vigente_desde) from tablas_retencion_isr "
-                                   " where vigente_desde <= ?) "
+                                   " where regimen_isr = ? and vigente_desde <= ?) "
                                    "order by limite_inferior"));
-    if (c.open({rt::Value(fecha)}) < 0) {
+    if (c.open({rt::Value(regimen), rt::Value(regimen), rt::Value(fecha)}) < 0) {
         if (error)
             *error = t->sqlErrText();
         return false;

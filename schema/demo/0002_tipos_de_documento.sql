@@ -35,7 +35,7 @@ EXECUTE BLOCK AS
             IIF(:base STARTING WITH 'C', IIF(:base = 'CB', 1, -1), 0),
             IIF(:base STARTING WITH 'P', IIF(:base = 'PB', 1, -1), 0),
             IIF(:base = 'XX', 0, IIF(RIGHT(:base, 1) = 'B', 1, -1)), 0,
-            IIF(:isr IS NULL, 0, -1), IIF(:isr_credito IS NULL, 0, 1), 0, :base, 'XX',
+            IIF(:isr IS NULL, 0, -1), IIF(:isr_credito IS NULL, 0, 1), IIF(:isr IS NULL, 0, 1), :base, 'XX',
             (SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = :e AND cuenta = :docto), (SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = :e AND cuenta = :iva),
             (SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = :e AND cuenta = :isr_credito), (SELECT id_cuenta_contable FROM cuentas_contables WHERE idf_empresa = :e AND cuenta = :isr), :banco,
             (SELECT id_sucursal FROM sucursales WHERE idf_empresa = :e AND sucursal = '01'),
@@ -66,9 +66,9 @@ BEGIN
         '110301001', NULL, '210202001', NULL, 'DTE:FACT', 16768477, 'Compras');
     EXECUTE PROCEDURE tipo(e, 'NCC', 'Nota de crédito de proveedor', '7', 'NC', 1, 'PA',
         '210101001', '110301001', NULL, '210202001', NULL, 'DTE:NCRE', 15132415, 'Compras');
-    EXECUTE PROCEDURE tipo(e, 'RC', 'Recibo de caja', '0', '', 0, 'CA', '110102001', NULL,
+    EXECUTE PROCEDURE tipo(e, 'RC', 'Recibo de caja', '0', '', 1, 'CA', '110102001', NULL,
         NULL, NULL, banco, NULL, 14745568, 'Bancos');
-    EXECUTE PROCEDURE tipo(e, 'CH', 'Cheque / pago', '0', '', 0, 'PA', '110102001', NULL,
+    EXECUTE PROCEDURE tipo(e, 'CH', 'Cheque / pago', '0', '', -1, 'PA', '110102001', NULL,
         NULL, NULL, banco, NULL, 16764108, 'Bancos');
     EXECUTE PROCEDURE tipo(e, 'PD', 'Partida de diario', '0', '', 0, 'XX', NULL, NULL, NULL,
         NULL, NULL, NULL, 16777215, 'Diario');

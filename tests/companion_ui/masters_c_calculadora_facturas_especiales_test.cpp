@@ -101,6 +101,35 @@ TEST_F(Calculo, WithoutABracketTableItRefusesToCompute) {
     EXPECT_TRUE(error.contains("No hay una tabla de retención del ISR")) << qPrintable(error);
 }
 
+// A second regime's table, later than the company's, changes nothing of the company's result;
+// a company without a regime of its own among several cannot tell which to use.
+TEST_F(Calculo, OtroRegimenNoCambiaElResultadoDeLaEmpresa) {
+    tr().execute("insert into tablas_retencion_isr (id_tabla_retencion_isr, regimen_isr, "
+                 "vigente_desde, limite_inferior, limite_superior, importe_fijo, tasa) "
+                 "values (gen_id(gen_llaves, 1), 'OTRO', ?, 0, null, 0, 25)",
+                 {QDate(2024, 3, 1)});
+    tr().execute("merge into nits n using (select nit, nombre from empresas "
+                 "where id_empresa = ?) e on n.nit = e.nit "
+                 "when matched then update set regimen_isr = 'RET' "
+                 "when not matched then insert (nit, nombre, regimen_isr) "
+                 "values (e.nit, e.nombre, 'RET')",
+                 {demo});
+    ASSERT_TRUE(tr().commit()) << qPrintable(tr().sqlErrText());
+    QString error;
+    ASSERT_TRUE(calculo.of_cargar_tasas(&tr(), demo, QDate(2024, 5, 10), &error))
+        << qPrintable(error);
+    const auto r = calculo.of_desde_bruto(d("1120.00"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->isr, d("50.00"));
+
+    tr().execute("update nits set regimen_isr = null where nit = "
+                 "(select nit from empresas where id_empresa = ?)",
+                 {demo});
+    ASSERT_TRUE(tr().commit());
+    EXPECT_FALSE(calculo.of_cargar_tasas(&tr(), demo, QDate(2024, 5, 10), &error));
+    EXPECT_TRUE(error.contains("varios regímenes")) << qPrintable(error);
+}
+
 class Ventana : public masters_c::MastersCTest {
 protected:
     void SetUp() override {

@@ -773,6 +773,30 @@ TEST_F(Guardado, AmbasListasVuelvenSeparadasYUnaFilaBorradaDesaparece) {
     EXPECT_EQ(aplicaciones("2"), 0);
 }
 
+// The row's "Total" is the open amount of the applied document when it is picked and after a
+// reload alike: its value less what other documents applied, this one's own left out.
+TEST_F(Guardado, ElTotalDeLaFilaEsLoPendienteAlElegirYAlRecargar) {
+    f1 = factura("A", "1", "100.00", "1234567-8");
+    aplicado(f1, "40.00");
+    w->dw_1->setItem(1, "valor", dec("60"));
+    agregarLinea("110102001", "60.00", "0.00");
+    agregarLinea("110201001", "0.00", "60.00");
+    const long f = fila(1);
+    ASSERT_EQ(w->wf_aplicar_documento_cxx_1(f1), 1);
+    EXPECT_EQ(dinero(lista(1)->getItem(f, "aplicado_valor")), "60.00");
+    lista(1)->setItem(f, "cantidad_aplicacion", dec("60"));
+    lista(1)->setItem(f, "valor", dec("60"));
+    ASSERT_TRUE(w->wf_salvar());
+    const QString doc = texto(w->dw_1->getItem(1, "id_documento_contable"));
+    w->wf_cargar_documento(doc);
+    ASSERT_EQ(lista(1)->rowCount(), 1);
+    EXPECT_EQ(dinero(lista(1)->getItem(1, "aplicado_valor")), "60.00");
+    // Picked again from the stored document, the same figure.
+    lista(1)->setRow(1);
+    ASSERT_EQ(w->wf_aplicar_documento_cxx_1(f1), 1);
+    EXPECT_EQ(dinero(lista(1)->getItem(1, "aplicado_valor")), "60.00");
+}
+
 TEST_F(Guardado, UnaEscrituraFallidaDeLaLista2NoGuardaNada) {
     f1 = factura("A", "1", "100.00", "1234567-8");
     preparar("NO-EXISTE");

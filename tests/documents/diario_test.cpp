@@ -222,6 +222,45 @@ TEST_F(Diario, LosMontosSeExcluyenYDanLaCantidadConSigno) {
     EXPECT_EQ(importe(f, "haber"), "(null)");
 }
 
+// A negative amount is the other side's, positive: debe and haber never hold a negative, and
+// the entry's debits and credits are not understated.
+struct LadoCase {
+    const char* name;
+    const char* columna;
+    const char* escrito;
+    const char* debe;
+    const char* haber;
+    const char* cantidad;
+};
+
+class MontoConSigno : public Diario, public ::testing::WithParamInterface<LadoCase> {};
+
+TEST_P(MontoConSigno, VaAlLadoQueLeCorresponde) {
+    const LadoCase& c = GetParam();
+    ASSERT_TRUE(preparar());
+    const long f = w->dw_2->triggerEvent("ue_agregar_fila").toInt();
+    en(f, c.columna, c.escrito);
+    ASSERT_EQ(w->dw_2->acceptText(), 1);
+    EXPECT_EQ(importe(f, "debe"), c.debe);
+    EXPECT_EQ(importe(f, "haber"), c.haber);
+    EXPECT_EQ(importe(f, "cantidad"), c.cantidad);
+    // F5 then balances it with a line on the other side, not a negative one beside it.
+    const long otra = w->dw_2->triggerEvent("ue_agregar_fila").toInt();
+    rt::test::processPosted();
+    en(otra, "debe");
+    tecla(F(5));
+    rt::test::processPosted();
+    const QString otro = QString::fromLatin1(c.cantidad).startsWith('-') ? "debe" : "haber";
+    EXPECT_EQ(importe(otra, otro.toLatin1().constData()), "10.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signos, MontoConSigno,
+    ::testing::Values(LadoCase{"debe_negativo", "debe", "-10", "(null)", "10.00", "-10.00"},
+                      LadoCase{"haber_negativo", "haber", "-10.00", "10.00", "(null)", "10.00"},
+                      LadoCase{"debe_positivo", "debe", "10", "10.00", "(null)", "10.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CuentaCase {
     const char* name;
     const char* codigo;
@@ -285,7 +324,8 @@ TEST_F(Diario, UnMontoDeSesionAnteriorBloqueadaSeRechazaYVuelveElGuardado) {
 TEST_F(Diario, UnMontoQueNoEsNumeroOExcedeElTamanoSeRechazaConMensaje) {
     ASSERT_TRUE(preparar());
     const long f = w->dw_2->triggerEvent("ue_agregar_fila").toInt();
-    for (const char* malo : {"abc", "12345678901234567"}) {
+    // The limit holds for the amount in cents as stored: .995 would round up to 10^16.
+    for (const char* malo : {"abc", "12345678901234567", "9999999999999999.995"}) {
         dialogs.answer(QStringLiteral("El monto ") + malo);
         en(f, "debe", QString::fromLatin1(malo));
         EXPECT_EQ(w->dw_2->acceptText(), -1) << malo;
@@ -293,7 +333,10 @@ TEST_F(Diario, UnMontoQueNoEsNumeroOExcedeElTamanoSeRechazaConMensaje) {
         EXPECT_EQ(importe(f, "debe"), "(null)") << malo;
         w->dw_2->setItem(f, "debe", rt::Value::null(rt::Value::Type::Decimal));
     }
-    EXPECT_EQ(dialogs.count("no es válido"), 2);
+    EXPECT_EQ(dialogs.count("no es válido"), 3);
+    en(f, "debe", "9999999999999999.99");
+    EXPECT_EQ(w->dw_2->acceptText(), 1);
+    EXPECT_EQ(importe(f, "debe"), "9999999999999999.99");
 }
 
 // An amount written the other way round ("2,50", "1.234,56") is refused with the data window's

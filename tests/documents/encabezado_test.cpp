@@ -187,6 +187,59 @@ INSTANTIATE_TEST_SUITE_P(Respuestas, Duplicado,
                                            DuplicadoCase{"cancelar", 2, -1, kNulo, "fecha"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The save checks the final series, number and NIT once more, whatever order they were typed
+// in, and stores the counterpart's registered name.
+struct RepetidoAlSalvarCase {
+    const char* name;
+    bool nit_primero;       // the NIT typed before the number: the number's check sees it
+    const char* numero;
+    QList<int> respuestas;  // the option questions, in order
+    bool salvado;
+};
+
+class RepetidoAlSalvar : public EncabezadoTest,
+                         public ::testing::WithParamInterface<RepetidoAlSalvarCase> {};
+
+TEST_P(RepetidoAlSalvar, LaVerificacionCorreConLosValoresFinales) {
+    const RepetidoAlSalvarCase& c = GetParam();
+    guardado("FCO", "6", "ZZ", "777", "6047319-3");
+    ASSERT_TRUE(nuevo("FCO"));
+    w->dw_1->setItem(1, "descripcion", rt::Value(QString("Compra")));
+    for (int r : c.respuestas)
+        opcion(r);
+    ASSERT_EQ(escribir("serie", "ZZ"), 1);
+    if (c.nit_primero)
+        ASSERT_EQ(escribir("nit", "6047319-3"), 1);
+    ASSERT_EQ(escribir("numero", c.numero), 1);
+    if (!c.nit_primero)
+        ASSERT_EQ(escribir("nit", "6047319-3"), 1);
+    // A name emptied by hand: the save takes the registered one.
+    w->dw_1->setItem(1, "nombre", rt::Value::null(rt::Value::Type::String));
+    EXPECT_EQ(w->wf_salvar(), c.salvado);
+    EXPECT_EQ(preguntas.size(), c.respuestas.size());
+    for (const QString& p : preguntas)
+        EXPECT_EQ(p, "El documento ya existe");
+    EXPECT_EQ(contar("select count(*) from documentos_contables where serie = 'ZZ' and "
+                     "numero = ? and nit = '6047319-3'",
+                     {QString(c.numero)}),
+              (QString(c.numero) == "777" ? 1 : 0) + (c.salvado ? 1 : 0));
+    if (c.salvado)
+        EXPECT_EQ(contar("select count(*) from documentos_contables where id_documento_contable "
+                         "= ? and nombre = 'Importadora Centroamericana'",
+                         {w->dw_1->getItem(1, "id_documento_contable")}),
+                  1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordenes, RepetidoAlSalvar,
+    ::testing::Values(
+        RepetidoAlSalvarCase{"numero_antes_cancelar", false, "777", {2}, false},
+        RepetidoAlSalvarCase{"numero_antes_ingresarlo", false, "777", {1}, true},
+        // Taken while typing: the save does not ask again for the same values.
+        RepetidoAlSalvarCase{"nit_antes_ya_aceptado", true, "777", {1}, true},
+        RepetidoAlSalvarCase{"otro_numero", false, "778", {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EncabezadoTest, F5EnNumeroProponeElSiguienteDeLaSerie) {
     ASSERT_TRUE(nuevo("FCO"));
     guardado("FCO", "6", "A", "41", "6047319-3");
@@ -291,12 +344,17 @@ TEST_P(Nit, NormalizaBuscaYRegistra) {
     w->dw_1->setItem(1, "tipo_fiscal", rt::Value(QString("DTE:FACT")));
     for (int r : c.respuestas)
         opcion(r);
+    const bool digitoMalo = QString(c.name).startsWith("digito");
+    if (digitoMalo)
+        dialogs.answer("revise el dígito verificador");
     if (c.registrar)
         responses.on("w_agregar_nit", [&c](rt::Window* v) {
             auto* a = static_cast<w_agregar_nit*>(v);
             if (c.registrar > 0) {
                 a->sle_nombre->setText("Proveedor Nuevo");
-                a->wf_registrar();
+                // Refused, the window stays open: the user closes it.
+                if (a->wf_registrar() != 1)
+                    rt::close(v);
             } else {
                 rt::close(v);
             }
@@ -311,16 +369,21 @@ TEST_P(Nit, NormalizaBuscaYRegistra) {
     EXPECT_EQ(valor("nit_cxx"), c.nit_cxx);
     EXPECT_EQ(valor("nombre"), c.nombre);
     EXPECT_EQ(valor("tipo_fiscal"), c.tipo_fiscal);
+    if (digitoMalo) {
+        EXPECT_EQ(dialogs.count("revise el dígito verificador"), 1);
+        EXPECT_EQ(contar("select count(*) from nits where nit = ?", {QString(c.escrito)}), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Nit,
     ::testing::Values(
         NitCase{"asterisco_venta", "FV", "S", "*", {}, 0, 1, "CF", "CF", "", "DTE:FACT"},
-        NitCase{"diagonal_compra", "FCO", "S", "/", {}, 0, 1, "VARIOS", "VARIOS", kNulo,
+        // On purchases too the name follows the NIT's registered one.
+        NitCase{"diagonal_compra", "FCO", "S", "/", {}, 0, 1, "VARIOS", "VARIOS", "Varios",
                 "DTE:FACT"},
         NitCase{"minusculas_pequeno_compra", "FCO", "S", "6630217-k", {}, 0, 1, "6630217-K",
-                "6630217-K", kNulo, "DTE:FAPE"},
+                "6630217-K", "Librería y Papelería Sofía", "DTE:FAPE"},
         NitCase{"blancos_venta", "FV", "S", "  7361205-7 ", {}, 0, 1, "7361205-7", "7361205-7",
                 "Distribuidora El Quetzal", "DTE:FACT"},
         NitCase{"empresa_no", "FCO", "S", "5829417-1", {2}, 0, -1, "4402981-0", "ANTES", kNulo,
@@ -328,11 +391,17 @@ INSTANTIATE_TEST_SUITE_P(
         NitCase{"vacio_obligatorio", "FCO", "S", "", {}, 0, -1, "4402981-0", "ANTES", kNulo,
                 "DTE:FACT"},
         NitCase{"vacio_libre", "CH", "N", "", {}, 0, 1, kNulo, "ANTES", kNulo, "DTE:FACT"},
-        NitCase{"no_registrado_no", "FCO", "S", "1234567-1", {2}, 0, -1, "4402981-0", "ANTES",
+        NitCase{"no_registrado_no", "FCO", "S", "1234567-9", {2}, 0, -1, "4402981-0", "ANTES",
                 kNulo, "DTE:FACT"},
-        NitCase{"no_registrado_se_registra", "FV", "S", "1234567-1", {1}, 1, 1, "1234567-1",
-                "1234567-1", "Proveedor Nuevo", "DTE:FACT"},
-        NitCase{"registro_cerrado_pregunta_de_nuevo", "FCO", "S", "1234567-1", {1, 2}, -1, -1,
+        NitCase{"no_registrado_se_registra", "FV", "S", "1234567-9", {1}, 1, 1, "1234567-9",
+                "1234567-9", "Proveedor Nuevo", "DTE:FACT"},
+        NitCase{"no_registrado_compra_lleva_el_nombre", "FCO", "S", "1234567-9", {1}, 1, 1,
+                "1234567-9", "1234567-9", "Proveedor Nuevo", "DTE:FACT"},
+        // Closing the registration without adding counts as "No": asked once, not again.
+        NitCase{"registro_cerrado_cuenta_como_no", "FCO", "S", "1234567-9", {1}, -1, -1,
+                "4402981-0", "ANTES", kNulo, "DTE:FACT"},
+        // A wrong check digit never enters the register; the window stays open until closed.
+        NitCase{"digito_verificador_malo_no_se_registra", "FV", "S", "1234567-8", {1}, 1, -1,
                 "4402981-0", "ANTES", kNulo, "DTE:FACT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -379,7 +448,7 @@ TEST_F(EncabezadoTest, ElNitDelChequeVaAlLibradoYElCxxSoloSeRegistra) {
     w->is_usa_librado = "2";
     EXPECT_EQ(escribir("nit", "6047319-3"), 1);
     EXPECT_EQ(valor("librado"), "Importadora Centroamericana");
-    EXPECT_EQ(valor("nombre"), kNulo);
+    EXPECT_EQ(valor("nombre"), "Importadora Centroamericana");
 
     // The application NITs are only checked and registered.
     opcion(1);
@@ -387,12 +456,12 @@ TEST_F(EncabezadoTest, ElNitDelChequeVaAlLibradoYElCxxSoloSeRegistra) {
         static_cast<w_agregar_nit*>(v)->sle_nombre->setText("Cliente de paso");
         static_cast<w_agregar_nit*>(v)->wf_registrar();
     });
-    EXPECT_EQ(escribir("nit_cxx", " 2222222-2 "), 1);
-    EXPECT_EQ(valor("nit_cxx"), "2222222-2");
-    EXPECT_EQ(preguntas, QStringList{"NIT '2222222-2' no encontrado. ¿Desea agregarlo?"});
-    EXPECT_EQ(f_nombre_de_nit("2222222-2"), "Cliente de paso");
+    EXPECT_EQ(escribir("nit_cxx", " 2222222-7 "), 1);
+    EXPECT_EQ(valor("nit_cxx"), "2222222-7");
+    EXPECT_EQ(preguntas, QStringList{"NIT '2222222-7' no encontrado. ¿Desea agregarlo?"});
+    EXPECT_EQ(f_nombre_de_nit("2222222-7"), "Cliente de paso");
     // Registered in a transaction of its own: the window's transaction holds nothing.
-    EXPECT_EQ(contar("select count(*) from nits where nit = '2222222-2'"), 1);
+    EXPECT_EQ(contar("select count(*) from nits where nit = '2222222-7'"), 1);
 }
 
 class NitConCaracteresInvisibles : public EncabezadoTest,

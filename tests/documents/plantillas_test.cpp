@@ -148,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
         EscalaCase{"presente_en_medio_se_salta", "", "100",
                    "110101001:40 110101002:60 110102001:-100", "110101002:60",
                    "110101002 60.00 0.00 60.00|110101001 40.00 - 40.00|110102001 - 100.00 -100.00"},
-        // A single line is also the last: it balances the lines already there.
+        // A single line is also the last: it balances the lines already there, on one side.
         EscalaCase{"una_linea_cuadra_lo_presente", "", "100", "110102001:-100", "110101001:30",
-                   "110101001 30.00 0.00 30.00|110102001 70.00 100.00 -30.00"},
+                   "110101001 30.00 0.00 30.00|110102001 - 30.00 -30.00"},
         // Two template lines on one account: the second finds the first.
         EscalaCase{"cuenta_repetida", "", "100", "110101001:50 110101001:50 110102001:-100", "",
-                   "110101001 50.00 - 50.00|110102001 50.00 100.00 -50.00"}),
+                   "110101001 50.00 - 50.00|110102001 - 50.00 -50.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlantillasTest, LasLineasTomanLaDescripcionDelEncabezadoYLaCuentaDeLaPlantilla) {
@@ -486,8 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "110101001:40",
                   "110101001 40.00 0.00 40.00|110101001 100.00 - 100.00|"
                   "110102001 - 140.00 -140.00"},
-        CopiaCase{"ultima_deudora_toma_el_haber", "", "100", "110102001:-30 110101001:100",
-                  "", "110102001 - 30.00 -30.00|110101001 100.00 70.00 30.00"},
+        // The last line takes the difference and keeps one side.
+        CopiaCase{"ultima_deudora_queda_de_un_lado", "", "100", "110102001:-30 110101001:100",
+                  "", "110102001 - 30.00 -30.00|110101001 30.00 - 30.00"},
         CopiaCase{"cantidad_cero_es_haber", "", "0", "110101001:0", "", "110101001 - 0.00 0.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -300,10 +300,10 @@ TEST_F(Formato, TrialBalanceSummaryAccountsAreBoldAndNamesIndentedByLevel) {
     auto* w = dynamic_cast<wr_reporte_definido*>(abrir("wr_balance_de_saldos"));
     rt::test::processPosted();
     ASSERT_GT(w->dw_1->rowCount(), 0);
-    std::map<QString, int> pesos; // by use of the account
+    std::map<QString, int> pesos; // by kind of account
     std::map<long long, int> x;   // of the name by level
     for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
-        const QString uso = w->dw_1->getItem(r, "uso_de_la_cuenta").toString();
+        const QString uso = w->dw_1->getItem(r, "tipo").toString();
         const int peso = prop(w, "cuenta", "font.weight", r).toInt();
         if (pesos.count(uso))
             EXPECT_EQ(pesos[uso], peso) << r;

@@ -159,6 +159,44 @@ TEST_F(Movimientos, EveryStoredLineIsDebitMinusCredit) {
               rt::Decimal(100));
 }
 
+// A negative side, whatever wrote it, is stored on the other side as positive; cantidad and
+// the month's totals keep the same net.
+struct LadoNegativo {
+    const char* nombre;
+    int debe, haber;
+    int debeGuardado, haberGuardado;
+};
+
+class LadosNoNegativos : public Movimientos, public ::testing::WithParamInterface<LadoNegativo> {};
+
+TEST_P(LadosNoNegativos, UnLadoNegativoPasaAlOtro) {
+    const LadoNegativo& c = GetParam();
+    linea("L3", "D1", "E1-C1", c.debe, c.haber);
+    ASSERT_TRUE(t().commit());
+    rt::Value debe, haber, cantidad;
+    ASSERT_EQ(t().selectInto("select debe, haber, cantidad from detalles_de_diario "
+                             "where id_detalle_de_diario = 'L3'",
+                             {}, {&debe, &haber, &cantidad}),
+              0);
+    EXPECT_EQ(debe.toDecimal(), rt::Decimal(c.debeGuardado));
+    EXPECT_EQ(haber.toDecimal(), rt::Decimal(c.haberGuardado));
+    EXPECT_EQ(cantidad.toDecimal(), rt::Decimal(c.debe - c.haber));
+    // An update that writes a negative side moves it the same way.
+    ASSERT_TRUE(exec(t(), "update detalles_de_diario set debe = -debe, haber = -haber "
+                          "where id_detalle_de_diario = 'L3'"));
+    ASSERT_TRUE(t().commit());
+    EXPECT_EQ(scalar(t(), "select min(minvalue(debe, haber)) from detalles_de_diario").toDecimal()
+                  .sign(),
+              0);
+    EXPECT_EQ(diferencias(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lados, LadosNoNegativos,
+                         ::testing::Values(LadoNegativo{"debe_negativo", -10, 0, 0, 10},
+                                           LadoNegativo{"haber_negativo", 0, -10, 10, 0},
+                                           LadoNegativo{"ambos_negativos", -10, -4, 0, 6}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Movimientos, TheFoldLeavesOneRowPerAccountWithTheSameSums) {
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(exec(t(), "update detalles_de_diario set debe = debe + 1, haber = haber "
