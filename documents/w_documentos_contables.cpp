@@ -1010,6 +1010,47 @@ bool w_documentos_contables::wf_salvar() {
                 return false;
             }
         }
+        // Every line posts to an account: one without it would leave the ledgers short of its
+        // amount while the entry still counts it.
+        for (long fila = 1; fila <= dw_2->rowCount(); ++fila) {
+            const rt::Value cuenta = dw_2->getItem(fila, QStringLiteral("cuenta_contable"));
+            if (cuenta.isNull() || cuenta.toString().trimmed().isEmpty()) {
+                f_mensaje(QStringLiteral("Error"),
+                          QStringLiteral("La línea %1 del diario no tiene cuenta contable. No se "
+                                         "han salvado los cambios")
+                              .arg(fila));
+                return false;
+            }
+        }
+        // An application names the document it applies to; a new row that names none and
+        // applies nothing was only opened and is dropped.
+        for (rt::DataWindow* lista : {dw_cxx_1, dw_cxx_2}) {
+            for (long fila = lista->rowCount(); fila >= 1; --fila) {
+                const int estado = estadoDeFila(lista, fila);
+                if (estado == int(rt::ItemStatus::NotModified) ||
+                    estado == int(rt::ItemStatus::New))
+                    continue;
+                const rt::Value aplicado =
+                    lista->getItem(fila, QStringLiteral("idf_documento_aplicado"));
+                if (!aplicado.isNull() && !aplicado.toString().trimmed().isEmpty())
+                    continue;
+                const auto cero = [&](const char* columna) {
+                    const rt::Value v = lista->getItem(fila, QString::fromLatin1(columna));
+                    return v.isNull() || v.toDecimal().isZero();
+                };
+                if (estado == int(rt::ItemStatus::NewModified) && cero("cantidad_aplicacion") &&
+                    cero("valor")) {
+                    lista->deleteRow(fila);
+                    continue;
+                }
+                f_mensaje(QStringLiteral("Error"),
+                          QStringLiteral("La aplicación %1 de la lista %2 no indica el documento "
+                                         "aplicado. No se han salvado los cambios")
+                              .arg(fila)
+                              .arg(lista == dw_cxx_1 ? 1 : 2));
+                return false;
+            }
+        }
         if (dw_1->getItem(1, QStringLiteral("secuencia")).isNull()) {
             const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
             if (numero <= 0) {
@@ -1022,6 +1063,28 @@ bool w_documentos_contables::wf_salvar() {
                     t->rollback();
                 return false;
             }
+            dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(numero));
+        }
+        // A new document whose number another one of its month holds by now (a renumbering
+        // ran since it was drawn) draws again: the month's numbers are unique.
+        const int estado = estadoDeFila(dw_1, 1);
+        for (int intento = 0; t && intento < 20 &&
+                              (estado == int(rt::ItemStatus::New) ||
+                               estado == int(rt::ItemStatus::NewModified));
+             ++intento) {
+            rt::Value ocupado;
+            if (t->selectInto(QStringLiteral("select count(*) from documentos_contables "
+                                             "where idf_periodo_mensual = ? and secuencia = ? "
+                                             "and id_documento_contable <> ?"),
+                              {dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")),
+                               dw_1->getItem(1, QStringLiteral("secuencia")),
+                               dw_1->getItem(1, QStringLiteral("id_documento_contable"))},
+                              {&ocupado}) != 0 ||
+                ocupado.toLongLong() == 0)
+                break;
+            const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
+            if (numero <= 0)
+                break;
             dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(numero));
         }
     }
@@ -1069,6 +1132,13 @@ bool w_documentos_contables::wf_salvar() {
             return false;
         }
     }
+    // The balance rule once more, on what the transaction is about to commit: lines another
+    // station added or changed since they were read count too, and an entry that would not
+    // balance is not stored at all.
+    if (t && dw_1->rowCount() >= 1 && !wf_asiento_guardado_cuadra(t)) {
+        t->rollback();
+        return false;
+    }
     // The statuses are cleared only once the commit holds, so a failed commit saves again.
     if (!t || !t->commit()) {
         // A month closed meanwhile at another station refuses the commit in its own words.
@@ -1082,6 +1152,30 @@ bool w_documentos_contables::wf_salvar() {
     for (rt::DataWindow* dw : {dw_1, dw_2, dw_cxx_1, dw_cxx_2})
         dw->resetUpdate();
     return true;
+}
+
+bool w_documentos_contables::wf_asiento_guardado_cuadra(rt::Transaction* t) {
+    const rt::Value id = dw_1->getItem(1, QStringLiteral("id_documento_contable"));
+    rt::Value debe, haber, cantidad, sin_cuenta;
+    if (t->selectInto(QStringLiteral("select coalesce(sum(coalesce(debe, 0)), 0), "
+                                     "coalesce(sum(coalesce(haber, 0)), 0), "
+                                     "coalesce(sum(coalesce(cantidad, 0)), 0), "
+                                     "count(*) - count(idf_cuenta_contable) "
+                                     "from detalles_de_diario where idf_documento_contable = ?"),
+                      {id}, {&debe, &haber, &cantidad, &sin_cuenta}) != 0) {
+        f_mensaje(QStringLiteral("Error"),
+                  QStringLiteral("No se pudo comprobar el asiento guardado:\n") + t->sqlErrText(),
+                  1, 0, 1);
+        return false;
+    }
+    const rt::Decimal d = debe.toDecimal(), h = haber.toDecimal(), c = cantidad.toDecimal();
+    const auto neto = d.sub(h);
+    if (d.compare(h) == 0 && neto && c.compare(*neto) == 0 && sin_cuenta.toLongLong() == 0)
+        return true;
+    f_mensaje(QStringLiteral("Error"),
+              QStringLiteral("El asiento contable guardado no cuadra: otro usuario cambió sus "
+                             "líneas desde que se leyeron. No se han salvado los cambios"));
+    return false;
 }
 
 // --- loading, voiding, state --------------------------------------------------------------------

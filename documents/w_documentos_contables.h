@@ -130,6 +130,9 @@ public:
 
     // --- the document ---------------------------------------------------------------------------
     bool wf_salvar();
+    // The stored lines of the header's document inside the save's transaction: Σ debe = Σ haber,
+    // Σ cantidad = Σ (debe − haber), every line with its account. Says why when not.
+    bool wf_asiento_guardado_cuadra(rt::Transaction* t);
     int wf_cargar_documento(const QString& id_documento);
     void wf_anular(bool pregunta_reduccion);
     bool wf_estado_es(const QString& estado);
@@ -266,6 +269,10 @@ private:
     void seleccionarDocumentoCxx(int lista);
     void proponerPorAplicar(rt::DataWindow* dw);
     int aplicarDocumentoCxx(int lista, const QString& id);
+    // A number typed in serie_y_numero: the one document F2 would offer under it fills the row
+    // (2); none or several are refused with a message (1).
+    int buscarDocumentoEscrito(rt::DataWindow* dw, int lista, const QString& escrito);
+    bool ib_numero_rechazado = false; // the refusal above was told; the list's error box is not
 
     // The window closed during its open (no company): its post-open step does nothing.
     bool invalidarApertura_ = false;

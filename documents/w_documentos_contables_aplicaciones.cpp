@@ -92,8 +92,17 @@ void w_documentos_contables::definirEventosLista(rt::DataWindow* dw, int activo,
     });
     dw->on(QStringLiteral("ue_eliminar_fila"),
            [this, dw](const rt::Args&) { return rt::Value(eliminarFilaDeLista(dw)); });
-    dw->on(QStringLiteral("itemchanged"), [this, dw](const rt::Args& a) {
+    dw->on(QStringLiteral("itemchanged"), [this, dw, lista](const rt::Args& a) {
+        if (a.size() > 1 && textoDe(a[1]) == QLatin1String("serie_y_numero"))
+            return rt::Value(buscarDocumentoEscrito(dw, lista, a.size() > 2 ? textoDe(a[2])
+                                                                           : QString()));
         return rt::Value(calcularValorDeAplicacion(dw, a.size() > 2 ? textoDe(a[2]) : QString()));
+    });
+    // A number refused above has said why already.
+    dw->on(QStringLiteral("itemerror"), [this](const rt::Args&) {
+        const bool dicho = ib_numero_rechazado;
+        ib_numero_rechazado = false;
+        return rt::Value(dicho ? 1 : 0);
     });
 }
 
@@ -435,6 +444,57 @@ void w_documentos_contables::proponerPorAplicar(rt::DataWindow* dw) {
     dw->triggerEvent(QStringLiteral("itemchanged"),
                      {rt::Value(qint64(fila)), rt::Value(QStringLiteral("cantidad_aplicacion")),
                       rt::Value(texto)});
+}
+
+int w_documentos_contables::buscarDocumentoEscrito(rt::DataWindow* dw, int lista,
+                                                   const QString& escrito) {
+    const long fila = dw->getRow();
+    const QString buscado = escrito.trimmed();
+    if (fila < 1 || fila > dw->rowCount())
+        return 0;
+    if (buscado.isEmpty()) {
+        // No number, no document: the row applies to nothing until one is chosen.
+        dw->setItem(fila, QStringLiteral("idf_documento_aplicado"),
+                    rt::Value::null(rt::Value::Type::String));
+        dw->setItem(fila, QStringLiteral("aplicado_descripcion"),
+                    rt::Value::null(rt::Value::Type::String));
+        dw->setItem(fila, QStringLiteral("aplicado_valor"),
+                    rt::Value::null(rt::Value::Type::Decimal));
+        return 0;
+    }
+    // The same documents F2 offers: the party's open base documents up to the header's date.
+    const QString p = wf_parametro_seleccion_cxx(lista);
+    QDate fecha = QDate::fromString(p.mid(2, 10), QStringLiteral("dd/MM/yyyy"));
+    if (!fecha.isValid())
+        fecha = QDate(2099, 12, 31);
+    rt::DataStore ds;
+    ds.setDataObject(QStringLiteral("d_w_seleccion_documento_cxx"));
+    ds.setTransObject(transaccion());
+    ds.retrieve({rt::Value(gs_id_empresa), rt::Value(p.left(1)),
+                 rt::Value(p.mid(1, 1) + QLatin1Char('B')), rt::Value(fecha),
+                 rt::Value(p.mid(12).trimmed())});
+    QStringList hallados;
+    for (long r = 1; r <= ds.rowCount(); ++r) {
+        const QString serie = textoDe(ds.getItem(r, QStringLiteral("serie"))).trimmed();
+        const QString numero = textoDe(ds.getItem(r, QStringLiteral("numero"))).trimmed();
+        const QString texto = serie.isEmpty() ? numero : serie + QLatin1Char('-') + numero;
+        if (texto.compare(buscado, Qt::CaseInsensitive) == 0)
+            hallados << textoDe(ds.getItem(r, QStringLiteral("id_documento_contable")));
+    }
+    if (hallados.size() != 1) {
+        f_mensaje(QStringLiteral("Error"),
+                  hallados.isEmpty()
+                      ? QStringLiteral("No hay un documento por aplicar con el número «%1». "
+                                       "Elíjalo de la lista con F2.")
+                            .arg(buscado)
+                      : QStringLiteral("Hay varios documentos por aplicar con el número «%1». "
+                                       "Elíjalo de la lista con F2.")
+                            .arg(buscado));
+        ib_numero_rechazado = true;
+        return 1;
+    }
+    // The row is filled as the F2 choice fills it; the column is written here.
+    return aplicarDocumentoCxx(lista, hallados.first()) == 1 ? 2 : 1;
 }
 
 int w_documentos_contables::wf_aplicar_documento_cxx_1(const QString& id) {

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "companion/core/documentos.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/periodos.h"
@@ -15,7 +16,21 @@ namespace {
 const QString kAlerta = QStringLiteral("Alerta");
 // The period's counter of document numbers is the last number given.
 const QString kSecuencia = QStringLiteral(
-    "update periodos_mensuales set sq_doctos_en_periodo = ? where id_periodo_mensual = ?");
+    "update periodos_mensuales set sq_doctos_en_periodo = "
+    "  (select coalesce(max(secuencia), 0) from documentos_contables "
+    "    where idf_periodo_mensual = ?) "
+    " where id_periodo_mensual = ?");
+const QString kBloqueo = QStringLiteral(
+    "update periodos_mensuales set sq_doctos_en_periodo = sq_doctos_en_periodo "
+    " where id_periodo_mensual = ?");
+const QString kAparcar = QStringLiteral(
+    "update documentos_contables set secuencia = ? "
+    " where id_documento_contable = ? and secuencia is not distinct from ?");
+const QString kVoltear = QStringLiteral(
+    "update documentos_contables set secuencia = -secuencia "
+    " where idf_periodo_mensual = ? and secuencia < 0");
+const QString kCambiada = QStringLiteral(
+    "Otro usuario cambió o eliminó un documento del período desde que se leyó.");
 } // namespace
 
 w_proceso_renumerar_periodo_mensual::w_proceso_renumerar_periodo_mensual()
@@ -101,7 +116,10 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
                                  "que desea renumerar los documentos del periodo?"),
                   3, 4, 2) == 2)
         return 0;
-    const long n = dw_1->rowCount();
+    // The numbers as read: a document renumbered elsewhere since then is not overwritten.
+    QList<rt::Value> leidos;
+    for (long i = 1; i <= dw_1->rowCount(); ++i)
+        leidos << dw_1->getItem(i, QStringLiteral("secuencia_mes_fiscal"));
     for (long i = 1; i <= dw_1->rowCount(); ++i)
         dw_1->setItem(i, QStringLiteral("secuencia_mes_fiscal"), rt::Value(i));
     if (f_mensaje(QStringLiteral("Confirme"),
@@ -112,19 +130,49 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
     rt::Transaction* t = f_transaccion_principal();
     if (!t)
         return -1;
-    if (dw_1->update(false, false) != 1) {
-        f_mensaje(kAlerta, QStringLiteral("No pude asegurar los cambios en la base de datos"));
-        t->rollback();
-        return -1;
-    }
-    // A period that is not there (100) fails as an error does: the numbers go back with it.
-    if (t->execute(kSecuencia, {rt::Value(n), rt::Value(is_id_periodo_mensual)}) != 0 ||
-        t->sqlNRows() != 1) {
+    const rt::Value periodo(is_id_periodo_mensual);
+    const auto secuencia = [&](const QString& sql, const QList<rt::Value>& params) {
+        // A draw of another station holding the row for a moment is waited out.
+        for (int intento = 0; intento < 20; ++intento) {
+            if (t->execute(sql, params) == 0 && t->sqlNRows() == 1)
+                return true;
+            if (t->sqlCode() == 0 || !f_es_conflicto_de_bloqueo(t->status().gdsCode))
+                break;
+        }
         f_mensaje(kAlerta,
                   QStringLiteral("No pude cambiar el valor de la secuencia en el periodo mensual"));
         t->rollback();
+        return false;
+    };
+    // The period's lock first: no station draws a number of this month until the commit. A
+    // period that is not there (no row) fails as an error does.
+    if (!secuencia(kBloqueo, {periodo}))
+        return -1;
+    // A number belongs to one document of the month (the database holds it unique), so the
+    // new numbers are parked below zero first and then turned, never colliding halfway.
+    for (long i = 1; i <= dw_1->rowCount(); ++i) {
+        const rt::Value id = dw_1->getItem(i, QStringLiteral("id_documento_contable"));
+        if (t->execute(kAparcar, {rt::Value(-i), id, leidos.value(int(i) - 1)}) != 0 ||
+            t->sqlNRows() != 1) {
+            const QString texto = t->sqlCode() != 0 ? t->sqlErrText() : kCambiada;
+            t->rollback();
+            f_mensaje(kAlerta,
+                      QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") +
+                          texto);
+            return -1;
+        }
+    }
+    if (t->execute(kVoltear, {periodo}) != 0) {
+        const QString texto = t->sqlErrText();
+        t->rollback();
+        f_mensaje(kAlerta,
+                  QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") + texto);
         return -1;
     }
+    // The counter is the highest number stored, documents other stations saved meanwhile
+    // included, so the next draw never repeats one of them.
+    if (!secuencia(kSecuencia, {periodo, periodo}))
+        return -1;
     if (!t->commit()) {
         const QString texto = t->sqlErrText();
         t->rollback();

@@ -18,26 +18,38 @@ rt::Value texto(const QString& s) {
 
 } // namespace
 
+bool f_es_conflicto_de_bloqueo(long long gds) {
+    // update conflict, deadlock, lock conflict, lock time-out
+    return gds == 335544336 || gds == 335544345 || gds == 335544451 || gds == 335544510;
+}
+
 long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t) {
     if (!t || id_periodo_mensual.isEmpty())
         return 0;
     // The counter moves in an autonomous transaction: its row lock lasts only the increment,
-    // and a rolled-back save does not hand the same number to the next one.
-    rt::Value n = rt::Value::null(rt::Value::Type::Int32);
-    t->selectInto(QStringLiteral(
-                      "execute block (p varchar(20) = ?) returns (n integer) as "
-                      "begin "
-                      "  in autonomous transaction do "
-                      "    update periodos_mensuales "
-                      "       set sq_doctos_en_periodo = coalesce(sq_doctos_en_periodo, 0) + 1 "
-                      "     where id_periodo_mensual = :p "
-                      "    returning sq_doctos_en_periodo into :n; "
-                      "  suspend; "
-                      "end"),
-                  {rt::Value(id_periodo_mensual)}, {&n});
-    if (t->sqlCode() != 0 || n.isNull())
-        return 0;
-    return long(n.toLongLong());
+    // and a rolled-back save does not hand the same number to the next one. Two stations
+    // drawing at once collide on that row; the one that waited draws again, so a busy period
+    // never refuses a save.
+    const QString sql = QStringLiteral(
+        "execute block (p varchar(20) = ?) returns (n integer) as "
+        "begin "
+        "  in autonomous transaction do "
+        "    update periodos_mensuales "
+        "       set sq_doctos_en_periodo = coalesce(sq_doctos_en_periodo, 0) + 1 "
+        "     where id_periodo_mensual = :p "
+        "    returning sq_doctos_en_periodo into :n; "
+        "  suspend; "
+        "end");
+    constexpr int kIntentos = 50;
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        rt::Value n = rt::Value::null(rt::Value::Type::Int32);
+        t->selectInto(sql, {rt::Value(id_periodo_mensual)}, {&n});
+        if (t->sqlCode() == 0 && !n.isNull())
+            return long(n.toLongLong());
+        if (t->sqlCode() >= 0 || !f_es_conflicto_de_bloqueo(t->status().gdsCode))
+            return 0;
+    }
+    return 0;
 }
 
 void f_periodo_y_tipo_del_documento(const QString& id_empresa, const QString& id_documento,

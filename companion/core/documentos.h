@@ -23,6 +23,9 @@ class Transaction;
 // asked for it is rolled back, and two stations never get the same one. 0 when the draw fails
 // (the database's text stays in the transaction).
 long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t);
+// True when a Firebird error number says another transaction held the row (update conflict,
+// deadlock, lock conflict, lock time-out): the statement may simply run again.
+bool f_es_conflicto_de_bloqueo(long long gds);
 // The document's monthly period and type, each "" when the company has no such document.
 void f_periodo_y_tipo_del_documento(const QString& id_empresa, const QString& id_documento,
                                     QString& periodo, QString& tipo);

@@ -640,6 +640,89 @@ TEST_F(Aplicaciones, VersionSinEncabezadoNoPregunta) {
     EXPECT_TRUE(preguntas.isEmpty());
 }
 
+// --- a number typed instead of chosen ------------------------------------------------------
+
+struct EscritoCase {
+    const char* name;
+    const char* escrito;
+    const char* mensaje; // "" when the row is filled
+};
+
+class NumeroEscrito : public Aplicaciones, public ::testing::WithParamInterface<EscritoCase> {};
+
+// A typed number is looked up among the documents F2 offers: one fills the row as the choice
+// does, none or several are refused with a message and leave the row without a document.
+TEST_P(NumeroEscrito, BuscaComoElSelector) {
+    const EscritoCase& c = GetParam();
+    w->dw_1->setItem(1, "fecha", rt::Value(QDate(2024, 7, 31)));
+    w->dw_1->setItem(1, "nit_cxx", rt::Value("1234567-8"));
+    const QString a77 = factura("A", "77", "100.00", "1234567-8");
+    factura("B", "5", "10.00", "1234567-8");
+    factura("B", "5", "20.00", "1234567-8");
+    factura("C", "9", "30.00", "7654321-0");
+    const long f = fila();
+    rt::test::processPosted();
+    if (*c.mensaje)
+        dialogs.answer(QString::fromUtf8(c.mensaje));
+    const int r = escribir(lista(1), f, "serie_y_numero", QString::fromUtf8(c.escrito));
+    if (*c.mensaje) {
+        EXPECT_EQ(r, 1);
+        ASSERT_TRUE(dialogs.last());
+        EXPECT_TRUE(dialogs.last()->text.startsWith(QString::fromUtf8(c.mensaje)))
+            << qPrintable(dialogs.last()->text);
+        EXPECT_EQ(texto(lista(1)->getItem(f, "idf_documento_aplicado")), "(null)");
+    } else {
+        EXPECT_EQ(r, 2);
+        EXPECT_EQ(texto(lista(1)->getItem(f, "idf_documento_aplicado")), a77);
+        EXPECT_EQ(texto(lista(1)->getItem(f, "serie_y_numero")), "A-77");
+        EXPECT_EQ(dinero(lista(1)->getItem(f, "aplicado_valor")), "100.00");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numeros, NumeroEscrito,
+    ::testing::Values(
+        EscritoCase{"uno", "a-77 ", ""},
+        EscritoCase{"ninguno", "ZZ-999999",
+                    "No hay un documento por aplicar con el número «ZZ-999999»"},
+        EscritoCase{"de_otro_cliente", "C-9", "No hay un documento por aplicar con el número «C-9»"},
+        EscritoCase{"varios", "B-5", "Hay varios documentos por aplicar con el número «B-5»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An amount applied to no document is not stored, on this path or any other; a row only opened
+// is dropped.
+TEST_F(Aplicaciones, UnaAplicacionSinDocumentoNoSeGuarda) {
+    w->dw_1->setItem(1, "valor", dec("100"));
+    agregarLinea("110102001", "100.00", "0.00");
+    agregarLinea("110201001", "0.00", "100.00");
+    const long f = fila();
+    lista(1)->setItem(f, "cantidad_aplicacion", dec("100"));
+    lista(1)->setItem(f, "valor", dec("100"));
+    dialogs.answer("no indica el documento aplicado");
+    EXPECT_FALSE(w->wf_salvar());
+    ASSERT_TRUE(dialogs.last());
+    EXPECT_EQ(dialogs.last()->text, "La aplicación 1 de la lista 1 no indica el documento "
+                                    "aplicado. No se han salvado los cambios");
+    const QString doc = texto(w->dw_1->getItem(1, "id_documento_contable"));
+    EXPECT_EQ(contar("select count(*) from documentos_contables where id_documento_contable = ?",
+                     {doc}),
+              0);
+
+    lista(1)->setItem(f, "cantidad_aplicacion", dec(nullptr));
+    lista(1)->setItem(f, "valor", dec(nullptr));
+    dialogs.answer("Alerta CxP/C 1", 1);
+    ASSERT_TRUE(w->wf_salvar());
+    EXPECT_EQ(lista(1)->rowCount(), 0);
+    EXPECT_EQ(contar("select count(*) from aplicaciones where idf_documento_aplicacion = ?", {doc}),
+              0);
+    EXPECT_NE(tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                           "cxx, cantidad_aplicacion, tasa_de_cambio, valor) "
+                           "values ('SIN-DOC', ?, '1', 5, 1, 5)",
+                           {doc}),
+              0);
+    tr().rollback();
+}
+
 // --- save and reload ---------------------------------------------------------------------------
 
 class Guardado : public Aplicaciones {

@@ -1,5 +1,7 @@
 #include "tests/documents/documentos_support.h"
 
+#include "companion/core/documentos.h"
+
 #include "companion/core/demo_database.h"
 #include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
@@ -102,11 +104,9 @@ QString DocumentosTest::documentoGuardado(const QString& descripcion, int lineas
     const QString id = f_nueva_llave(&tr());
     tr().execute("insert into documentos_contables (id_documento_contable, idf_documento, "
                  "idf_periodo_mensual, fecha, descripcion, valor, secuencia) "
-                 "values (?, ?, ?, ?, ?, 100, "
-                 " (select coalesce(max(secuencia), 0) + 1 from documentos_contables "
-                 "  where idf_periodo_mensual = ?))",
+                 "values (?, ?, ?, ?, ?, 100, ?)",
                  {id, w->is_tipo_documento, w->is_id_periodo_mensual, QDate(2024, 7, 15),
-                  descripcion, w->is_id_periodo_mensual});
+                  descripcion, qint64(f_numero_de_asiento(w->is_id_periodo_mensual, &tr()))});
     for (int i = 0; i < lineas; ++i)
         tr().execute("insert into detalles_de_diario (id_detalle_de_diario, "
                      "idf_documento_contable, idf_cuenta_contable, debe, haber, cantidad, "
@@ -115,9 +115,11 @@ QString DocumentosTest::documentoGuardado(const QString& descripcion, int lineas
                       rt::Decimal(i % 2 ? 0 : 100), rt::Decimal(i % 2 ? 100 : 0),
                       rt::Decimal(i % 2 ? -100 : 100)});
     for (int i = 0; i < aplicaciones; ++i)
-        tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, "
-                     "cantidad_aplicacion, tasa_de_cambio, valor) values (?, ?, '1', 50, 1, 50)",
-                     {f_nueva_llave(&tr()), id});
+        tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                     "idf_documento_aplicado, cxx, cantidad_aplicacion, tasa_de_cambio, valor) "
+                     "values (?, ?, (select min(id_documento_contable) from documentos_contables "
+                     "where id_documento_contable <> ?), '1', 50, 1, 50)",
+                     {f_nueva_llave(&tr()), id, id});
     EXPECT_TRUE(tr().commit()) << qPrintable(tr().sqlErrText());
     return id;
 }

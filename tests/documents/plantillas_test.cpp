@@ -549,4 +549,24 @@ TEST_F(PlantillasTest, LosElegidoresListanSoloLoDelTipo) {
     EXPECT_EQ(elegida, plantilla);
 }
 
+// A commit the database refuses (here a commit trigger) is reported and keeps no template.
+TEST_F(PlantillasTest, UnaConfirmacionRechazadaSeAvisaYNoGuardaLaPlantilla) {
+    ASSERT_NE(abrir(), nullptr);
+    const QString este = fuente("100", "666-6", "110101001:100 110102001:-100");
+    tr().execute("create exception ex_confirmacion_rechazada 'confirmación rechazada'");
+    ASSERT_TRUE(tr().commit()) << qPrintable(tr().sqlErrText());
+    tr().execute("create trigger confirmacion_rechazada on transaction commit as begin "
+                 "if (exists (select 1 from plantillas_nit where nit = '666-6')) then "
+                 "exception ex_confirmacion_rechazada; end");
+    ASSERT_TRUE(tr().commit()) << qPrintable(tr().sqlErrText());
+    w->wf_cargar_documento(este);
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    dialogs.answer("No pude cambiar la plantilla. El error es ");
+    w->triggerEvent("ue_plantilla_guardar");
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_NE(dialogs.shown()[0].text.indexOf("confirmación rechazada"), -1)
+        << qPrintable(dialogs.shown()[0].text);
+    EXPECT_EQ(plantillaGuardada("666-6"), "(ninguna)");
+}
+
 } // namespace

@@ -539,9 +539,11 @@ TEST_P(Anular, EstadoReversionYRespuesta) {
                      {p.estado, p.reversion ? rt::Value(doc) : rt::Value::null(rt::Value::Type::String),
                       doc});
         tr().commit();
-        tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, cxx, "
-                     "valor) values ('apl-lista-2', ?, '2', 5)",
-                     {doc});
+        tr().execute("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                     "idf_documento_aplicado, cxx, valor) values ('apl-lista-2', ?, "
+                     "(select min(id_documento_contable) from documentos_contables "
+                     "where id_documento_contable <> ?), '2', 5)",
+                     {doc, doc});
         tr().commit();
         w->wf_cargar_documento(doc);
         ASSERT_EQ(w->dw_cxx_2->rowCount(), 1);

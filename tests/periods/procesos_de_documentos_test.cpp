@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "companion/core/documentos.h"
 #include "companion/core/globals.h"
 #include "dialogs/w_seleccion_base.h"
 #include "periods/w_proceso_cambiar_cuenta_detalles.h"
@@ -14,7 +19,7 @@ namespace {
 const char* kPrimera = "¿Está seguro que desea renumerar los documentos del periodo?";
 const char* kSegunda = "Confirme";
 
-// February 2024 holds four documents numbered 5, 3, 3 and 9; March holds none.
+// February 2024 holds four documents numbered 5, 3, 4 and 9; March holds none.
 class Renumeracion : public periodos_test::Libros {
 protected:
     void SetUp() override {
@@ -22,8 +27,9 @@ protected:
         agregarAno(2024, 12, 0);
         for (int i = 0; i < 4; ++i)
             agregarDocumento(mes(2024, 2), {{"A", "1.00"}, {"B", "-1.00"}});
-        const int viejas[] = {5, 3, 3, 9};
-        for (int i = 0; i < 4; ++i)
+        const int viejas[] = {5, 3, 4, 9};
+        // From the last, so that no number is held twice on the way (they are unique).
+        for (int i = 3; i >= 0; --i)
             sql("update documentos_contables set secuencia = ?, numero = ? "
                 "where id_documento_contable = ?",
                 {viejas[i], QStringLiteral("N%1").arg(i + 1), QStringLiteral("D%1").arg(i + 1, 5, 10, QLatin1Char('0'))});
@@ -92,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRenumeracion{"EnElOrdenDeLaLista", 1, 1, "", {"3", "1", "2", "4"}, 4},
         CasoRenumeracion{"TrasOrdenarPorNumero", 1, 1, "numero D", {"4", "3", "2", "1"}, 4},
-        CasoRenumeracion{"NoALaPrimera", 2, 0, "", {"5", "3", "3", "9"}, 0},
-        CasoRenumeracion{"NoALaSegunda", 1, 2, "", {"5", "3", "3", "9"}, 0}),
+        CasoRenumeracion{"NoALaPrimera", 2, 0, "", {"5", "3", "4", "9"}, 0},
+        CasoRenumeracion{"NoALaSegunda", 1, 2, "", {"5", "3", "4", "9"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Renumeracion, AFailingSequenceStatementLeavesNothing) {
@@ -106,7 +112,7 @@ TEST_F(Renumeracion, AFailingSequenceStatementLeavesNothing) {
     dialogs.answer("No pude cambiar el valor de la secuencia en el periodo mensual");
     EXPECT_EQ(w->wf_renumerar(), -1);
     tr().rollback();
-    EXPECT_EQ(numeros(), (QStringList{"5", "3", "3", "9"}));
+    EXPECT_EQ(numeros(), (QStringList{"5", "3", "4", "9"}));
 }
 
 TEST_F(Renumeracion, AMonthWithoutDocumentsGetsCounterZero) {
@@ -123,6 +129,74 @@ TEST_F(Renumeracion, NoPeriodChosenStoresNothing) {
     dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
     dialogs.answer("No pude cambiar el valor de la secuencia en el periodo mensual");
     EXPECT_EQ(w->wf_renumerar(), -1);
+}
+
+// Renumbering while other stations save into the month: no number is ever held by two
+// documents, and every document saved meanwhile keeps one.
+TEST_F(Renumeracion, WhileOthersSaveNoNumberIsGivenTwice) {
+    sql("update periodos_mensuales set sq_doctos_en_periodo = 9 where id_periodo_mensual = ?",
+        {mes(2024, 2)});
+    const QString feb = mes(2024, 2);
+    std::atomic<bool> fin{false};
+    std::atomic<int> guardados{0};
+    std::atomic<int> rechazados{0};
+    std::vector<std::thread> estaciones;
+    for (int e = 0; e < 4; ++e)
+        estaciones.emplace_back([&, e] {
+            rt::Transaction t;
+            if (!t.connect(db->params()))
+                return;
+            for (int i = 0; !fin || i < 5; ++i) {
+                const long n = f_numero_de_asiento(feb, &t);
+                if (n > 0 &&
+                    t.execute("insert into documentos_contables (id_documento_contable, "
+                              "idf_documento, idf_periodo_mensual, secuencia) "
+                              "values (?, 'T1', ?, ?)",
+                              {QStringLiteral("S%1-%2").arg(e).arg(i), feb, qint64(n)}) == 0 &&
+                    t.commit())
+                    ++guardados;
+                else {
+                    // Only the month's unique number may refuse a save here: one drawn just
+                    // before a renumbering and stored just after it can be handed out again,
+                    // and the database keeps it from being stored twice.
+                    const long long gds = t.status().gdsCode;
+                    if (gds != 335544665 && gds != 335544349)
+                        ++rechazados;
+                    t.rollback();
+                }
+            }
+            t.disconnect();
+        });
+    abrir(feb);
+    int hechas = 0;
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        responses.on("w_seleccion_periodo_mensual",
+                     [feb](rt::Window* v) { rt::closeWithReturn(v, rt::Value(feb)); });
+        w->triggerEvent("ue_recuperar");
+        rt::test::processPosted();
+        dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+        dialogs.allow("No pude asegurar los cambios en la base de datos");
+        hechas += w->wf_renumerar() == 1 ? 1 : 0;
+    }
+    fin = true;
+    for (auto& h : estaciones)
+        h.join();
+    EXPECT_GT(hechas, 0);
+    EXPECT_EQ(rechazados.load(), 0);
+    EXPECT_EQ(scalar("select count(*) - count(distinct secuencia) from documentos_contables "
+                     "where idf_periodo_mensual = ?",
+                     {feb})
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(scalar("select count(*) from documentos_contables where idf_periodo_mensual = ? "
+                     "and secuencia is null",
+                     {feb})
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(scalar("select count(*) from documentos_contables where idf_periodo_mensual = ?",
+                     {feb})
+                  .toLongLong(),
+              4 + guardados.load());
 }
 
 // February 2024 is open with lines on A and B; January is closed with lines on A.

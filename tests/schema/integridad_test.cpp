@@ -128,7 +128,9 @@ TEST_F(Integridad, LosDisparadoresLlenanLoQueLaVentanaDejaNulo) {
                           "VALUES ('L2', 'D1', 'E1-C2', 0, 10.25, NULL)"));
     ASSERT_TRUE(exec(t(),
                      "INSERT INTO aplicaciones (id_aplicacion, idf_documento_aplicacion, "
-                     "cxx, usuario, fecha_de_operacion) VALUES ('A1', 'D1', '1', NULL, NULL)"));
+                     "idf_documento_aplicado, cxx, usuario, fecha_de_operacion) "
+                     "VALUES ('A1', 'D1', 'D1', '1', NULL, NULL)"))
+        << qPrintable(t().sqlErrText());
     ASSERT_TRUE(exec(t(), "INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, "
                           "correlativo, mes, periodo_abierto, sq_doctos_en_periodo) "
                           "VALUES ('E1-P3', 'E1-A', 3, DATE '2024-03-01', NULL, NULL)"));

@@ -94,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "update detalles_de_diario set idf_cuenta_contable = "
                   "'E1-C2' where id_detalle_de_diario = 'L1'",
                   0, 0},
-        Escritura{"LineaSinCuentaQueRecibeSuCuenta",
+        Escritura{"LineaQueCambiaDeCuentaEnSuTransaccion",
                   "execute block as begin "
                   "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
-                  "debe, haber) values ('L3', 'D1', 0, 40); "
+                  "idf_cuenta_contable, debe, haber) values ('L3', 'D1', 'E1-C2', 0, 40); "
                   "update detalles_de_diario set idf_cuenta_contable = 'E1-C1' "
                   "where id_detalle_de_diario = 'L3'; end",
                   60, 0},
