@@ -250,6 +250,17 @@ int f_vaciar_base_de_datos() {
     // Every table that belongs to a company, then the companies. A delete that a reference
     // still refuses is tried again after the others (a failed statement leaves the
     // transaction as it was); when a whole pass gets no further, nothing is deleted.
+    // Closed months go too, with their stored balances: the guard of closed months lets this
+    // transaction through for every company.
+    rt::Value puesto;
+    if (t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                     "'TVQ_EMPRESA_ENTERA', '*') from rdb$database"),
+                      {}, {&puesto}) != 0) {
+        const QString texto = t->sqlErrText();
+        t->rollback();
+        f_mensaje(QStringLiteral("Error"), texto);
+        return -1;
+    }
     QStringList pendientes = tablasDeLosLibros(*t);
     QString ultimoError;
     while (!pendientes.isEmpty()) {

@@ -66,7 +66,8 @@ END^
 -- Refuses a write into a closed month and remembers the month for the commit's check. A
 -- transaction that removes or restores a whole company's books (its deletion, the import of its
 -- file) names the company in TVQ_EMPRESA_ENTERA: its months go or come back with their stored
--- balances, so their closed state is no reason to refuse.
+-- balances, so their closed state is no reason to refuse. Emptying the whole database names
+-- every company with '*'.
 CREATE PROCEDURE sp_escribir_en_periodo (periodo d_llave)
 AS
     DECLARE entera VARCHAR(255);
@@ -74,6 +75,8 @@ BEGIN
     IF (periodo IS NULL) THEN
         EXIT;
     entera = RDB$GET_CONTEXT('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA');
+    IF (entera = '*') THEN
+        EXIT;
     IF (entera IS NOT NULL AND EXISTS (
             SELECT 1 FROM periodos_mensuales pm
               JOIN periodos_anuales pa ON pa.id_periodo_anual = pm.idf_periodo_anual

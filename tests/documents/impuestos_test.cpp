@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RedondeoCase{"entero", "1120", "120.00"},
                       RedondeoCase{"centavos", "0.14", "0.01"},
                       RedondeoCase{"millones", "1234567.89", "132275.13"},
-                      RedondeoCase{"billones", "12345678901234.57", "1322751310846.56"}),
+                      RedondeoCase{"monto_maximo", "999999999999.99", "107142857142.86"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A withholding under one cent that rounds to one is booked as stored.

@@ -142,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         Escritura{"BorradoDelDocumento",
                   "delete from documentos_contables where id_documento_contable = 'D1'", true},
         Escritura{"DocumentoLlevadoAlMesCerrado",
-                  "update documentos_contables set idf_periodo_mensual = 'E1-P1' "
+                  "update documentos_contables set idf_periodo_mensual = 'E1-P1', secuencia = 8 "
                   "where id_documento_contable = 'D2'",
                   true},
         Escritura{"DocumentoSacadoDelMesCerrado",
-                  "update documentos_contables set idf_periodo_mensual = 'E1-P2' "
+                  "update documentos_contables set idf_periodo_mensual = 'E1-P2', secuencia = 8 "
                   "where id_documento_contable = 'D1'",
                   true},
         Escritura{"NuevaLinea",
