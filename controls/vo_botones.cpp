@@ -32,6 +32,9 @@ vo_botones::vo_botones(rt::Object* holder, QWidget* surface) : rt::Object(holder
         istr_botones_[size_t(k - 1)].boton = pb;
     }
     widget_->resize(kBotones * (kLado + kSeparacion), kLado);
+    // The buttons sit at fixed places, not in a layout: a window that lays the strip out in
+    // its own layout must still give it the buttons' height, or the strip is drawn 0 high.
+    widget_->setMinimumHeight(kLado);
     widget_->show(); // also when placed on a window that is already showing
     // The constructor step: the holder receives the events, every button starts hidden.
     iw_padre_ = holder;

@@ -7,6 +7,7 @@
 
 #include "companion/core/globals.h"
 #include "periods/w_proceso_abrir_cerrar_periodos.h"
+#include "controls/vo_botones.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/test/drivers.h"
@@ -364,6 +365,9 @@ TEST_P(CeldaTabla, TypingTheStateRunsTheCloseOrTheReopening) {
     // The window says how to close before anything is done.
     EXPECT_TRUE(w->st_mensaje->text().contains("Cambiar el estado"));
     EXPECT_TRUE(w->st_mensaje->text().contains("escriba N"));
+    // ... and the button it names is there to be seen, not a strip laid out 0 high.
+    ASSERT_NE(w->uo_1->widget(), nullptr);
+    EXPECT_GT(w->uo_1->widget()->height(), 0);
     if (c.cerrados > 0)
         cerrarHasta(c.cerrados);
     if (*c.titulo)
