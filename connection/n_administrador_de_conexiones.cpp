@@ -1,6 +1,9 @@
 #include "connection/n_administrador_de_conexiones.h"
 
+#include "companion/core/demo_database.h"
 #include "companion/core/mantenimiento_de_libros.h"
+#include "runtime/db/migrations.h"
+#include "runtime/db/transaction.h"
 
 n_administrador_de_conexiones* gnv_conexion = nullptr;
 n_administrador_de_conexiones* gnv_conexion2 = nullptr;
@@ -13,10 +16,45 @@ n_administrador_de_conexiones::n_administrador_de_conexiones() {
 // back and detaches whatever is still connected when they go.
 n_administrador_de_conexiones::~n_administrador_de_conexiones() = default;
 
+namespace {
+
+bool actualizarEsquema(rt::Transaction& t, QString* error) {
+    rt::Value n;
+    if (t.selectInto(QStringLiteral("select count(*) from rdb$relations "
+                                    "where rdb$relation_name = 'TV_SCHEMA_VERSION'"),
+                     {}, {&n}) != 0) {
+        *error = t.sqlErrText();
+        return false;
+    }
+    t.commit();
+    if (n.toLongLong() == 0)
+        return true;
+    const rt::MigrationResult r = rt::applyMigrations(t, schemaFolder());
+    if (!r.ok) {
+        *error = QStringLiteral("No se pudo actualizar la base de datos a esta versión del "
+                                "programa (%1): %2")
+                     .arg(r.failedScript, r.error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 short n_administrador_de_conexiones::conectar(rt::Transaction* t) {
     t->connect();
     // The platform's "SQLCode is 0 or null": only 0 here, the runtime always answers a code.
     if (t->sqlCode() == 0) {
+        // Books of an earlier version get the scripts they lack before anyone works on them: the
+        // program's statements expect the schema it was built with. A file that holds no schema of
+        // ours is left as it is.
+        QString actualizacion;
+        if (!actualizarEsquema(*t, &actualizacion)) {
+            t->rollback();
+            t->disconnect();
+            is_mensaje = actualizacion;
+            return -1;
+        }
         is_mensaje.clear();
         ib_conectado = true;
         // Books whose indexes never had statistics, or months with many unfolded movement

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "companion/core/demo_database.h"
 #include "connection/n_administrador_de_conexiones.h"
+#include "runtime/db/migrations.h"
+#include "runtime/db/transaction.h"
 #include "runtime/test/temp_database.h"
 
 namespace {
@@ -105,6 +109,45 @@ TEST_F(Conexiones, UnSegundoConectarReemplazaLaTransaccionSinDesconectarLaPrimer
     EXPECT_EQ(m.of_conectar("no_hay_tal", "SYSDBA", ""), -1);
     EXPECT_TRUE(m.ib_conectado);
     EXPECT_FALSE(m.of_transaccion()->isConnected());
+}
+
+// Books made by an earlier version get the scripts they lack when they are connected; a file
+// with no schema of ours is left as it is.
+TEST_F(Conexiones, LosLibrosDeUnaVersionAnteriorSeActualizanAlConectar) {
+    auto versionEn = [](rt::Transaction* t) {
+        rt::Value v;
+        EXPECT_EQ(t->selectInto("select coalesce(max(version), 0) from tv_schema_version "
+                                "where track = 'schema'", {}, {&v}), 0)
+            << t->sqlErrText().toStdString();
+        return v.toInt();
+    };
+    {
+        n_administrador_de_conexiones m;
+        ASSERT_EQ(m.of_conectar("contab", "SYSDBA", ""), 1);
+        rt::Value n;
+        ASSERT_EQ(m.of_transaccion()->selectInto("select count(*) from rdb$relations where "
+                                                 "rdb$relation_name = 'TV_SCHEMA_VERSION'",
+                                                 {}, {&n}), 0);
+        EXPECT_EQ(n.toInt(), 0);
+        m.of_desconectar();
+    }
+    // The first three scripts alone, as an earlier version left them.
+    QDir esquema(schemaFolder());
+    const QStringList scripts = esquema.entryList({"0*.sql"}, QDir::Files, QDir::Name);
+    ASSERT_GT(scripts.size(), 3);
+    QTemporaryDir anterior;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QFile::copy(esquema.filePath(scripts[i]), anterior.filePath(scripts[i])));
+    {
+        rt::Transaction t;
+        ASSERT_TRUE(t.connect(db.params()));
+        ASSERT_TRUE(rt::applyMigrations(t, anterior.path()).ok);
+        EXPECT_EQ(versionEn(&t), 3);
+        t.disconnect();
+    }
+    n_administrador_de_conexiones m;
+    ASSERT_EQ(m.of_conectar("contab", "SYSDBA", ""), 1) << m.of_ultimo_mensaje().toStdString();
+    EXPECT_EQ(versionEn(m.of_transaccion()), scripts.last().left(4).toInt());
 }
 
 } // namespace
