@@ -222,6 +222,17 @@ void BM_Mayor(benchmark::State& state) {
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("mayor.xlsx")), rt::SaveAsType::XLSX, true);
         g_figuras["ledger xlsx"] = segundos(t0);
         rt::close(w);
+        // Where the first page's time goes: the same rows fetched by a bare statement.
+        rt::Statement st(*g_t, QStringLiteral("select * from sp_libro_mayor(?, ?, ?, '', '')"));
+        std::vector<rt::Value> fila;
+        t0 = std::chrono::steady_clock::now();
+        st.open(
+            {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 7)), rt::Value(periodo(2024, 12))});
+        while (st.fetch(fila) == 0) {
+        }
+        st.close();
+        g_figuras["ledger statement alone"] = segundos(t0);
+        g_t->commit();
     }
 }
 
@@ -436,10 +447,10 @@ int main(int argc, char** argv) {
          {Figura{"trial balance 2024", 0.17, false}, Figura{"trial balance 2023", 0.05, false},
           Figura{"closing balances", 42, true}, Figura{"trial balance month", 0.1, false},
           Figura{"trial balance 2024, 1M-line company", 0.28, false},
-          Figura{"ledger first page", 0.3, false}, Figura{"ledger last page", 1, false},
-          Figura{"ledger one account", 0.3, false}, Figura{"journal first page", 0.3, false},
-          Figura{"ledger pdf", 6, false}, Figura{"ledger xlsx", 2, false},
-          Figura{"report form shown", 100, true}}) {
+          Figura{"ledger first page", 0.3, false}, Figura{"ledger statement alone", 0.3, false},
+          Figura{"ledger last page", 1, false}, Figura{"ledger one account", 0.3, false},
+          Figura{"journal first page", 0.3, false}, Figura{"ledger pdf", 6, false},
+          Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true}}) {
         const char* u = f.ms ? "ms" : "s";
         printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
         if (g_lecturas.count(f.nombre))

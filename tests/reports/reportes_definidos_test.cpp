@@ -550,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                                            PlanEsperado{"wr_libro_diario",
                                                         "PLAN SORT (JOIN (JOIN (JOIN (JOIN (X P NATURAL, X DC INDEX (documentos_contables(idf_periodo_mensual))), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))), JOIN (JOIN (JOIN (X DC INDEX (documentos_contables(id_documento_contable)), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))))"},
                                            PlanEsperado{"wr_libro_mayor_con_acumulado",
-                                                        "PLAN SORT (SORT (SORT (JOIN (JOIN (CORRIDO M R NATURAL, CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))), CORRIDO M L RDB$DATABASE NATURAL), JOIN (JOIN (JOIN (JOIN (CORRIDO M P NATURAL, CORRIDO M DC INDEX (documentos_contables(idf_periodo_mensual))), CORRIDO M DD INDEX (detalles_de_diario(idf_documento_contable))), CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))), CORRIDO M L RDB$DATABASE NATURAL))))"}),
+                                                        "PLAN (SP_LIBRO_MAYOR NATURAL)"}),
                          [](const ::testing::TestParamInfo<PlanEsperado>& i) {
                              return std::string(i.param.clase);
                          });
