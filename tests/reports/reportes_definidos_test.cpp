@@ -35,7 +35,8 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
+    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_edr_acum_1semes_porcentajes",
+                                   "wr_edr_acum_2semes_porcentajes", "wr_libro_diario",
                                    "wr_libro_mayor_con_acumulado"}));
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
