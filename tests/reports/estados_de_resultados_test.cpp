@@ -343,6 +343,70 @@ TEST_F(FilasDelEstado, AnApostropheInACodeIsJustACode) {
     EXPECT_EQ(ds.rowCount(), 5); // its four parents appended, nothing refused
 }
 
+// --- the format's account steps -------------------------------------------------------------
+
+struct Rechazo {
+    const char* nombre;
+    const char* yaml; // after a common head with the account columns
+    const char* error;
+};
+
+class PasosRechazados : public ::testing::TestWithParam<Rechazo> {};
+
+const char* const kCabeza =
+    "clase: wr_x\ntitulo: X\nsql: select '1' cuenta, 1 nivel_de_la_cuenta, 4 clasificacion, 0 "
+    "importe from rdb$database\ncolumnas:\n  - {nombre: cuenta, tipo: \"char(30)\"}\n  - "
+    "{nombre: nivel_de_la_cuenta, tipo: long}\n  - {nombre: clasificacion, tipo: long}\n  - "
+    "{nombre: importe, tipo: \"decimal(2)\"}\nparametros:\n  - {columna: nivel}\n";
+
+TEST_P(PasosRechazados, AreRefusedNamingTheLine) {
+    QString error;
+    const QByteArray yaml = QByteArray(kCabeza) + GetParam().yaml;
+    EXPECT_EQ(f_leer_definicion_de_reporte(yaml, "r.yaml", &error), nullptr);
+    EXPECT_TRUE(error.startsWith(d(GetParam().error))) << qPrintable(error);
+}
+
+TEST(PasosDeCuentas, AWholeDefinitionReadsBack) {
+    QString error;
+    const QByteArray yaml =
+        QByteArray(kCabeza) +
+        "recordar: ventana\nmeses: {parametro: nivel}\nargumentos:\n  - {nombre: m, valor: "
+        "mes_12}\ncompletar: {sql: \"select cuenta from cuentas_contables where idf_empresa = "
+        "?\", columnas: [cuenta]}\nacumular: {columnas: [importe], nombre: cuenta}\n"
+        "limitar_nivel: {parametro: nivel}\nquitar_filas: {parametro: nivel, valor: \"1\", "
+        "cuando: \"importe = 0\"}\n";
+    auto def = f_leer_definicion_de_reporte(yaml, "r.yaml", &error);
+    ASSERT_NE(def, nullptr) << qPrintable(error);
+    EXPECT_TRUE(def->recordar_en_ventana);
+    EXPECT_EQ(def->acumular.hasta, 1);
+    EXPECT_EQ(def->limitar_nivel_parametro, "nivel");
+    EXPECT_TRUE(def->conPasosDeCuentas());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formato, PasosRechazados,
+    ::testing::Values(
+        Rechazo{"acumular_sin_nombre", "acumular: {columnas: [importe]}\n",
+                "r.yaml, línea 11: la acumulación lleva «columnas», «nombre»"},
+        Rechazo{"acumular_columna_desconocida",
+                "acumular: {columnas: [cantidad_01], nombre: cuenta}\n",
+                "r.yaml, línea 11: columna desconocida «cantidad_01»"},
+        Rechazo{"completar_sin_codigo_primero",
+                "completar: {sql: \"select 1 from rdb$database\", columnas: [importe]}\n",
+                "r.yaml, línea 11: la completación lleva «sql» y «columnas», la primera "
+                "«cuenta»"},
+        Rechazo{"mes_sin_meses", "argumentos:\n  - {nombre: m, valor: mes_01}\n",
+                "r.yaml, línea 12: el valor «mes_01» necesita «meses»"},
+        Rechazo{"limite_de_parametro_desconocido", "limitar_nivel: {parametro: ceros}\n",
+                "r.yaml, línea 11: el límite de nivel nombra el parámetro desconocido «ceros»"},
+        Rechazo{"quitar_sin_regla", "quitar_filas: {parametro: nivel, valor: \"N\"}\n",
+                "r.yaml, línea 11: las filas quitadas llevan «cuando»"},
+        Rechazo{"recordar_en_otro_lugar", "recordar: disco\n",
+                "r.yaml, línea 11: «recordar» es «ventana» o «preferencias»"},
+        Rechazo{"clave_desconocida", "acumulado: {columnas: [importe]}\n",
+                "r.yaml, línea 11: clave desconocida «acumulado»"}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
 // --- automatic profit row -------------------------------------------------------------------
 
 struct Mascara {
@@ -482,6 +546,13 @@ TEST_P(SemestreEnLosLibros, AgreesWithTheLinesMonthByMonthAndLevelByLevel) {
             EXPECT_EQ(dec(item(w, QString::number(k), col)).format("0.00"), de(k).format("0.00"))
                 << m << " clase " << k;
         EXPECT_EQ(utilidad.format("0.00"), (*de(4).sub(de(5))->sub(de(6))).format("0.00")) << m;
+        // Percentages of the month's income.
+        const QString pct = QStringLiteral("porcentaje_%1").arg(m, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(dec(item(w, "4", pct)).round(2).format("0.00"), "100.00");
+        EXPECT_EQ(
+            dec(item(w, "5", pct)).round(2).format("0.00"),
+            de(5).div(de(4), 10)->mul(rt::Decimal::parse("100").value())->round(2).format("0.00"))
+            << m;
     }
     // Every level-1 row holds the sum of its posting accounts (level 5).
     for (int k = 4; k <= 6; ++k)
