@@ -1,6 +1,7 @@
 #include "reports/definidos/definicion_de_reporte.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include <QDebug>
@@ -988,9 +989,19 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                             .arg(kAlto)
                             .arg(anteriores.join(QStringLiteral(" + ")));
             const QString nombre = QStringLiteral("lc%1_%2").arg(grupo).arg(k + 1);
+            // A line's label may run up to its own first figure.
+            int primera = INT_MAX;
+            for (const auto& v : l.valores) {
+                int cx = 0;
+                if (columna(v.first, &cx))
+                    primera = std::min(primera, cx);
+            }
+            const int anchoDeEsta = primera == INT_MAX
+                                        ? anchoRotulo
+                                        : std::max(anchoRotulo, primera - kMargen - kEspacio);
             o.texto(nombre + QStringLiteral("_rotulo"), banda,
                     delaCorrida(l.rotulo.para(encabezado.tipo)), kMargen, base + int(k) * kAlto,
-                    anchoRotulo, QStringLiteral("0"), true, visible,
+                    anchoDeEsta, QStringLiteral("0"), true, visible,
                     yExpr.isEmpty() ? QString() : yExpr);
             for (const auto& [c, e] : l.valores) {
                 int cx = 0;
