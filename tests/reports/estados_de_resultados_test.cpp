@@ -183,6 +183,14 @@ TEST_F(EstadoDeResultados, RemembersWhatWasAcceptedPerWindowAndStartsAfreshInANe
         5u);
 }
 
+TEST_F(EstadoDeResultados, AnApostropheInTheCompanysNameReachesTheHeaderAsItIs) {
+    gs_razon_social = QStringLiteral("Comercial O'Brien, S.A.");
+    wr_reporte_definido* w = correr(kSegundo, {{"ano", Value(ano2024())}});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->describe("t_empresa.text"), "Comercial O'Brien, S.A.");
+    EXPECT_GT(w->dw_1->rowCount(), 0);
+}
+
 struct Refusal {
     const char* nombre;
     const char* columna;
