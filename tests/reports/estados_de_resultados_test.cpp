@@ -191,6 +191,30 @@ TEST_F(EstadoDeResultados, AnApostropheInTheCompanysNameReachesTheHeaderAsItIs) 
     EXPECT_GT(w->dw_1->rowCount(), 0);
 }
 
+struct Palabra {
+    const char* nombre;
+    Value valor;
+    const char* palabra;
+};
+
+class PalabraDelFolio : public EstadoDeResultados, public ::testing::WithParamInterface<Palabra> {};
+
+TEST_P(PalabraDelFolio, OnlyAnExactSLeavesTheWordOut) {
+    wr_reporte_definido* w = correr(
+        kPrimero,
+        {{"ano", Value(ano2024())}, {"folio", Value(3)}, {"palabra_folio", GetParam().valor}});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->describe("t_palabra_folio.text"), d(GetParam().palabra));
+    EXPECT_EQ(w->dw_1->describe("c_pagina.expression"), "string(page() + 2)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, PalabraDelFolio,
+    ::testing::Values(Palabra{"S", Value("S"), ""}, Palabra{"s", Value("s"), "Folio"},
+                      Palabra{"N", Value("N"), "Folio"}, Palabra{"vacia", Value(""), "Folio"},
+                      Palabra{"nula", Value::null(Value::Type::String), "Folio"}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
 struct Refusal {
     const char* nombre;
     const char* columna;
