@@ -265,13 +265,13 @@ void f_corregir_orden_de_periodos(bool todas) {
     }
     if (!confirmar())
         return;
-    f_mensaje(QStringLiteral("Confirmación del sistema"), QStringLiteral("Los cambios fueron hechos"),
-              1);
+    f_mensaje(QStringLiteral("Confirmación del sistema"),
+              QStringLiteral("Los cambios fueron hechos"), 1);
 }
 
 void f_corregir_aplicaciones_null() {
-    const QString pregunta = QStringLiteral(
-        "Proceso delicado. No lo ejecute si no es por instrucciones de Velmora. ");
+    const QString pregunta =
+        QStringLiteral("Proceso delicado. No lo ejecute si no es por instrucciones de Velmora. ");
     if (f_mensaje(QStringLiteral("Confirme"), pregunta + QStringLiteral("¿Desea continuar?"), 3, 5,
                   2) != 1)
         return;
@@ -289,8 +289,8 @@ void f_corregir_aplicaciones_null() {
 }
 
 void f_corregir_sucursales(bool documentos_contables) {
-    const QString tabla =
-        documentos_contables ? QStringLiteral("Documentos Contables") : QStringLiteral("DOCUMENTOS");
+    const QString tabla = documentos_contables ? QStringLiteral("Documentos Contables")
+                                               : QStringLiteral("DOCUMENTOS");
     const QString pregunta = documentos_contables
                                  ? QStringLiteral("Corrección automática de sucursales en "
                                                   "'Documentos Contables'. ¿Desea ejecutarlo?")
@@ -299,7 +299,8 @@ void f_corregir_sucursales(bool documentos_contables) {
     if (f_mensaje(QStringLiteral("Confirme"), pregunta, 3, 4, 2) == 2)
         return;
     if (ejecutar(documentos_contables ? kSucursalesDocumentos : kSucursalesTipos) < 0) {
-        f_mensaje(QStringLiteral("Error"), QStringLiteral("No he conseguido efectuar la actualización"));
+        f_mensaje(QStringLiteral("Error"),
+                  QStringLiteral("No he conseguido efectuar la actualización"));
         deshacer();
         return;
     }
@@ -311,8 +312,8 @@ void f_corregir_sucursales(bool documentos_contables) {
 
 void f_corregir_nuevo_ano() {
     if (f_mensaje(QStringLiteral("Confirme"),
-                  QStringLiteral("¿Está seguro de que desea ejecutar el proceso de correción?"), 3, 4,
-                  2) == 2)
+                  QStringLiteral("¿Está seguro de que desea ejecutar el proceso de correción?"), 3,
+                  4, 2) == 2)
         return;
     if (ejecutar(kNuevoAno) < 0) {
         f_mensaje(QStringLiteral("Error"), errorDeLaBase());

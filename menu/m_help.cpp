@@ -18,8 +18,8 @@ namespace {
 rt::MenuItem* enlace(rt::MenuItem* padre, const char* nombre, const char* texto,
                      const char* picture, bool presionado, const QString& textoBoton, int orden,
                      const QString& tag = {}, const QString& microHelp = {}) {
-    rt::MenuItem* item = nuevo(padre, QString::fromUtf8(nombre), QString::fromUtf8(texto), tag, 0,
-                               microHelp);
+    rt::MenuItem* item =
+        nuevo(padre, QString::fromUtf8(nombre), QString::fromUtf8(texto), tag, 0, microHelp);
     boton(item, QString::fromUtf8(picture), textoBoton, orden);
     if (presionado)
         item->setToolbarItemDownName(QString::fromUtf8(picture));
@@ -38,8 +38,9 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     boton(m_helpindex, "help16x16.png", "Ayuda", 995);
     m_helpindex->onClicked([] { rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Index); });
 
-    m_consultarápidadeteclas = nuevo(this, "m_consultarápidadeteclas",
-                                     "Consulta rápida de teclas\tCtrl+T", "SMPREFIJO=Ayuda", 256 + 84);
+    m_consultarápidadeteclas =
+        nuevo(this, "m_consultarápidadeteclas", "Consulta rápida de teclas\tCtrl+T",
+              "SMPREFIJO=Ayuda", 256 + 84);
     m_consultarápidadeteclas->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_activacion_de_una_empresa")); });
     m_202204071917 = separador(this, "m_202204071917");
@@ -52,7 +53,8 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     m_100206a = separador(this, "m_100206a");
 
     // --- recommended links: one drop-down button on the toolbar ---------------------------
-    m_enlacesrecomendados = new rt::CascadingMenuItem(this, QStringLiteral("m_enlacesrecomendados"));
+    m_enlacesrecomendados =
+        new rt::CascadingMenuItem(this, QStringLiteral("m_enlacesrecomendados"));
     m_enlacesrecomendados->setText(QStringLiteral("Enlaces recomendados"));
     m_enlacesrecomendados->setToolbarItemOrder(999);
     m_enlacesrecomendados->setColumns(2);
@@ -62,17 +64,18 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
                             "declaraguate.png", true, QStringLiteral("Declara"), 990);
     m_mifel = enlace(m_enlacesrecomendados, "m_mifel", "miFEL", "fel32e.png", true,
                      QStringLiteral("miFEL"), 990);
-    m_leydeguatemala = enlace(m_enlacesrecomendados, "m_leydeguatemala", "Ley de Guatemala",
-                              "banderaguatemala.png", false, QStringLiteral("Leyes"), 990,
-                              QStringLiteral("SMPREFIJO=Ayuda"), QStringLiteral("Leyes de Guatemala"));
-    m_sitiooficialdetorvenal =
-        enlace(m_enlacesrecomendados, "m_sitiooficialdetorvenal", "Sitio oficial de Torvenal",
-               "torvenalmarca.png", true, f_palabra_de_edicion(), 998,
-               QStringLiteral("SMPREFIJO=Ayuda"),
-               QStringLiteral("Sitio ") + f_dominio_del_producto());
-    m_sitiooficialdetorvenalquirsel = enlace(
-        m_enlacesrecomendados, "m_sitiooficialdetorvenalquirsel",
-        "Sitio oficial de Torvenal Quirsel", "torvenalmarca.png", true, QStringLiteral("Quirsel"), 998);
+    m_leydeguatemala =
+        enlace(m_enlacesrecomendados, "m_leydeguatemala", "Ley de Guatemala",
+               "banderaguatemala.png", false, QStringLiteral("Leyes"), 990,
+               QStringLiteral("SMPREFIJO=Ayuda"), QStringLiteral("Leyes de Guatemala"));
+    m_sitiooficialdetorvenal = enlace(
+        m_enlacesrecomendados, "m_sitiooficialdetorvenal", "Sitio oficial de Torvenal",
+        "torvenalmarca.png", true, f_palabra_de_edicion(), 998, QStringLiteral("SMPREFIJO=Ayuda"),
+        QStringLiteral("Sitio ") + f_dominio_del_producto());
+    m_sitiooficialdetorvenalquirsel =
+        enlace(m_enlacesrecomendados, "m_sitiooficialdetorvenalquirsel",
+               "Sitio oficial de Torvenal Quirsel", "torvenalmarca.png", true,
+               QStringLiteral("Quirsel"), 998);
     m_compras = nuevo(m_enlacesrecomendados, "m_compras", "Tienda Torvenal", "SMPREFIJO=Ayuda", 0,
                       "Tienda de confianza");
     boton(m_compras, "carrito2.png", "Tienda", 995);
@@ -102,9 +105,9 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
               "Generar contraseña para perfil de conexiones", "SMPREFIJO=Soporte;SMVISIBLE=N");
     m_generarcontraseñaparaperfildeconexiones->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_contrasena_de_perfil")); });
-    m_exportarlosdatosdeunaempresaconencabezados = nuevo(
-        m_soporte, "m_exportarlosdatosdeunaempresaconencabezados",
-        "Exportar los datos de una empresa a Excel con encabezados en un archivo .ZIP");
+    m_exportarlosdatosdeunaempresaconencabezados =
+        nuevo(m_soporte, "m_exportarlosdatosdeunaempresaconencabezados",
+              "Exportar los datos de una empresa a Excel con encabezados en un archivo .ZIP");
     m_exportarlosdatosdeunaempresaconencabezados->onClicked(
         [] { f_menu_exportar_con_encabezados(); });
 
@@ -123,15 +126,14 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
               "SMPREFIJO=Soporte;SMVISIBLE=N");
     m_correccióndelivadepequeñoscontribuyentes->onClicked([] { f_corregir_iva_pequenos(); });
     m_1602100931 = separador(c, "m_1602100931");
-    m_correccióndevaloresnullenlacantidaddedetallescontables =
-        nuevo(c, "m_correccióndevaloresnullenlacantidaddedetallescontables",
-              "Corrección de valores NULL en la cantidad de detalles contables",
-              "Empresa=S;SMVISIBLE=N");
+    m_correccióndevaloresnullenlacantidaddedetallescontables = nuevo(
+        c, "m_correccióndevaloresnullenlacantidaddedetallescontables",
+        "Corrección de valores NULL en la cantidad de detalles contables", "Empresa=S;SMVISIBLE=N");
     m_correccióndevaloresnullenlacantidaddedetallescontables->onClicked(
         [] { f_corregir_cantidades_null(); });
-    m_correccióndelordendeperiodos =
-        nuevo(c, "m_correccióndelordendeperiodos",
-              "Corrección del orden de periodos solo de la empresa actual", "Empresa=S;SMVISIBLE=N");
+    m_correccióndelordendeperiodos = nuevo(
+        c, "m_correccióndelordendeperiodos",
+        "Corrección del orden de periodos solo de la empresa actual", "Empresa=S;SMVISIBLE=N");
     m_correccióndelordendeperiodos->onClicked([] { f_corregir_orden_de_periodos(false); });
     m_correccióndelordendeperiodosdetodaslasempresas =
         nuevo(c, "m_correccióndelordendeperiodosdetodaslasempresas",
@@ -139,8 +141,8 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     m_correccióndelordendeperiodosdetodaslasempresas->onClicked(
         [] { f_corregir_orden_de_periodos(true); });
     m_1711291052 = separador(c, "m_1711291052");
-    m_correccióndevaloresdeaplicacionesnull = nuevo(
-        c, "m_correccióndevaloresdeaplicacionesnull", "Corrección de valores de aplicaciones NULL");
+    m_correccióndevaloresdeaplicacionesnull = nuevo(c, "m_correccióndevaloresdeaplicacionesnull",
+                                                    "Corrección de valores de aplicaciones NULL");
     m_correccióndevaloresdeaplicacionesnull->onClicked([] { f_corregir_aplicaciones_null(); });
     m_2107162056 = separador(c, "m_2107162056");
     m_correcciónautomáticadetiposdedocumentosconsucursalesdeotraempresa =
@@ -170,10 +172,9 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
 
     m_eliminacionesautomatizadas =
         nuevo(m_soporte, "m_eliminacionesautomatizadas", "Eliminaciones automatizadas");
-    m_eliminardocumentosdelaempresa =
-        nuevo(m_eliminacionesautomatizadas, "m_eliminardocumentosdelaempresa",
-              "Eliminar algunos datos de una empresa", {}, 0,
-              "Eliminar algunos datos de una empresa");
+    m_eliminardocumentosdelaempresa = nuevo(
+        m_eliminacionesautomatizadas, "m_eliminardocumentosdelaempresa",
+        "Eliminar algunos datos de una empresa", {}, 0, "Eliminar algunos datos de una empresa");
     m_eliminardocumentosdelaempresa->setEnabled(false);
     m_eliminardocumentosdelaempresa->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_eliminar_datos_de_empresa")); });
@@ -186,8 +187,8 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     // Alt alone: binds no key.
     m_sql = nuevo(this, "m_sql", "Comandos SQL", "SMPREFIJO=Soporte;SMVISIBLE=N", 512);
     m_sql->onClicked([] { f_menu_comandos_sql(); });
-    m_mejoraderendimiento =
-        nuevo(this, "m_mejoraderendimiento", "Mejora de rendimiento", "SMPREFIJO=Archivo;SMVISIBLE=N");
+    m_mejoraderendimiento = nuevo(this, "m_mejoraderendimiento", "Mejora de rendimiento",
+                                  "SMPREFIJO=Archivo;SMVISIBLE=N");
     m_mejoraderendimiento->onClicked([] { f_menu_mejora_de_rendimiento(); });
     m_130419_1008 = separador(this, "m_130419_1008");
     m_verificarsihaynuevasversiones = nuevo(this, "m_verificarsihaynuevasversiones",

@@ -12,8 +12,8 @@ namespace {
 
 rt::MenuItem* arreglo(rt::MenuItem* padre, const char* nombre, const char* texto,
                       const char* microHelp, int tipo) {
-    rt::MenuItem* item = nuevo(padre, nombre, QString::fromUtf8(texto), {}, 0,
-                               QString::fromUtf8(microHelp));
+    rt::MenuItem* item =
+        nuevo(padre, nombre, QString::fromUtf8(texto), {}, 0, QString::fromUtf8(microHelp));
     item->setEnabled(false);
     item->onClicked([tipo] {
         if (gw_frame)

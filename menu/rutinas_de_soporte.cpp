@@ -38,11 +38,11 @@ QString host(const QString& nombre, const QString& predeterminado) {
 
 struct Enlace {
     const char* item;
-    const char* valor;       // the setting that holds its host
-    const char* host;        // the host unless set
+    const char* valor; // the setting that holds its host
+    const char* host;  // the host unless set
     const char* esquema;
-    const char* ruta;        // "" none
-    bool campana;            // the campaign query
+    const char* ruta; // "" none
+    bool campana;     // the campaign query
 };
 
 const Enlace kEnlaces[] = {
@@ -105,7 +105,8 @@ void f_menu_id_de_empresa() {
     }
     // Text for the user, nothing runs it: the id goes as it is.
     rt::setClipboardText(QLatin1Char('\'') + id + QLatin1Char('\''));
-    f_mensaje(QStringLiteral("id"), QStringLiteral("empresas.id_empresa='") + id + QLatin1Char('\''));
+    f_mensaje(QStringLiteral("id"),
+              QStringLiteral("empresas.id_empresa='") + id + QLatin1Char('\''));
 }
 
 QString f_script_de_orden() {
@@ -140,10 +141,11 @@ void f_menu_exportar_con_encabezados() {
 }
 
 void f_menu_comandos_sql() {
-    if (f_mensaje(QStringLiteral("Confirmación"),
-                  QStringLiteral("La ventana de comandos SQL fue diseñada SOLO para el usuarios que "
-                                 "saben programación y SQL. ¿Está seguro que desea usarla?"),
-                  3, 4, 2) == 2)
+    if (f_mensaje(
+            QStringLiteral("Confirmación"),
+            QStringLiteral("La ventana de comandos SQL fue diseñada SOLO para el usuarios que "
+                           "saben programación y SQL. ¿Está seguro que desea usarla?"),
+            3, 4, 2) == 2)
         return;
     f_abrir_variable(QStringLiteral("gw_sql_commander"));
 }
@@ -189,8 +191,8 @@ int f_corregir_nits_con_cr() {
                  conSaltos("d.nit"), conSaltos("d.nit_cxx"), conSaltos("d.nit2_cxx")),
         QStringLiteral("update archivos_fel a set a.nit_emisor = %1, a.nit_receptor = %2 "
                        " where %3 or %4")
-            .arg(sinSaltos("a.nit_emisor"), sinSaltos("a.nit_receptor"),
-                 conSaltos("a.nit_emisor"), conSaltos("a.nit_receptor")),
+            .arg(sinSaltos("a.nit_emisor"), sinSaltos("a.nit_receptor"), conSaltos("a.nit_emisor"),
+                 conSaltos("a.nit_receptor")),
     };
     for (const QString& s : sentencias) {
         if (t->execute(s) < 0) {
@@ -231,12 +233,12 @@ int f_mejorar_rendimiento(const QString&) {
     QStringList indices;
     {
         rt::DataStore ds;
-        ds.create(QStringLiteral(
-            "sql: |\n"
-            "  select trim(rdb$index_name) as nombre from rdb$indices\n"
-            "   where coalesce(rdb$system_flag, 0) = 0 order by rdb$index_name\n"
-            "columns:\n"
-            "  - {name: nombre, type: char(63)}\n"));
+        ds.create(
+            QStringLiteral("sql: |\n"
+                           "  select trim(rdb$index_name) as nombre from rdb$indices\n"
+                           "   where coalesce(rdb$system_flag, 0) = 0 order by rdb$index_name\n"
+                           "columns:\n"
+                           "  - {name: nombre, type: char(63)}\n"));
         ds.setTransObject(t);
         if (ds.retrieve({}) < 0) {
             cerrarAviso();
@@ -302,7 +304,8 @@ QString f_comparar_versiones(const QString& a, const QString& b) {
 
 int f_verificar_nuevas_versiones(const QString&) {
     const QString ultima = f_ultima_version();
-    const QString comparacion = ultima.isNull() ? QString() : f_comparar_versiones(ultima, gs_version);
+    const QString comparacion =
+        ultima.isNull() ? QString() : f_comparar_versiones(ultima, gs_version);
     if (comparacion.isNull()) {
         f_mensaje(QStringLiteral("Nuevas versiones"),
                   QStringLiteral("No pude consultar cuál es la última versión publicada. Revise "

@@ -93,8 +93,7 @@ const Variable variables[] = {
     {"gw_correccion_de_cuentas", &gw_correccion_de_cuentas, "w_correccion_de_cuentas_ajenas"},
     // The month of the small-taxpayer reset: the company's period chooser answers its key.
     {"gw_mes_pequenos_contribuyentes", &gw_mes_pequenos_contribuyentes, "w_seleccion_de_periodo"},
-    {"gw_eliminar_datos_de_empresa", &gw_eliminar_datos_de_empresa,
-     "w_eliminar_datos_de_empresa"},
+    {"gw_eliminar_datos_de_empresa", &gw_eliminar_datos_de_empresa, "w_eliminar_datos_de_empresa"},
     {"gw_restaurar_q1m_q2m", &gw_restaurar_q1m_q2m, "w_restaurar_q1m_q2m"},
 };
 

@@ -92,20 +92,20 @@ int showHelp(const QString& helpFile, HelpKind kind, int topic) {
         // Links are ours to follow: pages of the help folder stay in the viewer, web
         // addresses go to the program's web opener, anything else is ignored.
         browser->setOpenLinks(false);
-        QObject::connect(browser.data(), &QTextBrowser::anchorClicked, browser.data(),
-                         [](const QUrl& link) {
-                             if (!browser)
-                                 return;
-                             const QUrl url = browser->source().resolved(link);
-                             if (url.isLocalFile()) {
-                                 if (isHelpFile(url.toLocalFile()))
-                                     browser->setSource(url);
-                                 return;
-                             }
-                             const QString scheme = url.scheme().toLower();
-                             if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-                                 linkOpener()(url.toString());
-                         });
+        QObject::connect(
+            browser.data(), &QTextBrowser::anchorClicked, browser.data(), [](const QUrl& link) {
+                if (!browser)
+                    return;
+                const QUrl url = browser->source().resolved(link);
+                if (url.isLocalFile()) {
+                    if (isHelpFile(url.toLocalFile()))
+                        browser->setSource(url);
+                    return;
+                }
+                const QString scheme = url.scheme().toLower();
+                if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                    linkOpener()(url.toString());
+            });
         browser->resize(720, 560);
         browser->setWindowTitle(QStringLiteral("Ayuda"));
     }

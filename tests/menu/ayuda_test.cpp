@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
+#include "runtime/sys/help.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
 #include "menu/correcciones_automatizadas.h"
@@ -92,10 +97,11 @@ protected:
     }
     // A period of the demo year by its number.
     QString periodo(int correlativo) {
-        return valor("select pm.id_periodo_mensual from periodos_mensuales pm join periodos_anuales "
-                     "pa on pa.id_periodo_anual = pm.idf_periodo_anual where pa.idf_empresa = ? "
-                     "and pa.ano = '2024' and pm.correlativo = ?",
-                     {empresa, correlativo})
+        return valor(
+                   "select pm.id_periodo_mensual from periodos_mensuales pm join periodos_anuales "
+                   "pa on pa.id_periodo_anual = pm.idf_periodo_anual where pa.idf_empresa = ? "
+                   "and pa.ano = '2024' and pm.correlativo = ?",
+                   {empresa, correlativo})
             .toString();
     }
     void cerrarMes(const QString& p) {
@@ -113,21 +119,20 @@ protected:
 
 TEST_F(Ayuda, ArbolesDeVentanaYAyuda) {
     m_torvenalpc_frame m;
-    EXPECT_EQ(textos(m.m_window),
-              (QStringList{"Mosaico &Vertical", "Mosaico &Horizontal", "&Capas", "&Cascada", "-",
-                           "Arreglar &Iconos"}));
+    EXPECT_EQ(textos(m.m_window), (QStringList{"Mosaico &Vertical", "Mosaico &Horizontal", "&Capas",
+                                               "&Cascada", "-", "Arreglar &Iconos"}));
     for (rt::MenuItem* i : m.m_window->items())
         EXPECT_EQ(i->enabled(), i->isSeparator()) << qPrintable(i->text());
     m.mf_habilitar_por_empresa(&m, true);
     EXPECT_FALSE(m.m_window->m_cascade->enabled());
 
-    EXPECT_EQ(textos(m.m_help),
-              (QStringList{"&Indice de la ayuda\tF1", "Consulta rápida de teclas\tCtrl+T", "-",
-                           "Mostrar o quitar ventana de Mensajes\tCtrl+M", "-",
-                           "Enlaces recomendados", "-",
-                           "Opciones especiales para el departamento de soporte", "Comandos SQL",
-                           "Mejora de rendimiento", "-", "Verificar si hay nuevas versiones", "-",
-                           "&Acerca..."}));
+    EXPECT_EQ(
+        textos(m.m_help),
+        (QStringList{"&Indice de la ayuda\tF1", "Consulta rápida de teclas\tCtrl+T", "-",
+                     "Mostrar o quitar ventana de Mensajes\tCtrl+M", "-", "Enlaces recomendados",
+                     "-", "Opciones especiales para el departamento de soporte", "Comandos SQL",
+                     "Mejora de rendimiento", "-", "Verificar si hay nuevas versiones", "-",
+                     "&Acerca..."}));
     EXPECT_EQ(m.m_help->m_helpindex->shortcut(), 112);
     EXPECT_EQ(m.m_help->m_mensajes->shortcut(), 333);
     EXPECT_EQ(m.m_help->m_consultarápidadeteclas->shortcut(), 340);
@@ -337,15 +342,16 @@ protected:
                         "from rdb$database",
                         {}, {});
         for (const auto& [p, n] : {std::pair{enero, 101}, {febrero, 1}, {enero, 2}})
-            tr().execute("update periodos_mensuales set correlativo = ? where id_periodo_mensual = ?",
-                         {n, p});
+            tr().execute(
+                "update periodos_mensuales set correlativo = ? where id_periodo_mensual = ?",
+                {n, p});
         ASSERT_EQ(tr().sqlCode(), 0) << qPrintable(tr().sqlErrText());
         ASSERT_TRUE(tr().commit());
     }
     int numero(const QString& p) {
-        return int(valor("select correlativo from periodos_mensuales where id_periodo_mensual = ?",
-                         {p})
-                       .toInt());
+        return int(
+            valor("select correlativo from periodos_mensuales where id_periodo_mensual = ?", {p})
+                .toInt());
     }
     QString enero, febrero;
 };
@@ -406,10 +412,12 @@ TEST_F(OrdenDePeriodos, TodasLasEmpresasPideLasTresTeclas) {
         if (sostenidas < 3)
             dialogs.answer("Alerta");
         else
-            dialogs.answer("Alerta", 1).answer("Alerta del sistema", 2).answer(
-                "Confirmación del sistema");
+            dialogs.answer("Alerta", 1)
+                .answer("Alerta del sistema", 2)
+                .answer("Confirmación del sistema");
         f_corregir_orden_de_periodos(true);
-        EXPECT_EQ(dialogs.shown().first().text.startsWith("Opcion solo ejecutable"), sostenidas < 3);
+        EXPECT_EQ(dialogs.shown().first().text.startsWith("Opcion solo ejecutable"),
+                  sostenidas < 3);
         if (sostenidas < 3) {
             const int t = teclas[sostenidas];
             if (t == rt::vk::Control)
@@ -489,8 +497,9 @@ TEST_F(Ayuda, SucursalesDeOtraEmpresa) {
     EXPECT_EQ(cajas(), (QStringList{"Confirme", "Confirme", "Mensaje del sistema", "Confirme",
                                     "Mensaje del sistema"}));
     EXPECT_EQ(dialogs.last()->text, "Actualización de tabla 'Documentos Contables' efectuada");
-    EXPECT_EQ(valor("select idf_sucursal from documentos where id_documento = ?", {tipo}).toString(),
-              propia);
+    EXPECT_EQ(
+        valor("select idf_sucursal from documentos where id_documento = ?", {tipo}).toString(),
+        propia);
     const QString leer = "select idf_sucursal from documentos_contables where "
                          "id_documento_contable = ?";
     EXPECT_EQ(valor(leer, {abierto}).toString(), propia);
@@ -508,10 +517,10 @@ TEST_F(Ayuda, NuevoAnoAlcanzaElContadorDelMes) {
     EXPECT_EQ(valor(leer, {p}).toInt(), 0);
     dialogs.answer("Confirme", 1);
     f_corregir_nuevo_ano();
-    EXPECT_EQ(valor(leer, {p}).toInt(),
-              valor("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
-                    {p})
-                  .toInt());
+    EXPECT_EQ(
+        valor(leer, {p}).toInt(),
+        valor("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?", {p})
+            .toInt());
     EXPECT_EQ(cajas(), (QStringList{"Confirme", "Confirme"}));
 }
 
@@ -588,8 +597,10 @@ TEST_F(Ayuda, DireccionesDeLosEnlaces) {
               "http://foro.torvenpc.example.com");
 
     QStringList abiertas;
-    const rt::ShellOpener antes =
-        rt::setShellOpener([&abiertas](const QUrl& u) { abiertas << u.toString(); return true; });
+    const rt::ShellOpener antes = rt::setShellOpener([&abiertas](const QUrl& u) {
+        abiertas << u.toString();
+        return true;
+    });
     m_torvenalpc_frame m;
     m.m_help->m_compras->choose();
     m.m_help->m_portalsat->choose();
@@ -658,6 +669,40 @@ TEST_F(Ayuda, ComandosSqlPreguntaPrimero) {
     dialogs.answer("Confirmación", 1);
     f_menu_comandos_sql();
     EXPECT_EQ(cajas(), (QStringList{"Confirmación", "Confirmación"}));
+}
+
+// Every topic a class uses has its page; every link of every page stays in the help folder or
+// is a web address; a topic without a page shows the index.
+TEST(PaginasDeAyuda, TemasYEnlaces) {
+    for (const TemaDeAyuda& t : f_temas_de_ayuda()) {
+        const QString pagina = rt::helpPage(gs_archivo_ayuda, rt::HelpKind::Topic, t.tema);
+        EXPECT_TRUE(pagina.endsWith(QStringLiteral("topic_%1.html").arg(t.tema))) << t.clase;
+    }
+    EXPECT_EQ(f_tema_de_ayuda("w_documentos_contables", 0),
+              f_tema_de_ayuda("w_documentos_contables"));
+    EXPECT_EQ(f_tema_de_ayuda("w_documentos_contables", 7), 7);
+    EXPECT_TRUE(rt::helpPage(gs_archivo_ayuda, rt::HelpKind::Topic, 99999).endsWith("index.html"));
+    EXPECT_EQ(rt::helpPage("../../etc/TorvenPCv2.chm"), rt::helpPage(gs_archivo_ayuda));
+
+    const QDir dir(QFileInfo(rt::helpPage(gs_archivo_ayuda)).absolutePath());
+    const QRegularExpression enlace(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+    int paginas = 0;
+    for (const QString& nombre : dir.entryList({"*.html"})) {
+        QFile f(dir.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(texto.contains("<script", Qt::CaseInsensitive)) << qPrintable(nombre);
+        for (auto it = enlace.globalMatch(texto); it.hasNext();) {
+            const QString destino = it.next().captured(1);
+            if (destino.startsWith("http://") || destino.startsWith("https://"))
+                continue;
+            EXPECT_TRUE(rt::isHelpFile(dir.filePath(destino)))
+                << qPrintable(nombre) << " -> " << qPrintable(destino);
+        }
+        ++paginas;
+    }
+    EXPECT_GT(paginas, 1);
+    EXPECT_FALSE(rt::isHelpFile(dir.filePath("../../CMakeLists.txt")));
 }
 
 } // namespace
