@@ -2,7 +2,6 @@
 
 #include "companion/core/globals.h"
 #include "runtime/sys/registry.h"
-#include "runtime/ui/class_registry.h"
 
 rt::WindowPtr gw_barras_de_botones;
 rt::WindowPtr gw_importar_empresa_tvz;
@@ -114,15 +113,14 @@ QString f_clase_de_variable(const QString& variable) {
 
 int f_abrir_variable(const QString& variable) {
     const Variable* v = buscar(variable);
-    // A window that is not part of this installation opens nothing.
-    if (!v || !rt::ClassRegistry::contains(QString::fromLatin1(v->clase)))
+    if (!v)
         return -1;
     return rt::open(*v->ventana, QString::fromLatin1(v->clase));
 }
 
 int f_abrir_variable_con_parametro(const QString& variable, const QString& parametro) {
     const Variable* v = buscar(variable);
-    if (!v || !rt::ClassRegistry::contains(QString::fromLatin1(v->clase)))
+    if (!v)
         return -1;
     return rt::openWithParm(*v->ventana, rt::Value(parametro), QString::fromLatin1(v->clase));
 }

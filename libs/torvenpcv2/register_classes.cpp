@@ -3,6 +3,7 @@
 #include "connection/n_administrador_de_conexiones.h"
 #include "connection/n_runandwait.h"
 #include "connection/w_backup_firebird.h"
+#include "connection/w_restaurar_q1m_q2m.h"
 #include "connection/w_restore_firebird.h"
 #include "controls/u_ddcal.h"
 #include "controls/vo_barra_de_botones.h"
@@ -56,6 +57,7 @@ void register_classes() {
     rt::registerClass<n_runandwait>("n_runandwait");
     rt::registerClass<w_backup_firebird>("w_backup_firebird");
     rt::registerClass<w_restore_firebird>("w_restore_firebird");
+    rt::registerClass<w_restaurar_q1m_q2m>("w_restaurar_q1m_q2m");
     // shell and the frame menu
     rt::registerClass<w_torvenalpc_frame>("w_torvenalpc_frame");
     rt::registerClass<w_torvenalpc_frame_backup>("w_torvenalpc_frame_backup");

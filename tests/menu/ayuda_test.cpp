@@ -9,6 +9,7 @@
 
 #include "companion/core/globals.h"
 #include "companion/core/temas_de_ayuda.h"
+#include "connection/w_restaurar_q1m_q2m.h"
 #include "runtime/sys/help.h"
 #include "libs/companion_core/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
@@ -665,10 +666,43 @@ TEST_F(Ayuda, ComandosSqlPreguntaPrimero) {
     dialogs.answer("Confirmación", 2);
     f_menu_comandos_sql();
     EXPECT_EQ(dialogs.last()->defaultButton, 2);
-    // Until the console is part of the program, Yes opens nothing.
-    dialogs.answer("Confirmación", 1);
+    // Until the console is part of the program, Yes opens nothing: the runtime says the class
+    // is missing.
+    dialogs.answer("Confirmación", 1).answer("«w_sql_commander»");
     f_menu_comandos_sql();
-    EXPECT_EQ(cajas(), (QStringList{"Confirmación", "Confirmación"}));
+    EXPECT_EQ(cajas(), (QStringList{"Confirmación", "Confirmación", "Error de ejecución"}));
+}
+
+// Only what may be a database backup goes on to gbak; archives and texts are refused first.
+TEST(RestaurarQ1mQ2m, RechazaLoQueNoEsUnBackup) {
+    QTemporaryDir dir;
+    auto escribir = [&dir](const QString& nombre, const QByteArray& datos) {
+        QFile f(dir.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+        return dir.filePath(nombre);
+    };
+    QByteArray binario(512, '\0');
+    binario[0] = 1;
+    const struct {
+        QString ruta;
+        const char* motivo; // nullptr: accepted
+    } casos[] = {
+        {escribir("bueno.Q1M", binario), nullptr},
+        {escribir("bueno.q2m", binario), nullptr},
+        {escribir("comprimido.q1m", QByteArray("PK\x03\x04") + binario), "comprimido (ZIP)"},
+        {escribir("texto.q2m", QByteArray(600, 'a')), "de texto"},
+        {escribir("corto.q1m", "x"), "vacío o incompleto"},
+        {escribir("respaldo.fbk", binario), "extensión"},
+        {dir.filePath("no_existe.q1m"), "No pude leer"},
+    };
+    for (const auto& c : casos) {
+        const QString motivo = w_restaurar_q1m_q2m::wf_motivo_de_rechazo(c.ruta);
+        if (c.motivo)
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.motivo))) << qPrintable(motivo);
+        else
+            EXPECT_TRUE(motivo.isEmpty()) << qPrintable(c.ruta) << qPrintable(motivo);
+    }
 }
 
 // Every topic a class uses has its page; every link of every page stays in the help folder or
