@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "menu/m_torvenalpc_frame.h"
 #include "menu/m_window.h"
 #include "menu/rutinas_de_soporte.h"
+#include "menu/w_correccion_de_cuentas_ajenas.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/clipboard.h"
 #include "runtime/sys/key_state.h"
@@ -555,6 +558,76 @@ TEST_F(Ayuda, NitsConCrSeLimpianYSeFunden) {
                   .toString(),
               nit + "|");
     EXPECT_EQ(cajas(), (QStringList{"Alerta", "Alerta"}));
+}
+
+// Lines and type defaults on another company's account take the own account of the same code;
+// a closed month's line and a code the company lacks are listed and left.
+TEST_F(Ayuda, CuentasDeOtrasEmpresas) {
+    ejecutar("insert into empresas (id_empresa, nombre, nit, formato_cuenta) values "
+             "('OTRA00000001', 'Otra', '1-1', '#.#')");
+    const QString tipoDeCuenta = valor("select first 1 idf_tipo_de_cuenta from cuentas_contables "
+                                       "where idf_empresa = ? and uso_de_la_cuenta = 'D'",
+                                       {empresa})
+                                     .toString();
+    const QString codigo = valor("select first 1 cuenta from cuentas_contables where idf_empresa "
+                                 "= ? and uso_de_la_cuenta = 'D' order by cuenta",
+                                 {empresa})
+                               .toString();
+    const QString propia = valor("select id_cuenta_contable from cuentas_contables where "
+                                 "idf_empresa = ? and cuenta = ?",
+                                 {empresa, codigo})
+                               .toString();
+    for (const auto& [id, cuenta] :
+         {std::pair<QString, QString>{"AJENA0000001", codigo}, {"AJENA0000002", "99999999"}})
+        ejecutar("insert into cuentas_contables (id_cuenta_contable, idf_empresa, cuenta, "
+                 "nombre_de_la_cuenta, nivel_de_la_cuenta, uso_de_la_cuenta, idf_tipo_de_cuenta) "
+                 "values (?, 'OTRA00000001', ?, 'Ajena', 1, 'D', ?)",
+                 {id, cuenta, tipoDeCuenta});
+    auto linea = [this](int mes) {
+        return valor("select first 1 d.id_detalle_de_diario from detalles_de_diario d join "
+                     "documentos_contables dc on dc.id_documento_contable = "
+                     "d.idf_documento_contable where dc.idf_periodo_mensual = ? order by 1",
+                     {periodo(mes)})
+            .toString();
+    };
+    const QString abierta = linea(9), sinIgual = linea(10), cerrada = linea(11);
+    ejecutar("update detalles_de_diario set idf_cuenta_contable = 'AJENA0000001' where "
+             "id_detalle_de_diario in (?, ?)",
+             {abierta, cerrada});
+    ejecutar("update detalles_de_diario set idf_cuenta_contable = 'AJENA0000002' where "
+             "id_detalle_de_diario = ?",
+             {sinIgual});
+    const QString tipo =
+        valor("select first 1 id_documento from documentos where idf_empresa = ?", {empresa})
+            .toString();
+    ejecutar(
+        "update documentos set idf_cuenta_contable_iva = 'AJENA0000001' where id_documento = ?",
+        {tipo});
+    cerrarMes(periodo(11));
+    const double totalAntes =
+        valor("select sum(debe) - sum(haber) from detalles_de_diario").toDouble();
+
+    rt::WindowPtr ventana;
+    ASSERT_EQ(rt::open(ventana, "w_correccion_de_cuentas_ajenas"), 1);
+    auto* w = static_cast<w_correccion_de_cuentas_ajenas*>(ventana.data());
+    const QString lista = w->mle_lista->toPlainText();
+    EXPECT_EQ(lista.count("Se corrige"), 2) << qPrintable(lista);
+    EXPECT_EQ(lista.count("Queda: el mes está cerrado"), 1);
+    EXPECT_EQ(lista.count("Queda: la empresa no tiene"), 1);
+    dialogs.answer("Confirme", 1).answer("Mensaje del sistema");
+    w->cb_corregir->click();
+    const QString leer = "select idf_cuenta_contable from detalles_de_diario where "
+                         "id_detalle_de_diario = ?";
+    EXPECT_EQ(valor(leer, {abierta}).toString(), propia);
+    EXPECT_EQ(valor(leer, {cerrada}).toString(), "AJENA0000001");
+    EXPECT_EQ(valor(leer, {sinIgual}).toString(), "AJENA0000002");
+    EXPECT_EQ(valor("select idf_cuenta_contable_iva from documentos where id_documento = ?", {tipo})
+                  .toString(),
+              propia);
+    EXPECT_EQ(valor("select sum(debe) - sum(haber) from detalles_de_diario").toDouble(),
+              totalAntes);
+    EXPECT_FALSE(w->cb_corregir->isEnabled());
+    rt::close(w);
 }
 
 // --- performance, version, links ---------------------------------------------------------
