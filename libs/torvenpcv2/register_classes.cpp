@@ -4,6 +4,7 @@
 #include "connection/n_runandwait.h"
 #include "connection/w_backup_firebird.h"
 #include "connection/w_restaurar_q1m_q2m.h"
+#include "menu/w_contrasena_de_perfil.h"
 #include "menu/w_correccion_de_cuentas_ajenas.h"
 #include "connection/w_restore_firebird.h"
 #include "controls/u_ddcal.h"
@@ -60,6 +61,7 @@ void register_classes() {
     rt::registerClass<w_restore_firebird>("w_restore_firebird");
     rt::registerClass<w_restaurar_q1m_q2m>("w_restaurar_q1m_q2m");
     rt::registerClass<w_correccion_de_cuentas_ajenas>("w_correccion_de_cuentas_ajenas");
+    rt::registerClass<w_contrasena_de_perfil>("w_contrasena_de_perfil");
     // shell and the frame menu
     rt::registerClass<w_torvenalpc_frame>("w_torvenalpc_frame");
     rt::registerClass<w_torvenalpc_frame_backup>("w_torvenalpc_frame_backup");

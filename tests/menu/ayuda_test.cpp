@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -21,7 +23,9 @@
 #include "menu/m_torvenalpc_frame.h"
 #include "menu/m_window.h"
 #include "menu/rutinas_de_soporte.h"
+#include "menu/w_contrasena_de_perfil.h"
 #include "menu/w_correccion_de_cuentas_ajenas.h"
+#include "runtime/sys/profile_file.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/clipboard.h"
 #include "runtime/sys/key_state.h"
@@ -628,6 +632,54 @@ TEST_F(Ayuda, CuentasDeOtrasEmpresas) {
               totalAntes);
     EXPECT_FALSE(w->cb_corregir->isEnabled());
     rt::close(w);
+}
+
+// Typed twice, kept encrypted in the profile, read back by the connection manager.
+TEST_F(Ayuda, ContrasenaDePerfil) {
+    gs_archivo_perfiles = dir.filePath("perfiles.ini");
+    rt::setProfileString(gs_archivo_perfiles, "Perfiles", "Listado", "uno;dos");
+    rt::setProfileString(gs_archivo_perfiles, "dos", "Nombre", "Servidor");
+    rt::setProfileString(gs_archivo_perfiles, "dos", "Database", db->path());
+    gs_perfil = "dos";
+    rt::WindowPtr ventana;
+    ASSERT_EQ(rt::open(ventana, "w_contrasena_de_perfil"), 1);
+    auto* w = static_cast<w_contrasena_de_perfil*>(ventana.data());
+    EXPECT_EQ(w->ddlb_perfil->currentText(), "Servidor");
+    const struct {
+        const char* clave;
+        const char* confirmacion;
+        int resultado;
+        const char* caja;
+    } casos[] = {
+        {"", "", 0, "no puede quedar vacía"},
+        {"s3cr'et;x", "s3cr'et", 0, "no coinciden"},
+        {"s3cr'et;x", "s3cr'et;x", 1, "Se guardó"},
+    };
+    for (const auto& c : casos) {
+        w->sle_clave->setText(QString::fromUtf8(c.clave));
+        w->sle_confirmacion->setText(QString::fromUtf8(c.confirmacion));
+        dialogs.answer(QString::fromUtf8(c.caja));
+        EXPECT_EQ(w->wf_guardar(), c.resultado) << c.caja;
+    }
+    const QString guardada = rt::profileString(gs_archivo_perfiles, "dos", "Password", "");
+    EXPECT_TRUE(guardada.startsWith("v1:"));
+    EXPECT_FALSE(guardada.contains("s3cr"));
+    EXPECT_TRUE(rt::profileString(gs_archivo_perfiles, "uno", "Password", "").isEmpty());
+    rt::close(w);
+
+    n_administrador_de_conexiones manager;
+    manager.of_conectar_dbparm(QStringLiteral("ConnectString='Dbname=%1'").arg(db->path()));
+    ASSERT_NE(manager.of_transaccion(), nullptr);
+    EXPECT_EQ(manager.of_transaccion()->logPass(), "s3cr'et;x");
+    manager.of_desconectar();
+    // A password this station cannot open is said, not sent.
+    rt::setProfileString(gs_archivo_perfiles, "dos", "Password", "v1:AAAA");
+    n_administrador_de_conexiones otro;
+    EXPECT_EQ(otro.of_conectar_dbparm(QStringLiteral("ConnectString='Dbname=%1'").arg(db->path())),
+              -1);
+    EXPECT_TRUE(otro.of_ultimo_mensaje().contains("no se puede leer"));
+    gs_perfil.clear();
+    gs_archivo_perfiles.clear();
 }
 
 // --- performance, version, links ---------------------------------------------------------
