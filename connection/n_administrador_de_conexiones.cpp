@@ -1,9 +1,13 @@
 #include "connection/n_administrador_de_conexiones.h"
 
+#include "companion/core/claves_de_formularios.h"
 #include "companion/core/demo_database.h"
+#include "companion/core/globals.h"
+#include "companion/core/inicio.h"
 #include "companion/core/mantenimiento_de_libros.h"
 #include "runtime/db/migrations.h"
 #include "runtime/db/transaction.h"
+#include "runtime/sys/profile_file.h"
 
 n_administrador_de_conexiones* gnv_conexion = nullptr;
 n_administrador_de_conexiones* gnv_conexion2 = nullptr;
@@ -84,6 +88,23 @@ short n_administrador_de_conexiones::of_conectar_dbparm(const QString& as_dbparm
     itr_transaccion = transacciones_.back().get();
     itr_transaccion->setDbParm(as_dbparm);
     itr_transaccion->setDbms(QStringLiteral("ODBC"));
+    // The working profile's password, kept encrypted with this station's key; it goes to the
+    // attach apart from the DBParm, never into its text.
+    const QString guardada = gs_perfil.isEmpty()
+                                 ? QString()
+                                 : rt::profileString(f_archivo_de_perfiles(), gs_perfil,
+                                                     QStringLiteral("Password"), QString());
+    if (!guardada.isEmpty()) {
+        bool ok = false, cifrada = false;
+        const QString clave = f_descifrar_clave_de_formulario(guardada, &ok, &cifrada);
+        if (!ok || !cifrada) {
+            is_mensaje = QStringLiteral("La contraseña del perfil no se puede leer en esta "
+                                        "estación. Genérela de nuevo en Ayuda > Opciones "
+                                        "especiales para el departamento de soporte.");
+            return -1;
+        }
+        itr_transaccion->setLogPass(clave);
+    }
     return conectar(itr_transaccion);
 }
 

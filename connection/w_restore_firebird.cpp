@@ -88,6 +88,10 @@ void w_restore_firebird::wf_seleccionar_backup() {
                             QStringLiteral("Backups de TVQ (*.fbk),*.FBK"),
                             ajustes_gbak::directorioBackupPorOmision()) != 1)
         return;
+    wf_poner_backup(ruta);
+}
+
+void w_restore_firebird::wf_poner_backup(const QString& ruta) {
     wf_poner(QStringLiteral("backup"), ruta);
     const QDateTime ahora = rt::now();
     wf_poner(QStringLiteral("archivo"),

@@ -13,7 +13,7 @@ public:
     QPushButton* cb_cancelar = nullptr;
     QPushButton* cb_crear_base = nullptr;
 
-    void wf_seleccionar_backup();
+    virtual void wf_seleccionar_backup();
     // gbak and its arguments for restoring into `destino`.
     QStringList wf_comando(const QString& destino) const;
     // Where the restore is written until gbak has finished it.
@@ -25,6 +25,8 @@ public:
     void cb_cancelar_clicked();
 
 protected:
+    // The chosen backup and the name of the database file it becomes.
+    void wf_poner_backup(const QString& ruta);
     void wf_boton_del_formulario(const QString& nombre) override;
 
 private:

@@ -23,6 +23,7 @@ int f_derechos_en_menu(m_torvenalpc_frame* menu, const QString& id_empresa,
     menu->mf_habilitar_usuarios(false);
     menu->mf_habilitar_eliminar_empresa(false);
     menu->mf_habilitar_sql(false);
+    menu->mf_habilitar_soporte(false);
     menu->mf_habilitar_administracion(false);
     menu->mf_habilitar_cambiar_cuenta(false);
     if (nivel == QLatin1String("3") || nivel == QLatin1String("4")) {

@@ -37,7 +37,7 @@ void abrirDocumento() {
 
 } // namespace
 
-void f_menu_exportar_empresa() {
+void f_menu_exportar_empresa(bool encabezados, int tipo_archivo) {
     // The chooser must answer for itself: an open that failed leaves "ESCAPE" (or an older
     // answer) in the message object, which is no company.
     if (rt::openWithParm(gw_seleccion_de_empresa, rt::Value(QStringLiteral("ESCAPE")),
@@ -61,7 +61,7 @@ void f_menu_exportar_empresa() {
         f_mensaje(QStringLiteral("Error"), QStringLiteral("Consulte reporte de errores de NITs"));
         return;
     }
-    f_exportar_empresa(id, false, 2);
+    f_exportar_empresa(id, encabezados, tipo_archivo);
 }
 
 void f_menu_importar_empresa() {
@@ -173,7 +173,7 @@ m_file::m_file(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_file
         this, "m_exportarlosdatosdeunaempresa", "Exportar los datos de una empresa",
         "SMPREFIJO=Archivo", 0, "Exportar los datos de la empresa que se seleccione para tal fin");
     boton(m_exportarlosdatosdeunaempresa, "menu\\tousb1_16x16.svg", "Exportar", 900);
-    m_exportarlosdatosdeunaempresa->onClicked(f_menu_exportar_empresa);
+    m_exportarlosdatosdeunaempresa->onClicked([] { f_menu_exportar_empresa(); });
 
     m_importarlosdatosdeunaempresa =
         nuevo(this, "m_importarlosdatosdeunaempresa", "Importar los datos de una empresa",

@@ -39,5 +39,5 @@ public:
 };
 
 // The actions of the company export and import (also reached from the tests).
-void f_menu_exportar_empresa();
+void f_menu_exportar_empresa(bool encabezados = false, int tipo_archivo = 2);
 void f_menu_importar_empresa();

@@ -78,6 +78,13 @@ int m_torvenalpc_frame::mf_habilitar_sql(bool flag) {
     return 1;
 }
 
+int m_torvenalpc_frame::mf_habilitar_soporte(bool flag) {
+    m_help->m_correccionesautomatizadas->setEnabled(flag);
+    m_help->m_eliminacionesautomatizadas->setEnabled(flag);
+    m_help->m_restaurarunbackupq1moq2m->setEnabled(flag);
+    return 1;
+}
+
 int m_torvenalpc_frame::mf_habilitar_administracion(bool flag) {
     m_resultados->m_monitoreodeladministrador->setEnabled(flag);
     m_file->m_backupexterno->setEnabled(flag);

@@ -38,6 +38,9 @@ public:
     int mf_habilitar_empresas(bool flag);
     int mf_habilitar_eliminar_empresa(bool flag);
     int mf_habilitar_sql(bool flag);
+    // The support tools that rewrite data of every company: the corrections, the deletions
+    // and the restore of Q1M and Q2M files.
+    int mf_habilitar_soporte(bool flag);
     int mf_habilitar_administracion(bool flag);
     int mf_habilitar_cambiar_cuenta(bool flag);
     int mf_habilitar_exportar_vaciar(bool flag);

@@ -36,6 +36,12 @@ rt::WindowPtr gw_activacion_de_una_empresa;
 rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
 rt::WindowPtr gw_about;
 rt::WindowPtr gw_tablero_resultados;
+rt::WindowPtr gw_sql_commander;
+rt::WindowPtr gw_contrasena_de_perfil;
+rt::WindowPtr gw_correccion_de_cuentas;
+rt::WindowPtr gw_mes_pequenos_contribuyentes;
+rt::WindowPtr gw_eliminar_datos_de_empresa;
+rt::WindowPtr gw_restaurar_q1m_q2m;
 
 namespace {
 
@@ -83,6 +89,13 @@ const Variable variables[] = {
      "w_actualiza_pequenos_contribuyentes"},
     {"gw_about", &gw_about, "w_a_torvenalpc_about"},
     {"gw_tablero_resultados", &gw_tablero_resultados, "w_dashboard1"},
+    {"gw_sql_commander", &gw_sql_commander, "w_sql_commander"},
+    {"gw_contrasena_de_perfil", &gw_contrasena_de_perfil, "w_contrasena_de_perfil"},
+    {"gw_correccion_de_cuentas", &gw_correccion_de_cuentas, "w_correccion_de_cuentas_ajenas"},
+    // The month of the small-taxpayer reset: the company's period chooser answers its key.
+    {"gw_mes_pequenos_contribuyentes", &gw_mes_pequenos_contribuyentes, "w_seleccion_de_periodo"},
+    {"gw_eliminar_datos_de_empresa", &gw_eliminar_datos_de_empresa, "w_eliminar_datos_de_empresa"},
+    {"gw_restaurar_q1m_q2m", &gw_restaurar_q1m_q2m, "w_restaurar_q1m_q2m"},
 };
 
 const Variable* buscar(const QString& variable) {
@@ -105,6 +118,13 @@ int f_abrir_variable(const QString& variable) {
     if (!v)
         return -1;
     return rt::open(*v->ventana, QString::fromLatin1(v->clase));
+}
+
+int f_abrir_variable_con_parametro(const QString& variable, const QString& parametro) {
+    const Variable* v = buscar(variable);
+    if (!v)
+        return -1;
+    return rt::openWithParm(*v->ventana, rt::Value(parametro), QString::fromLatin1(v->clase));
 }
 
 QString f_comando_calculadora() {

@@ -40,12 +40,20 @@ extern rt::WindowPtr gw_activacion_de_una_empresa;
 extern rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
 extern rt::WindowPtr gw_about;
 extern rt::WindowPtr gw_tablero_resultados;
+extern rt::WindowPtr gw_sql_commander;
+extern rt::WindowPtr gw_contrasena_de_perfil;
+extern rt::WindowPtr gw_correccion_de_cuentas;
+extern rt::WindowPtr gw_mes_pequenos_contribuyentes;
+extern rt::WindowPtr gw_eliminar_datos_de_empresa;
+extern rt::WindowPtr gw_restaurar_q1m_q2m;
 
 // The class each variable holds ("w_monedas" for gw_monedas); "" for an unknown variable.
 QString f_clase_de_variable(const QString& variable);
 // Opens the window of the variable with the plain open: 1, or -1 when its class is not
 // registered (nothing happens then, as for any open of an unknown class).
 int f_abrir_variable(const QString& variable);
+// The same with a string parameter (a response window answers in the message object).
+int f_abrir_variable_con_parametro(const QString& variable, const QString& parametro);
 
 // The calculator of Archivo: a command line kept in the station's registry branch under
 // "Calculadora"; without one, the desktop's calculator.

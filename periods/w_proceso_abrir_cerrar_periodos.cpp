@@ -8,6 +8,7 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
 #include "runtime/db/statement.h"
@@ -139,7 +140,8 @@ w_proceso_abrir_cerrar_periodos::w_proceso_abrir_cerrar_periodos() : rt::Window(
         return rt::Value(2);
     });
     on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
-        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, ii_topico_de_ayuda);
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic,
+                     f_tema_de_ayuda(className(), ii_topico_de_ayuda));
         return rt::Value();
     });
     on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {

@@ -5,6 +5,7 @@
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
 #include "runtime/db/transaction.h"
@@ -73,7 +74,8 @@ w_proceso_cambiar_cuenta_detalles::w_proceso_cambiar_cuenta_detalles()
         return rt::Value();
     });
     on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
-        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, ii_tema_ayuda);
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic,
+                     f_tema_de_ayuda(className(), ii_tema_ayuda));
         return rt::Value();
     });
     dw_1->on(QStringLiteral("ue_ordenar"), [this](const rt::Args&) {

@@ -5,6 +5,7 @@
 #include "companion/core/documentos.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
 #include "runtime/db/transaction.h"
@@ -74,7 +75,8 @@ w_proceso_renumerar_periodo_mensual::w_proceso_renumerar_periodo_mensual()
         return rt::Value();
     });
     on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
-        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, ii_tema_ayuda);
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic,
+                     f_tema_de_ayuda(className(), ii_tema_ayuda));
         return rt::Value();
     });
     on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "menu/f_derechos_en_menu.h"
 #include "menu/m_torvenalpc_sheet.h"
 #include "runtime/dw/datawindow.h"
@@ -33,7 +34,8 @@ w_torvenalpc_basesheet::w_torvenalpc_basesheet(const QString& menuName) : menuNa
         return rt::Value();
     });
     on(QStringLiteral("ue_ayuda"), [this](const rt::Args&) {
-        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, int(il_tema_ayuda));
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic,
+                     f_tema_de_ayuda(className(), il_tema_ayuda));
         return rt::Value();
     });
     on(QStringLiteral("ue_cerrar"), [this](const rt::Args&) {

@@ -146,6 +146,7 @@ void w_torvenalpc_frame_backup::wf_arranque() {
             m->mf_habilitar_usuarios(false);
             m->mf_habilitar_eliminar_empresa(false);
             m->mf_habilitar_sql(false);
+            m->mf_habilitar_soporte(false);
         }
     }
     QPointer<w_torvenalpc_frame_backup> self(this);

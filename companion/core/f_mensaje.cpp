@@ -6,6 +6,10 @@ int f_mensaje(const QString& titulo, const QString& texto) {
     return f_mensaje(titulo, texto, 0, 0, 1);
 }
 
+int f_mensaje(const QString& titulo, const QString& texto, int icono) {
+    return f_mensaje(titulo, texto, icono, 0, 1);
+}
+
 int f_mensaje(const QString& titulo, const QString& texto, int icono, int botones,
               int boton_inicial) {
     rt::MessageBoxRequest r;

@@ -6,5 +6,7 @@
 // Buttons: 0 OK, 1 OK+Cancel, 4 Yes/No, 5 Yes/No/Cancel. Answers 1 (OK/Yes), 2 (No, or Cancel
 // of OK+Cancel), 3 (Cancel of Yes/No/Cancel).
 int f_mensaje(const QString& titulo, const QString& texto);
+// OK only, with the icon given.
+int f_mensaje(const QString& titulo, const QString& texto, int icono);
 int f_mensaje(const QString& titulo, const QString& texto, int icono, int botones,
               int boton_inicial);

@@ -3,6 +3,9 @@
 #include "connection/n_administrador_de_conexiones.h"
 #include "connection/n_runandwait.h"
 #include "connection/w_backup_firebird.h"
+#include "connection/w_restaurar_q1m_q2m.h"
+#include "menu/w_contrasena_de_perfil.h"
+#include "menu/w_correccion_de_cuentas_ajenas.h"
 #include "connection/w_restore_firebird.h"
 #include "controls/u_ddcal.h"
 #include "controls/vo_barra_de_botones.h"
@@ -56,6 +59,9 @@ void register_classes() {
     rt::registerClass<n_runandwait>("n_runandwait");
     rt::registerClass<w_backup_firebird>("w_backup_firebird");
     rt::registerClass<w_restore_firebird>("w_restore_firebird");
+    rt::registerClass<w_restaurar_q1m_q2m>("w_restaurar_q1m_q2m");
+    rt::registerClass<w_correccion_de_cuentas_ajenas>("w_correccion_de_cuentas_ajenas");
+    rt::registerClass<w_contrasena_de_perfil>("w_contrasena_de_perfil");
     // shell and the frame menu
     rt::registerClass<w_torvenalpc_frame>("w_torvenalpc_frame");
     rt::registerClass<w_torvenalpc_frame_backup>("w_torvenalpc_frame_backup");

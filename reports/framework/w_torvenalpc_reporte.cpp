@@ -13,6 +13,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/f_nombre_archivo_guardar.h"
 #include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "companion/core/m_filtra_facil_celda.h"
 #include "companion/core/m_filtra_facil_reporte.h"
 #include "companion/core/m_zoom_reporte.h"
@@ -162,7 +163,10 @@ w_torvenalpc_reporte::w_torvenalpc_reporte()
     enVentana("ue_lineas_ejecutar", [this] { ue_lineas_ejecutar(); });
     enVentana("ue_excel", [this] { ue_excel(); });
     enVentana("ue_help",
-              [this] { rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, int(il_tema_ayuda)); });
+              [this] {
+                  rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic,
+                               f_tema_de_ayuda(className(), il_tema_ayuda));
+              });
     enVentana("ue_pdf", [this] { ue_pdf_ventana(); });
     enVentana("ue_copy_data", [this] {
         rt::WindowPtr w;

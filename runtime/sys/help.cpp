@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "runtime/sys/shell.h"
+
 namespace rt {
 
 namespace {
@@ -25,7 +27,26 @@ QString findCaseless(const QString& dir, const QString& name) {
     return {};
 }
 
+std::function<void(const QString&)>& linkOpener() {
+    static std::function<void(const QString&)> opener = [](const QString& address) {
+        shellOpen(address);
+    };
+    return opener;
+}
+
 } // namespace
+
+bool isHelpFile(const QString& path) {
+    const QString root = QFileInfo(helpFolder()).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + QLatin1Char('/')) &&
+           QFileInfo(file).isFile();
+}
+
+void setHelpLinkOpener(std::function<void(const QString&)> opener) {
+    if (opener)
+        linkOpener() = std::move(opener);
+}
 
 void setHelpFolder(const QString& f) {
     folder() = f;
@@ -68,7 +89,23 @@ int showHelp(const QString& helpFile, HelpKind kind, int topic) {
     if (!browser) {
         browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
-        browser->setOpenExternalLinks(true);
+        // Links are ours to follow: pages of the help folder stay in the viewer, web
+        // addresses go to the program's web opener, anything else is ignored.
+        browser->setOpenLinks(false);
+        QObject::connect(
+            browser.data(), &QTextBrowser::anchorClicked, browser.data(), [](const QUrl& link) {
+                if (!browser)
+                    return;
+                const QUrl url = browser->source().resolved(link);
+                if (url.isLocalFile()) {
+                    if (isHelpFile(url.toLocalFile()))
+                        browser->setSource(url);
+                    return;
+                }
+                const QString scheme = url.scheme().toLower();
+                if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+                    linkOpener()(url.toString());
+            });
         browser->resize(720, 560);
         browser->setWindowTitle(QStringLiteral("Ayuda"));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 namespace rt {
@@ -14,6 +16,10 @@ int showHelp(const QString& helpFile, HelpKind kind = HelpKind::Index, int topic
 QString helpPage(const QString& helpFile, HelpKind kind = HelpKind::Index, int topic = 0);
 
 void setHelpFolder(const QString& folder);
+// A file inside the help folder (links of the pages may lead only there).
+bool isHelpFile(const QString& path);
+// Where the viewer hands the http and https links of a page (the desktop's browser unless set).
+void setHelpLinkOpener(std::function<void(const QString&)> opener);
 QString helpFolder();
 
 } // namespace rt

@@ -238,20 +238,61 @@ void MdiFrame::activateSheet(Window* sheet) {
 }
 
 void MdiFrame::arrangeSheets(int kind) {
+    // The sheets in the order they stand in the client area, minimised ones apart: tiling and
+    // layering lay out the others, arranging icons lines the minimised ones up.
+    QList<QMdiSubWindow*> abiertas, minimizadas;
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() && !sub->isMinimized())
+            continue;
+        (sub->isMinimized() ? minimizadas : abiertas).append(sub);
+    }
+    const QRect area = area_->viewport()->rect();
+    auto colocar = [](QMdiSubWindow* sub, const QRect& r) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        sub->setGeometry(r);
+    };
     switch (kind) {
-    case 0:
-    case 4:
-        area_->tileSubWindows();
+    case 0:   // side by side: one column per sheet
+    case 4: { // stacked: one row per sheet
+        const int n = int(abiertas.size());
+        for (int i = 0; i < n; ++i) {
+            QRect r;
+            if (kind == 0) {
+                const int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+                r = QRect(x0, 0, x1 - x0, area.height());
+            } else {
+                const int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+                r = QRect(0, y0, area.width(), y1 - y0);
+            }
+            colocar(abiertas[i], r);
+        }
         break;
-    case 1:
-        if (QMdiSubWindow* sub = area_->activeSubWindow())
-            sub->showMaximized();
+    }
+    case 1: // layers: every sheet covers the whole client area, the active one on top
+        for (QMdiSubWindow* sub : abiertas)
+            colocar(sub, area);
+        if (QMdiSubWindow* activa = area_->activeSubWindow())
+            activa->raise();
         break;
     case 2:
         area_->cascadeSubWindows();
         break;
+    case 3: { // icons: the minimised sheets in a row along the bottom, wrapping upwards
+        int x = 0, y = area.height();
+        for (QMdiSubWindow* sub : minimizadas) {
+            const QSize s = sub->size();
+            if (x > 0 && x + s.width() > area.width()) {
+                x = 0;
+                y -= s.height();
+            }
+            sub->move(x, y - s.height());
+            x += s.width();
+        }
+        break;
+    }
     default:
-        break; // arranging icons: minimised sheets already line up
+        break;
     }
 }
 

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGridLayout>
 #include <QHash>
 #include <QMenu>
+#include <QToolButton>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include "runtime/ui/mdi_frame.h"
 #include "runtime/ui/pictures.h"
@@ -383,8 +386,29 @@ QMenu* CascadingMenuItem::dropDownMenu() {
 void CascadingMenuItem::rebuildDropDown() {
     QMenu* m = dropDownMenu();
     m->clear();
-    for (MenuItem* child : dropDownButtons())
-        m->addAction(child->toolbarAction());
+    const QList<MenuItem*> buttons = dropDownButtons();
+    if (columns_ <= 1) {
+        for (MenuItem* child : buttons)
+            m->addAction(child->toolbarAction());
+    } else {
+        // Several columns: the buttons in a grid, filled row by row in toolbar order.
+        auto* grid = new QWidget;
+        auto* layout = new QGridLayout(grid);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(2);
+        for (int i = 0; i < buttons.size(); ++i) {
+            auto* b = new QToolButton(grid);
+            b->setDefaultAction(buttons[i]->toolbarAction());
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setAutoRaise(true);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            QObject::connect(b, &QToolButton::triggered, m, &QMenu::close);
+            layout->addWidget(b, i / columns_, i % columns_);
+        }
+        auto* holder = new QWidgetAction(m);
+        holder->setDefaultWidget(grid);
+        m->addAction(holder);
+    }
     refresh();
 }
 

@@ -128,9 +128,13 @@ public:
     explicit CascadingMenuItem(MenuItem* parent = nullptr, const QString& name = {});
     ~CascadingMenuItem() override;
 
-    // Columns of the drop-down; kept for the classes that set it, the list shows one column.
+    // Columns of the drop-down: one is a list of entries, more a grid of buttons.
     int columns() const { return columns_; }
-    void setColumns(int columns) { columns_ = columns; }
+    void setColumns(int columns) {
+        columns_ = columns;
+        if (dropDown_menu_)
+            rebuildDropDown();
+    }
     int currentItem() const { return currentItem_; }
     void setCurrentItem(int index);
     bool dropDown() const { return dropDown_; }

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "runtime/sys/key_state.h"
 #include "runtime/test/ui_test.h"
@@ -253,13 +255,24 @@ protected:
     }
     QStringList dropDownTips() {
         QStringList tips;
-        for (QAction* a : menu->m_enlaces->dropDownMenu()->actions())
-            tips << a->toolTip();
+        // Two columns: the buttons stand in a grid held by the drop-down.
+        for (QAction* a : menu->m_enlaces->dropDownMenu()->actions()) {
+            auto* holder = qobject_cast<QWidgetAction*>(a);
+            if (!holder) {
+                tips << a->toolTip();
+                continue;
+            }
+            auto* grid = qobject_cast<QGridLayout*>(holder->defaultWidget()->layout());
+            columnas = grid ? grid->columnCount() : 0;
+            for (QToolButton* b : holder->defaultWidget()->findChildren<QToolButton*>())
+                tips << b->defaultAction()->toolTip();
+        }
         return tips;
     }
     WindowPtr frameVar;
     MdiFrame* frame = nullptr;
     m_cascada_frame* menu = nullptr;
+    int columnas = 0;
 };
 
 TEST_F(CascadingMenuToolbar, OneDropDownButtonHoldsTheChildrensButtons) {
@@ -276,6 +289,7 @@ TEST_F(CascadingMenuToolbar, OneDropDownButtonHoldsTheChildrensButtons) {
     EXPECT_EQ(b->defaultAction(), menu->m_enlaces->toolbarAction());
     EXPECT_EQ(menu->m_enlaces->toolbarAction()->menu(), menu->m_enlaces->dropDownMenu());
     EXPECT_EQ(dropDownTips(), (QStringList{"Abre el foro", "Abre el portal"}));
+    EXPECT_EQ(columnas, 2);
     // Without a picture of its own it shows the first button of its drop-down.
     EXPECT_EQ(menu->m_enlaces->shownChild(), menu->m_foro);
     EXPECT_FALSE(menu->m_enlaces->toolbarAction()->icon().isNull());
