@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "reports/definidos/definicion_de_reporte.h"
@@ -24,6 +25,11 @@ public:
     // Retrieves with the values of an accepted parameter list (or none, with the open
     // parameter): the rows, or -1 after the database's message.
     long wf_recuperar(const n_parametros_de_reportes* parametros);
+    // The open's text parameter as it came, in the windows that keep it (null when none came).
+    const rt::Value& is_parametro() const { return is_parametro_; }
+    // The definition whose query and layout the window shows now (its own, or the case its
+    // `objeto_segun` chose last).
+    const DefinicionDeReporte& activa() const { return *activa_; }
     // The kind the window works for: "C" customers, "P" suppliers, "" none (yet).
     QString tipo() const { return is_tipo; }
     // The checks of the definition on an accepted list: "" when they hold, else the message
@@ -40,7 +46,23 @@ private:
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
     bool despuesDeLeer();
 
+    // The value the parameter offers next (its kept value, or its initial one) and where it is
+    // kept; `guardado` says whether any value was kept.
+    QString inicialDe(const DefinicionDeReporte::Parametro& p) const;
+    rt::Value recordado(const DefinicionDeReporte::Parametro& p, bool* guardado) const;
+    void recordar(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
+    void reiniciarSiHaceFalta();
+    void ponerMascaraDeCuenta();
+    void elegirObjeto(const n_parametros_de_reportes* parametros);
+
+    struct Recordado {
+        rt::Value valor;
+        QString empresa;
+    };
     std::shared_ptr<const DefinicionDeReporte> def_;
+    std::shared_ptr<const DefinicionDeReporte> activa_;
+    std::map<QString, Recordado> recordados_; // the values this window keeps
+    rt::Value is_parametro_;
     QString is_apertura;
     QString is_tipo;
 };

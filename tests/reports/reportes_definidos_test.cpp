@@ -35,8 +35,9 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
-                                   "wr_libro_mayor_con_acumulado"}));
+    for (const char* c : {"wr_balance_de_saldos", "wr_libro_diario", "wr_libro_mayor_con_acumulado",
+                          "wr_documento_contable"})
+        EXPECT_TRUE(clases.contains(QString::fromLatin1(c))) << c;
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
         ASSERT_NE(w, nullptr) << qPrintable(c);
