@@ -219,7 +219,9 @@ QString wr_reporte_definido::llaveDeParametros() const {
 }
 
 void wr_reporte_definido::ue_recuperar() {
-    if (def_->apertura_texto || (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
+    // A report that asks nothing (the quick guide) and one opened with its id retrieve at once.
+    if (def_->apertura_texto || def_->parametros.empty() ||
+        (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
         wf_recuperar(nullptr);
         return;
     }

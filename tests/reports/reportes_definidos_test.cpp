@@ -80,6 +80,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rota{"clave_desconocida", "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
              "r.yaml, línea 3: clave desconocida «titulos» en la definición"},
+        Rota{"apertura_que_no_es_texto",
+             "clase: wr_x\ntitulo: X\napertura: documento\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «apertura» solo puede ser «texto»"},
+        Rota{"is_parametro_sin_apertura",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nargumentos:\n  - {nombre: n, valor: is_parametro}\n",
+             "r.yaml, línea 6: el valor «is_parametro» necesita «apertura: texto»"},
+        Rota{"funcion_no_registrada",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: folio}\nargumentos:\n"
+             "  - {nombre: n, tipo: long, parametro: folio, funcion: f_otra}\n",
+             "r.yaml, línea 8: la función «f_otra» no está registrada"},
+        Rota{"recordar_desconocido",
+             "clase: wr_x\ntitulo: X\nrecordar: siempre\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «recordar» «siempre» desconocido"},
+        Rota{"reinicio_de_una_fecha_que_no_se_pide",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: fecha_inicio}\nreinicio: {fecha: fecha_final, "
+             "antes_de: \"01/01/2000\", parametros: [fecha_inicio]}\n",
+             "r.yaml, línea 7: el reinicio lleva la «fecha» de un parámetro"},
+        Rota{"eleccion_con_funcion_desconocida",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: documento_contable}\nobjeto_segun: {funcion: "
+             "f_otra, parametro: documento_contable, casos: {B: wr_y}}\n",
+             "r.yaml, línea 7: la elección del objeto lleva una «funcion» registrada"},
         Rota{"parametro_que_no_es_del_formulario",
              "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
              "tipo: long}]\nparametros:\n  - {columna: periodo}\n",
@@ -556,7 +583,11 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                              return std::string(i.param.clase);
                          });
 
-TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
+TEST_F(LibrosDemo, DrillDownOfAClosedMonthShowsThePrintoutOfThatDocument) {
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' where "
+                           "id_periodo_mensual = ?",
+                           {Value(periodo(1))}),
+              0);
     wr_reporte_definido* mayor =
         ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},
                                                    {"periodo_final", Value(periodo(1))}});
@@ -564,17 +595,17 @@ TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
     const QString doc = mayor->dw_1->getItem(1, "id_documento_contable").toString();
     mayor->dw_1->triggerEvent("doubleclicked", {Value(0), Value(0), Value(1)});
     rt::test::processPosted();
-    wr_reporte_definido* diario = nullptr;
+    wr_reporte_definido* impresion = nullptr;
     for (rt::Window* w : rt::openWindows())
-        if (w->className() == "wr_libro_diario")
-            diario = dynamic_cast<wr_reporte_definido*>(w);
-    ASSERT_NE(diario, nullptr);
+        if (w->className() == "wr_documento_contable")
+            impresion = dynamic_cast<wr_reporte_definido*>(w);
+    ASSERT_NE(impresion, nullptr);
     const Value lineas = scalar("select count(*) from detalles_de_diario where "
                                 "idf_documento_contable = ?",
                                 {Value(doc)});
-    EXPECT_EQ(diario->dw_1->rowCount(), lineas.toLongLong());
-    for (long r = 1; r <= diario->dw_1->rowCount(); ++r)
-        EXPECT_EQ(diario->dw_1->getItem(r, "id_documento_contable").toString(), doc);
+    EXPECT_EQ(impresion->dw_1->rowCount(), lineas.toLongLong());
+    for (long r = 1; r <= impresion->dw_1->rowCount(); ++r)
+        EXPECT_EQ(impresion->dw_1->getItem(r, "id_documento_contable").toString(), doc);
     EXPECT_EQ(responses.opened(), QStringList{"wp_basica"}); // no form for the document
 }
 

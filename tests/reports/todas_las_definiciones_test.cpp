@@ -43,8 +43,8 @@ protected:
     // close (a default it refuses fails here).
     wr_reporte_definido* correr(const std::map<QString, Value>& valores = {}) {
         bool cerrada = true;
-        // A window opened with an id asks nothing.
-        if (!definicion(GetParam()).apertura_texto)
+        // A window opened with an id, or one with no parameters, asks nothing.
+        if (!definicion(GetParam()).apertura_texto && !definicion(GetParam()).parametros.empty())
             responses.on("wp_basica", [&](rt::Window* w) {
                 auto* f = dynamic_cast<wp_basica*>(w);
                 ASSERT_NE(f, nullptr);
