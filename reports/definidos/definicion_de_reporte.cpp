@@ -213,6 +213,7 @@ public:
             d_.dw_2_con_transaccion = true;
         }
         d_.titulo_de_la_fila = opcional(raiz, "titulo_de_la_fila");
+        d_.titulo_del_formulario = opcional(raiz, "titulo_del_formulario");
         d_.recordar = opcional(raiz, "recordar", d_.recordar).toLower();
         if (!kRecordar.contains(d_.recordar))
             throw Falla{lineaDe(raiz["recordar"]),

@@ -155,6 +155,7 @@ struct DefinicionDeReporte {
     // expression over its columns); a null result leaves the title as it was.
     QString titulo_de_la_fila;
     Reinicio reinicio;
+    QString titulo_del_formulario; // the form's title when it differs from the window's
     Eleccion objeto_segun;
     // Where the values of the parameters without a `recordar` of their own are kept.
     QString recordar = QStringLiteral("preferencias");

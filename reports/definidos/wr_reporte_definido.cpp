@@ -228,7 +228,8 @@ void wr_reporte_definido::ue_recuperar() {
     reiniciarSiHaceFalta();
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo.para(is_tipo));
+    lista->of_set_titulo(def_->titulo_del_formulario.isEmpty() ? def_->titulo.para(is_tipo)
+                                                               : def_->titulo_del_formulario);
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
