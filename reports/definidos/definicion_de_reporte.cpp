@@ -169,7 +169,7 @@ public:
                              "apertura",    "mascara_de_cuenta",
                              "dw_2",        "titulo_de_la_fila",
                              "recordar",    "reinicio",
-                             "objeto_segun"},
+                             "objeto_segun", "titulo_del_formulario"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
