@@ -520,6 +520,18 @@ void w_documentos_contables::imprimir(rt::WindowPtr& variable, const QString& cl
     f_abrir_impresion_de_documento(variable, clase, id.toString().trimmed(), marco);
 }
 
+void w_documentos_contables::abrirRelacionados(rt::WindowPtr& variable, const QString& clase,
+                                               const QString& id) {
+    rt::Window* marco = parentWindow();
+    if (!marco && frame())
+        marco = frame();
+    if (!marco && gw_frame)
+        marco = gw_frame.data();
+    if (marco && rt::openSheetWithParm(variable, rt::Value(id), clase, marco) == 1)
+        return;
+    rt::openWithParm(variable, rt::Value(id), clase, marco);
+}
+
 void w_documentos_contables::acomodar() {
     if (windowState() == int(rt::WindowState::Minimized))
         return;

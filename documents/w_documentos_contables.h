@@ -103,6 +103,9 @@ public:
     QString is_cuenta_bancaria;
     QString is_bloqueo_sesiones;
     QString is_modo_cxx_1;
+    // The related-documents sheets of the header and of a journal line.
+    rt::WindowPtr iw_relacionados;
+    rt::WindowPtr iw_relacionados_detalle;
     QString is_modo_cxx_2;
     QString is_nit_obligatorio;
     QString is_requiere_nit_cxx;
@@ -203,6 +206,9 @@ private:
     void definirEventosPlantillas();
     void acomodar();
     void imprimir(rt::WindowPtr& variable, const QString& clase);
+    // The report sheet of the documents related to a document or a line, opened with its id.
+    void abrirRelacionados(rt::WindowPtr& variable, const QString& clase, const QString& id);
+
     // Yes/No in the form the command source asks for; default option or button 2 unless told.
     int preguntar(const QString& titulo, const QString& texto, int icono, int por_defecto = 2);
     rt::Value teclaDeEncabezado(int tecla, int banderas);

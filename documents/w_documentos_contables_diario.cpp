@@ -558,9 +558,8 @@ void w_documentos_contables::definirEventosDetalle() {
         const rt::Value id = dw_2->getItem(fila, QStringLiteral("id_detalle_de_diario"));
         if (id.isNull())
             return rt::Value();
-        rt::WindowPtr v;
-        rt::openWithParm(v, rt::Value(id.toString().trimmed()),
-                         QStringLiteral("w_documentos_relacionados_detalle"), parentWindow());
+        abrirRelacionados(iw_relacionados_detalle, QStringLiteral("wr_detalles_aplicados"),
+                          id.toString().trimmed());
         return rt::Value();
     });
     dw_2->on(QStringLiteral("key"), [this](const rt::Args& a) {

@@ -634,13 +634,12 @@ void w_documentos_contables::definirEventosValidacion() {
         const QChar ultima = modo.isEmpty() ? QChar() : modo.back();
         QString clase;
         if (ultima == QLatin1Char('B'))
-            clase = QStringLiteral("w_relacionados_base");
+            clase = QStringLiteral("wr_documentos_aplicados");
         else if (ultima == QLatin1Char('A'))
-            clase = QStringLiteral("w_relacionados_aplica");
+            clase = QStringLiteral("wr_documentos_a_los_que_aplica");
         if (clase.isEmpty())
             return rt::Value();
-        rt::WindowPtr ventana;
-        rt::openWithParm(ventana, rt::Value(id.toString().trimmed()), clase, frame());
+        abrirRelacionados(iw_relacionados, clase, id.toString().trimmed());
         return rt::Value();
     });
 

@@ -23,6 +23,47 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         return item;
     };
     const QString rep = QStringLiteral("Empresa=S;SMPREFIJO=Reportes");
+    // The quick guide needs no company.
+    m_guiarapidadetorvenal =
+        abre(nuevo(this, "m_guíarápidadetorvenal", "Guía rápida de Torvenal", "SMPREFIJO=Reportes"),
+             "wr_tpc_cheatsheet");
+    boton(m_guiarapidadetorvenal, QStringLiteral("uncomment!"), QStringLiteral("Guía"), 999);
+    separador(this, "m_1109262157");
+    m_listadodedocumentos =
+        nuevo(this, "m_listadodedocumentos", "Listados de documentos", "Empresa=S");
+    m_listadosdedocumentosporfechadeldocumento =
+        nuevo(m_listadodedocumentos, "m_listadosdedocumentosporfechadeldocumento",
+              "Listados de documentos por fecha del documento", "");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento, "m_listadodedocumentosagrupadosportipo",
+               "Listado de documentos entre dos fechas agrupados por tipo", rep),
+         "wr_documentos_agrupados_tipo");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodeuntipodedocumentocondetallecontable",
+               "Listado de documentos entre dos fechas de un tipo con detalle contable", rep),
+         "wr_detalle_contable_de_un_tipo_de_documento");
+    separador(m_listadosdedocumentosporfechadeldocumento, "m_130624_2241");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosdepequeñocontribuyente",
+               "Listado de documentos entre dos fechas de pequeño contribuyente ", rep),
+         "wr_documentos_de_peq_contribuyentes");
+    separador(m_listadosdedocumentosporfechadeldocumento, "m_1610140851");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosfaltantesencorrelativo",
+               "Listado de documentos faltantes en correlativo", rep),
+         "wr_doctos_un_tipo_fallas_correlativo");
+    abre(nuevo(m_listadodedocumentos, "m_listadodedocumentosrelacionadosaundocumentodecxpocxc",
+               "Listado de documentos relacionados a un documento de CxP o CxC", ""),
+         "wr_documentos_contables_relacionados");
+    separador(m_listadodedocumentos, "m_1702251324");
+    abre(nuevo(m_listadodedocumentos, "m_todoslosasientoscontablesdelperiodo",
+               "Todos los asientos contables del periodo", rep),
+         "wr_asientos_periodo_formato2");
+    separador(this, "m_200410141229");
+    m_movimientosdecuenta =
+        nuevo(this, "m_movimientosdecuenta", "Movimientos de cuenta", "Empresa=S");
+    abre(nuevo(m_movimientosdecuenta, "m_matrizdecontabilizacióndocumentosvrscuentas",
+               "Matriz de contabilización. Documentos vrs cuentas", rep),
+         "wr_doctos_vrs_cuentas_contables");
     m_balancesdesaldos = nuevo(this, "m_balancesdesaldos", "Balances de saldos", "Empresa=S");
     m_balancedesaldos = abre(nuevo(m_balancesdesaldos, "m_balancedesaldos",
                                    "Balance de saldos\tAlt+B", rep, 578),

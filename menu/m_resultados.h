@@ -9,6 +9,10 @@ class m_resultados : public rt::MenuItem {
 public:
     explicit m_resultados(rt::MenuItem* padre);
 
+    rt::MenuItem* m_guiarapidadetorvenal;
+    rt::MenuItem* m_listadodedocumentos;
+    rt::MenuItem* m_listadosdedocumentosporfechadeldocumento;
+    rt::MenuItem* m_movimientosdecuenta;
     rt::MenuItem* m_balancesdesaldos;
     rt::MenuItem* m_balancedesaldos;
     rt::MenuItem* m_estadosderesultados;

@@ -15,6 +15,7 @@
 
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "runtime/dw/dataobject.h"
+#include "runtime/core/datetime.h"
 
 QString DefinicionDeReporte::Texto::para(const QString& tipo) const {
     if (tipo == QLatin1String("C") && !clientes.isEmpty())
@@ -136,8 +137,11 @@ const QStringList kValores = {QStringLiteral("gs_id_empresa"),
                               QStringLiteral("gi_niveles_cuenta"),
                               QStringLiteral("apertura"),
                               QStringLiteral("tipo"),
-                              QStringLiteral("palabra_folio")};
-const QStringList kTipos = {QStringLiteral("string"),  QStringLiteral("number"),
+                              QStringLiteral("palabra_folio"),
+                              QStringLiteral("is_parametro")};
+const QStringList kRecordar = {QStringLiteral("preferencias"), QStringLiteral("clase"),
+                               QStringLiteral("ventana"), QStringLiteral("nunca")};
+const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
                             QStringLiteral("decimal"), QStringLiteral("date"),
                             QStringLiteral("long"), QStringLiteral("integer")};
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
@@ -152,38 +156,25 @@ public:
     explicit Lector(DefinicionDeReporte& d) : d_(d) {}
 
     void leer(const YAML::Node& raiz) {
-        revisarClaves(raiz,
-                      {"clase",
-                       "titulo",
-                       "orientacion",
-                       "papel",
-                       "objeto",
-                       "estilo",
-                       "letra",
-                       "tipo",
-                       "parametros",
-                       "argumentos",
-                       "sql",
-                       "columnas",
-                       "grupos",
-                       "totales",
-                       "lineas",
-                       "filas",
-                       "cruzado",
-                       "grafica",
-                       "gancho",
-                       "saldos",
-                       "folio",
-                       "drilldown",
-                       "orden",
-                       "retrieve_con_apertura",
-                       "recordar",
-                       "meses",
-                       "completar",
-                       "acumular",
-                       "limitar_nivel",
-                       "quitar_filas",
-                       "titulo_formulario"},
+        revisarClaves(raiz, {"clase",       "titulo",
+                             "orientacion", "papel",
+                             "objeto",      "estilo",
+                             "letra",       "tipo",
+                             "parametros",  "argumentos",
+                             "sql",         "columnas",
+                             "grupos",      "totales",
+                             "lineas",      "filas",
+                             "cruzado",     "grafica",
+                             "gancho",      "saldos",
+                             "folio",       "drilldown",
+                             "orden",       "retrieve_con_apertura",
+                             "apertura",    "mascara_de_cuenta",
+                             "dw_2",        "titulo_de_la_fila",
+                             "recordar",    "reinicio",
+                             "objeto_segun", "titulo_del_formulario",
+                             "meses",       "completar",
+                             "acumular",    "limitar_nivel",
+                             "quitar_filas"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -191,7 +182,6 @@ public:
         if (!esNombre(d_.clase))
             throw Falla{lineaDe(raiz["clase"]), QStringLiteral("clase no válida")};
         d_.titulo = textoPorTipo(raiz, "titulo");
-        d_.titulo_formulario = opcional(raiz, "titulo_formulario");
         textos_.emplace_back(d_.titulo, lineaDe(raiz["titulo"]));
         const QString orientacion = opcional(raiz, "orientacion", QStringLiteral("vertical"));
         if (orientacion != QLatin1String("vertical") && orientacion != QLatin1String("horizontal"))
@@ -216,6 +206,23 @@ public:
         d_.drilldown = opcional(raiz, "drilldown").toLower();
         d_.orden = opcional(raiz, "orden");
         d_.retrieve_con_apertura = booleano(raiz, "retrieve_con_apertura");
+        if (const YAML::Node a = raiz["apertura"]) {
+            if (texto(a) != QLatin1String("texto"))
+                throw Falla{lineaDe(a), QStringLiteral("«apertura» solo puede ser «texto»")};
+            d_.apertura_texto = true;
+        }
+        d_.mascara_de_cuenta = booleano(raiz, "mascara_de_cuenta");
+        if (const YAML::Node a = raiz["dw_2"]) {
+            if (texto(a) != QLatin1String("transaccion"))
+                throw Falla{lineaDe(a), QStringLiteral("«dw_2» solo puede ser «transaccion»")};
+            d_.dw_2_con_transaccion = true;
+        }
+        d_.titulo_de_la_fila = opcional(raiz, "titulo_de_la_fila");
+        d_.titulo_del_formulario = opcional(raiz, "titulo_del_formulario");
+        d_.recordar = opcional(raiz, "recordar", d_.recordar).toLower();
+        if (!kRecordar.contains(d_.recordar))
+            throw Falla{lineaDe(raiz["recordar"]),
+                        QStringLiteral("«recordar» «%1» desconocido").arg(d_.recordar)};
         if (d_.objeto.isEmpty() && d_.sql.trimmed().isEmpty())
             throw Falla{1, QStringLiteral("falta «sql» (o «objeto»)")};
 
@@ -228,17 +235,13 @@ public:
                                                        "«%1»")
                                             .arg(d_.tipo_parametro)};
         }
-        if (const YAML::Node r = raiz["recordar"]) {
-            const QString donde = texto(r);
-            if (donde != QLatin1String("ventana") && donde != QLatin1String("preferencias"))
-                throw Falla{lineaDe(r), QStringLiteral("«recordar» es «ventana» o «preferencias»")};
-            d_.recordar_en_ventana = donde == QLatin1String("ventana");
-        }
         if (const YAML::Node m = raiz["meses"]) {
             revisarClaves(m, {"parametro"}, "los meses");
             d_.meses_parametro = parametroConocido(m, "los meses");
         }
         leerArgumentos(raiz["argumentos"]);
+        leerReinicio(raiz["reinicio"]);
+        leerEleccion(raiz["objeto_segun"]);
         leerColumnas(raiz["columnas"]);
         if (d_.objeto.isEmpty() && d_.columnas.empty())
             throw Falla{1, QStringLiteral("faltan «columnas»")};
@@ -269,6 +272,7 @@ public:
         }
         if (!d_.drilldown.isEmpty() && d_.objeto.isEmpty())
             columnas({d_.drilldown}, raiz["drilldown"]);
+
         // Texts by kind need the kind.
         for (const auto& [t, linea] : textos_)
             if (t.porTipo() && !d_.conTipo())
@@ -284,8 +288,9 @@ public:
 private:
     void leerParametros(const YAML::Node& lista) {
         for (const YAML::Node& p : lista) {
-            revisarClaves(p, {"columna", "inicial", "titulo", "valores", "descripcion_sql",
-                              "rotulo", "requerido", "desde", "revisar"},
+            revisarClaves(p,
+                          {"columna", "inicial", "titulo", "valores", "descripcion_sql", "rotulo",
+                           "requerido", "desde", "revisar", "recordar", "de_la_empresa"},
                           "un parámetro");
             DefinicionDeReporte::Parametro par;
             par.columna = opcional(p, "columna").toLower();
@@ -301,6 +306,11 @@ private:
             par.requerido = booleano(p, "requerido");
             par.desde = opcional(p, "desde").toLower();
             par.revisar = opcional(p, "revisar").toLower();
+            par.recordar = opcional(p, "recordar", d_.recordar).toLower();
+            if (!kRecordar.contains(par.recordar))
+                throw Falla{lineaDe(p),
+                            QStringLiteral("«recordar» «%1» desconocido").arg(par.recordar)};
+            par.de_la_empresa = booleano(p, "de_la_empresa");
             if (!par.desde.isEmpty() && !d_.parametro(par.desde))
                 throw Falla{lineaDe(p), QStringLiteral("«desde» nombra el parámetro desconocido "
                                                        "«%1» (va antes del que cierra el rango)")
@@ -314,13 +324,20 @@ private:
 
     void leerArgumentos(const YAML::Node& lista) {
         for (const YAML::Node& a : lista) {
-            revisarClaves(a, {"nombre", "tipo", "parametro", "valor"}, "un argumento");
+            revisarClaves(a, {"nombre", "tipo", "parametro", "valor", "funcion"}, "un argumento");
             DefinicionDeReporte::Argumento arg;
             arg.nombre = opcional(a, "nombre");
             arg.tipo = opcional(a, "tipo", QStringLiteral("string"));
             arg.parametro = opcional(a, "parametro").toLower();
             arg.valor = opcional(a, "valor").toLower();
+            arg.funcion = opcional(a, "funcion").toLower();
             const int linea = lineaDe(a);
+            if (!arg.funcion.isEmpty() && !f_funcion_de_reporte(arg.funcion))
+                throw Falla{linea,
+                            QStringLiteral("la función «%1» no está registrada").arg(arg.funcion)};
+            if (arg.valor == QLatin1String("is_parametro") && !d_.apertura_texto)
+                throw Falla{linea, QStringLiteral("el valor «is_parametro» necesita «apertura: "
+                                                  "texto»")};
             if (!esNombre(arg.nombre))
                 throw Falla{linea, QStringLiteral("argumento sin nombre válido")};
             if (!kTipos.contains(arg.tipo))
@@ -343,6 +360,48 @@ private:
             if (arg.valor == QLatin1String("tipo") && !d_.conTipo())
                 throw Falla{linea, QStringLiteral("el valor «tipo» necesita «tipo»")};
             d_.argumentos.push_back(arg);
+        }
+    }
+
+    void leerReinicio(const YAML::Node& r) {
+        if (!r)
+            return;
+        revisarClaves(r, {"fecha", "antes_de", "parametros"}, "el reinicio");
+        DefinicionDeReporte::Reinicio& x = d_.reinicio;
+        x.fecha = opcional(r, "fecha").toLower();
+        x.antes_de = rt::parseDate(opcional(r, "antes_de")).value_or(QDate());
+        x.parametros = lista(r, "parametros");
+        if (!d_.parametro(x.fecha) || !x.antes_de.isValid())
+            throw Falla{lineaDe(r), QStringLiteral("el reinicio lleva la «fecha» de un parámetro "
+                                                   "y «antes_de» (dd/mm/aaaa)")};
+        for (QString& p : x.parametros) {
+            p = p.toLower();
+            if (!d_.parametro(p))
+                throw Falla{
+                    lineaDe(r),
+                    QStringLiteral("el reinicio nombra el parámetro desconocido «%1»").arg(p)};
+        }
+    }
+
+    void leerEleccion(const YAML::Node& e) {
+        if (!e)
+            return;
+        revisarClaves(e, {"funcion", "parametro", "casos"}, "la elección del objeto");
+        DefinicionDeReporte::Eleccion& x = d_.objeto_segun;
+        x.funcion = opcional(e, "funcion").toLower();
+        x.parametro = opcional(e, "parametro").toLower();
+        if (!f_funcion_de_reporte(x.funcion) || !d_.parametro(x.parametro))
+            throw Falla{lineaDe(e), QStringLiteral("la elección del objeto lleva una «funcion» "
+                                                   "registrada y un «parametro» del reporte")};
+        const YAML::Node c = e["casos"];
+        if (!c || !c.IsMap() || c.size() == 0)
+            throw Falla{lineaDe(e), QStringLiteral("la elección del objeto lleva «casos»")};
+        for (const auto& kv : c) {
+            const QString letra = texto(kv.first);
+            const QString clase = texto(kv.second).toLower();
+            if (letra.size() != 1 || !esNombre(clase))
+                throw Falla{lineaDe(kv.first), QStringLiteral("un caso es una letra y una clase")};
+            x.casos.emplace_back(letra, clase);
         }
     }
 

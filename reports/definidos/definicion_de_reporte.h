@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -31,13 +32,37 @@ struct DefinicionDeReporte {
         bool requerido = false;
         QString desde;   // the parameter that starts the range this one ends (from ≤ to)
         QString revisar; // nivel, cuenta, ano, periodo, folio
+        // Where the value used last is kept: "preferencias" (the station's, per company),
+        // "clase" (every window of the class, until the program ends), "ventana" (that window
+        // only) or "nunca" (the initial value every time).
+        QString recordar = QStringLiteral("preferencias");
+        // A value kept by the class names a record of the company (a document type, a
+        // period): it is dropped when another company is selected.
+        bool de_la_empresa = false;
+    };
+    // The kept values go back to their initial ones while the kept `fecha` is unset or before
+    // `antes_de` (a value the form returned empty does not count as unset).
+    struct Reinicio {
+        QString fecha;
+        QDate antes_de;
+        QStringList parametros;
+    };
+    // The data object chosen at each retrieval by the value a function gives for a parameter:
+    // the last character of the result names a case, whose definition's query and layout the
+    // window then shows; any other keeps the one in place.
+    struct Eleccion {
+        QString funcion;
+        QString parametro;
+        std::vector<std::pair<QString, QString>> casos; // last character → class
     };
     struct Argumento {
         QString nombre;
         QString tipo;      // string number decimal date long integer
         QString parametro; // from this parameter, or
         QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura, tipo,
-                           // palabra_folio (the run's folio word), mes_01…mes_12
+                           // palabra_folio (the run's folio word), mes_01…mes_12,
+                           // is_parametro (the open's text parameter as it came)
+        QString funcion;   // a registered function the value goes through ("" none)
     };
     struct Columna {
         QString nombre;
@@ -109,7 +134,6 @@ struct DefinicionDeReporte {
     QString archivo; // where it was read (for messages)
     QString clase;
     Texto titulo;
-    QString titulo_formulario; // what the parameter form's caption names ("" the title)
     bool horizontal = false;
     QString papel = QStringLiteral("carta");
     QString objeto; // a hand-made data object instead of the generated one
@@ -140,9 +164,6 @@ struct DefinicionDeReporte {
     QString drilldown;         // column with the document id of a row
     QString orden;             // sort of the rows
     bool retrieve_con_apertura = false; // an open parameter retrieves at once, no form
-    // The values last accepted live with the window (a new window starts afresh) instead of
-    // the user's preferences.
-    bool recordar_en_ventana = false;
     // The fiscal-year parameter whose monthly periods name the twelve month titles
     // ("ENE-2024"…): arguments mes_01…mes_12 and "{mes_01}"… in headings and labels.
     QString meses_parametro;
@@ -158,6 +179,21 @@ struct DefinicionDeReporte {
         return conCompletar() || conAcumular() || !limitar_nivel_parametro.isEmpty() ||
                !quitar_filas.cuando.isEmpty();
     }
+    // The window keeps the open's text parameter as it came (is_parametro, null kept) and
+    // retrieves with it alone, never asking: a window opened with a document's or a line's id.
+    bool apertura_texto = false;
+    // dw_1 takes the company's account edit mask in its column `cuenta` (Modify
+    // "cuenta.editmask.mask='…'"), again after every data object it is given.
+    bool mascara_de_cuenta = false;
+    bool dw_2_con_transaccion = false; // dw_2 bound to the main transaction
+    // The window's title from the first row after a retrieval that brought rows (an
+    // expression over its columns); a null result leaves the title as it was.
+    QString titulo_de_la_fila;
+    Reinicio reinicio;
+    QString titulo_del_formulario; // the form's title when it differs from the window's
+    Eleccion objeto_segun;
+    // Where the values of the parameters without a `recordar` of their own are kept.
+    QString recordar = QStringLiteral("preferencias");
 
     bool conTipo() const { return !tipo_parametro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "runtime/core/value.h"
+
 namespace rt {
 class DataStore;
 }
@@ -21,6 +23,17 @@ void f_registrar_gancho_de_reporte(const QString& nombre, GanchoDeReporte gancho
 // The hook of that name, or null. The program's own hooks are there from the start:
 //   f_marcar_nit_invalido [nit, marca]: marca "S" where the NIT's check digit is wrong, else "N".
 //   f_solo_nit_invalido [nit]: keeps only the rows whose NIT's check digit is wrong.
+//   f_marcar_saltos_de_correlativo [numero]: an empty row above each document whose number does
+//     not follow the number above it (compared as whole numbers; none next to a missing one).
+//   f_llenar_guia_rapida [seccion, tecla, accion]: the rows of the quick-reference sheet.
 const GanchoDeReporte* f_gancho_de_reporte(const QString& nombre);
 // How many columns the hook takes (-1 when unknown: any).
 int f_columnas_del_gancho(const QString& nombre);
+
+// A companion function an argument's value goes through before the retrieval (a period id to
+// its number, a document id to its receivable/payable mode). The program's own:
+// f_numero_de_periodo, f_texto_de_periodo, f_nombre_del_mes, f_corte_de_saldo, f_fecha_mes_iva,
+// f_formato_de_mascara, f_modo_cxx_de_documento.
+using FuncionDeReporte = std::function<rt::Value(const rt::Value& valor)>;
+void f_registrar_funcion_de_reporte(const QString& nombre, FuncionDeReporte funcion);
+const FuncionDeReporte* f_funcion_de_reporte(const QString& nombre);

@@ -5,6 +5,7 @@
 #include "companion/core/estados_de_resultados.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
+#include "companion/core/periodos.h"
 #include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
@@ -13,6 +14,7 @@
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/statement.h"
+#include "runtime/core/datetime.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/ui/class_registry.h"
@@ -53,11 +55,46 @@ bool vacio(const rt::Value& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
+// The values kept by a class until the program ends: class → column → value and company.
+struct RecordadoDeClase {
+    rt::Value valor;
+    QString empresa;
+};
+std::map<QString, std::map<QString, RecordadoDeClase>>& memoriaDeClases() {
+    static std::map<QString, std::map<QString, RecordadoDeClase>> m;
+    return m;
+}
+
+// An initial value that names a day relative to today, as the form reads dates.
+QString diaRelativo(const QString& inicial) {
+    const QDate hoy = rt::today();
+    QDate d;
+    if (inicial == QLatin1String("{hoy}"))
+        d = hoy;
+    else if (inicial == QLatin1String("{inicio_del_mes}"))
+        d = QDate(hoy.year(), hoy.month(), 1);
+    else if (inicial == QLatin1String("{inicio_del_ano}"))
+        d = QDate(hoy.year(), 1, 1);
+    else
+        return inicial;
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString comoTexto(const rt::Value& v) {
+    if (v.isNull())
+        return QString();
+    if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
 } // namespace
 
 wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeReporte> definicion)
-    : def_(std::move(definicion)) {
+    : def_(std::move(definicion)), activa_(def_) {
     setClassName(def_->clase);
+    if (def_->dw_2_con_transaccion)
+        dw_2->setTransObject(f_transaccion_principal());
     setTitle(def_->titulo.para(QString()));
     if (!def_->objeto.isEmpty()) {
         dw_1->setDataObject(def_->objeto);
@@ -66,6 +103,11 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
     extend(QStringLiteral("open"), [this](const rt::Args&) {
         // Only the document viewer's tagged key opens one document: the menus leave stale
         // texts there, keys among them.
+        if (def_->apertura_texto) {
+            const QString& texto = rt::message().stringParm;
+            is_parametro_ =
+                texto.isNull() ? rt::Value::null(rt::Value::Type::String) : rt::Value(texto);
+        }
         const QString p = rt::message().stringParm.trimmed();
         is_apertura = p.startsWith(kAperturaDeDocumento)
                           ? p.mid(kAperturaDeDocumento.size()).trimmed()
@@ -91,12 +133,103 @@ void wr_reporte_definido::wf_post_open() {
 }
 
 int wr_reporte_definido::wf_drilldown() {
-    if (def_->drilldown.isEmpty() || dw_1->getRow() < 1)
+    if (def_->drilldown.isEmpty())
         return 1;
+    if (dw_1->getRow() < 1)
+        return -1;
     const rt::Value id = dw_1->getItem(dw_1->getRow(), def_->drilldown);
-    if (!id.isNull() && !id.toString().trimmed().isEmpty())
-        f_mostrar_documento_contable(id.toString().trimmed());
+    // An empty id (a marker row, a sheet line) shows nothing.
+    f_mostrar_documento_contable(id.isNull() ? QString() : id.toString());
     return 1;
+}
+
+rt::Value wr_reporte_definido::recordado(const DefinicionDeReporte::Parametro& p,
+                                         bool* guardado) const {
+    *guardado = false;
+    auto vigente = [&p](const QString& empresa) {
+        return !p.de_la_empresa || empresa == gs_id_empresa;
+    };
+    if (p.recordar == QLatin1String("clase")) {
+        const auto& m = memoriaDeClases()[def_->clase];
+        auto it = m.find(p.columna);
+        if (it != m.end() && vigente(it->second.empresa)) {
+            *guardado = true;
+            return it->second.valor;
+        }
+    } else if (p.recordar == QLatin1String("ventana")) {
+        auto it = recordados_.find(p.columna);
+        if (it != recordados_.end() && vigente(it->second.empresa)) {
+            *guardado = true;
+            return it->second.valor;
+        }
+    } else if (p.recordar == QLatin1String("preferencias")) {
+        const QString v = f_leer_preferencia(llaveDeParametros(), p.columna);
+        if (!v.isEmpty()) {
+            *guardado = true;
+            return rt::Value(v);
+        }
+    }
+    return rt::Value::null(rt::Value::Type::String);
+}
+
+void wr_reporte_definido::recordar(const DefinicionDeReporte::Parametro& p, const rt::Value& v) {
+    if (p.recordar == QLatin1String("clase"))
+        memoriaDeClases()[def_->clase][p.columna] = {v, gs_id_empresa};
+    else if (p.recordar == QLatin1String("ventana"))
+        recordados_[p.columna] = {v, gs_id_empresa};
+    else if (p.recordar == QLatin1String("preferencias"))
+        f_guardar_preferencia(llaveDeParametros(), p.columna, comoTexto(v));
+}
+
+QString wr_reporte_definido::inicialDe(const DefinicionDeReporte::Parametro& p) const {
+    const auto inicial = [&p]() {
+        // The company's deepest level is known only once it is chosen.
+        if (p.inicial == QLatin1String("gi_niveles_cuenta"))
+            return gi_niveles_cuenta > 0 ? QString::number(gi_niveles_cuenta) : QString();
+        return diaRelativo(p.inicial);
+    };
+    bool guardado = false;
+    const rt::Value v = recordado(p, &guardado);
+    if (!guardado)
+        return inicial();
+    // Preferences keep no null apart from "": an empty one offers the initial value.
+    if (p.recordar == QLatin1String("preferencias") && vacio(v))
+        return inicial();
+    return comoTexto(v);
+}
+
+void wr_reporte_definido::reiniciarSiHaceFalta() {
+    const DefinicionDeReporte::Reinicio& r = def_->reinicio;
+    const DefinicionDeReporte::Parametro* fecha = def_->parametro(r.fecha);
+    if (!fecha)
+        return;
+    bool guardado = false;
+    const rt::Value v = recordado(*fecha, &guardado);
+    // A start the form gave back empty is kept as it is; an unset one counts as very old.
+    if (guardado && (vacio(v) || rt::dateFromText(comoTexto(v)) >= r.antes_de))
+        return;
+    for (const QString& c : r.parametros)
+        if (const DefinicionDeReporte::Parametro* p = def_->parametro(c))
+            recordar(*p, rt::Value(diaRelativo(p->inicial)));
+}
+
+void wr_reporte_definido::elegirObjeto(const n_parametros_de_reportes* parametros) {
+    const DefinicionDeReporte::Eleccion& e = def_->objeto_segun;
+    if (e.funcion.isEmpty())
+        return;
+    const FuncionDeReporte* f = f_funcion_de_reporte(e.funcion);
+    const rt::Value modo = f ? (*f)(valorDe(parametros, e.parametro)) : rt::Value();
+    const QString texto = modo.isNull() ? QString() : modo.toString().trimmed();
+    if (texto.isEmpty())
+        return;
+    for (const auto& [letra, clase] : e.casos) {
+        if (letra != texto.right(1))
+            continue;
+        for (const auto& d : f_definiciones_de_reportes())
+            if (d->clase == clase)
+                activa_ = d;
+        return;
+    }
 }
 
 QString wr_reporte_definido::llaveDeParametros() const {
@@ -104,24 +237,22 @@ QString wr_reporte_definido::llaveDeParametros() const {
 }
 
 void wr_reporte_definido::ue_recuperar() {
-    if (def_->retrieve_con_apertura && !is_apertura.isEmpty()) {
+    // A report that asks nothing (the quick guide) and one opened with its id retrieve at once.
+    if (def_->apertura_texto || def_->parametros.empty() ||
+        (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
         wf_recuperar(nullptr);
         return;
     }
+    reiniciarSiHaceFalta();
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo_formulario.isEmpty() ? def_->titulo.para(is_tipo)
-                                                           : def_->titulo_formulario);
+    lista->of_set_titulo(def_->titulo_del_formulario.isEmpty() ? def_->titulo.para(is_tipo)
+                                                               : def_->titulo_del_formulario);
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
             continue;
-        const QString ultimo = recordado(p.columna);
-        QString inicial = ultimo.isEmpty() ? p.inicial : ultimo;
-        // The company's deepest level is known only once it is chosen.
-        if (inicial == QLatin1String("gi_niveles_cuenta"))
-            inicial = gi_niveles_cuenta > 0 ? QString::number(gi_niveles_cuenta) : QString();
-        lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
+        lista->of_agregar_parametro_con_valores(p.columna, inicialDe(p), p.titulo, p.valores);
     }
     lista->of_set_revision([this](const n_parametros_de_reportes& l, QString* columna) {
         return wf_revisar_parametros(&l, columna);
@@ -135,12 +266,11 @@ void wr_reporte_definido::ue_recuperar() {
         delete lista;
         return;
     }
-    // Only values that passed the checks are remembered.
-    for (int i = 1; i <= devuelto->of_cantidad(); ++i) {
-        const rt::Value v = devuelto->of_valor(i);
-        recordar(devuelto->of_columna(i), v.isNull() ? QString() : v.toString());
-    }
-
+    // Only values that passed the checks are remembered, as the form gave them back.
+    for (int i = 1; i <= devuelto->of_cantidad(); ++i)
+        if (const DefinicionDeReporte::Parametro* p = def_->parametro(devuelto->of_columna(i)))
+            recordar(*p, devuelto->of_valor(i));
+    elegirObjeto(devuelto);
     if (def_->conTipo() && is_tipo.isEmpty()) {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
         setTitle(def_->titulo.para(is_tipo));
@@ -158,19 +288,6 @@ QString wr_reporte_definido::palabraDelFolio(const n_parametros_de_reportes* par
         return !v.isNull() && v.toString() == def_->palabra_folio_omitida ? QString()
                                                                           : QStringLiteral("Folio");
     return v.isNull() ? QString() : v.toString().trimmed();
-}
-
-QString wr_reporte_definido::recordado(const QString& columna) const {
-    if (def_->recordar_en_ventana)
-        return is_recordados.value(columna.toLower());
-    return f_leer_preferencia(llaveDeParametros(), columna);
-}
-
-void wr_reporte_definido::recordar(const QString& columna, const QString& valor) {
-    if (def_->recordar_en_ventana)
-        is_recordados.insert(columna.toLower(), valor);
-    else
-        f_guardar_preferencia(llaveDeParametros(), columna, valor);
 }
 
 QStringList wr_reporte_definido::titulosDeMeses(const rt::Value& ano) const {
@@ -328,8 +445,12 @@ QString wr_reporte_definido::descripcion(const DefinicionDeReporte::Parametro& p
 }
 
 bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* parametros) {
-    if (!def_->objeto.isEmpty())
+    if (!activa_->objeto.isEmpty()) {
+        if (activa_ != def_)
+            dw_1->setDataObject(activa_->objeto);
+        ponerMascaraDeCuenta();
         return true;
+    }
     DefinicionDeReporte::Encabezado e;
     e.empresa = gs_razon_social.isEmpty() ? gs_nombre_empresa : gs_razon_social;
     e.nit = gs_nit_empresa;
@@ -351,10 +472,11 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     for (int m = 0; m < is_meses.size(); ++m)
         e.textos.insert(QStringLiteral("mes_%1").arg(m + 1, 2, 10, QLatin1Char('0')), is_meses[m]);
     QString error;
-    if (dw_1->create(QString::fromUtf8(def_->dataObjectYaml(e)), &error) != 1) {
+    if (dw_1->create(QString::fromUtf8(activa_->dataObjectYaml(e)), &error) != 1) {
         f_mensaje(title(), QStringLiteral("El reporte no se puede preparar: ") + error, 1, 0, 1);
         return false;
     }
+    ponerMascaraDeCuenta();
     wf_vista_previa();
     return true;
 }
@@ -434,27 +556,28 @@ bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametr
             }
         }
     }
-    if (!def_->gancho.isEmpty()) {
+    if (!activa_->gancho.isEmpty()) {
         QString error;
-        const GanchoDeReporte* g = f_gancho_de_reporte(def_->gancho);
-        if (!g || (*g)(ds, def_->columnas_gancho, &error) < 0) {
+        const GanchoDeReporte* g = f_gancho_de_reporte(activa_->gancho);
+        if (!g || (*g)(ds, activa_->columnas_gancho, &error) < 0) {
             ds.reset();
             f_mensaje(title(),
                       QStringLiteral("La revisión «%1» de las filas falló: %2")
-                          .arg(def_->gancho, error.isEmpty() ? QStringLiteral("no está registrada")
-                                                             : error),
+                          .arg(activa_->gancho,
+                               error.isEmpty() ? QStringLiteral("no está registrada") : error),
                       1, 0, 1);
             return false;
         }
     }
-    if (!def_->fila_oculta.isEmpty()) {
+    if (!activa_->fila_oculta.isEmpty()) {
         for (long r = ds.rowCount(); r >= 1; --r) {
-            const auto oculta = ds.evaluate(def_->fila_oculta, r);
+            const auto oculta = ds.evaluate(activa_->fila_oculta, r);
             if (oculta && !oculta->isNull() && oculta->toBool())
                 ds.rowsDiscard(r, r, rt::DwBuffer::Primary);
         }
     }
-    if (!def_->gancho.isEmpty() || !def_->fila_oculta.isEmpty() || def_->conPasosDeCuentas()) {
+    if (!activa_->gancho.isEmpty() || !activa_->fila_oculta.isEmpty() ||
+        def_->conPasosDeCuentas()) {
         if (def_->conPasosDeCuentas())
             ds.sort(); // appended rows take their places
         dw_1->groupCalc();
@@ -463,13 +586,20 @@ bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametr
     return true;
 }
 
+void wr_reporte_definido::ponerMascaraDeCuenta() {
+    // The result is not looked at: a data object without `cuenta` keeps what it had.
+    if (def_->mascara_de_cuenta)
+        dw_1->modify(QStringLiteral("cuenta.editmask.mask='") +
+                     f_texto_para_modify(gs_mascara_cuenta) + QLatin1Char('\''));
+}
+
 long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametros) {
     if (!def_->meses_parametro.isEmpty())
         is_meses = titulosDeMeses(valorDe(parametros, def_->meses_parametro));
     if (!prepararObjeto(parametros))
         return -1;
     QList<rt::Value> args;
-    for (const DefinicionDeReporte::Argumento& a : def_->argumentos) {
+    for (const DefinicionDeReporte::Argumento& a : activa_->argumentos) {
         rt::Value v;
         if (!a.parametro.isEmpty()) {
             v = valorDe(parametros, a.parametro);
@@ -489,12 +619,25 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         } else if (a.valor.startsWith(QLatin1String("mes_"))) {
             const int m = a.valor.mid(4).toInt();
             v = rt::Value(m >= 1 && m <= is_meses.size() ? is_meses[m - 1] : QString());
+        } else if (a.valor == QLatin1String("is_parametro")) {
+            // A case chosen by a parameter takes that parameter where it takes its opening.
+            v = activa_ != def_ ? valorDe(parametros, def_->objeto_segun.parametro) : is_parametro_;
+            if (v.isNull())
+                v = rt::Value::null(rt::Value::Type::String);
         }
+        if (!a.funcion.isEmpty())
+            if (const FuncionDeReporte* f = f_funcion_de_reporte(a.funcion))
+                v = (*f)(v);
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
     if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
+    if (filas > 0 && !def_->titulo_de_la_fila.isEmpty()) {
+        const auto t = dw_1->store().evaluate(def_->titulo_de_la_fila, 1);
+        if (t && !t->isNull())
+            setTitle(t->toString());
+    }
     despuesDeRecuperar();
     return filas < 0 ? filas : dw_1->rowCount();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <QHash>
@@ -27,6 +28,11 @@ public:
     // Retrieves with the values of an accepted parameter list (or none, with the open
     // parameter): the rows, or -1 after the database's message.
     long wf_recuperar(const n_parametros_de_reportes* parametros);
+    // The open's text parameter as it came, in the windows that keep it (null when none came).
+    const rt::Value& is_parametro() const { return is_parametro_; }
+    // The definition whose query and layout the window shows now (its own, or the case its
+    // `objeto_segun` chose last).
+    const DefinicionDeReporte& activa() const { return *activa_; }
     // The kind the window works for: "C" customers, "P" suppliers, "" none (yet).
     QString tipo() const { return is_tipo; }
     // The checks of the definition on an accepted list: "" when they hold, else the message
@@ -51,10 +57,8 @@ private:
     void ue_recuperar();
     // The twelve month titles of a fiscal year of the company, in period order.
     QStringList titulosDeMeses(const rt::Value& ano) const;
-    QString recordado(const QString& columna) const;
     // The word before the folio number of this run.
     QString palabraDelFolio(const n_parametros_de_reportes* parametros) const;
-    void recordar(const QString& columna, const QString& valor);
     // Generates the data object for this run (page header with the run's texts).
     bool prepararObjeto(const n_parametros_de_reportes* parametros);
     QString descripcion(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
@@ -63,10 +67,25 @@ private:
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
     bool despuesDeLeer(const n_parametros_de_reportes* parametros);
 
+    // The value the parameter offers next (its kept value, or its initial one) and where it is
+    // kept; `guardado` says whether any value was kept.
+    QString inicialDe(const DefinicionDeReporte::Parametro& p) const;
+    rt::Value recordado(const DefinicionDeReporte::Parametro& p, bool* guardado) const;
+    void recordar(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
+    void reiniciarSiHaceFalta();
+    void ponerMascaraDeCuenta();
+    void elegirObjeto(const n_parametros_de_reportes* parametros);
+
+    struct Recordado {
+        rt::Value valor;
+        QString empresa;
+    };
     std::shared_ptr<const DefinicionDeReporte> def_;
+    std::shared_ptr<const DefinicionDeReporte> activa_;
+    std::map<QString, Recordado> recordados_; // the values this window keeps
+    rt::Value is_parametro_;
     QString is_apertura;
     QString is_tipo;
-    QHash<QString, QString> is_recordados; // when the definition keeps them with the window
     QStringList is_meses;
 };
 

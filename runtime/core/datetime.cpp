@@ -223,8 +223,19 @@ QString formatParts(const QDate& date, const QTime& time, const QString& fmt) {
 QDate defaultDate() {
     return QDate(1900, 1, 1);
 }
+namespace {
+QDate& hoyFijado() {
+    static QDate d;
+    return d;
+}
+} // namespace
+
 QDate today() {
-    return QDate::currentDate();
+    return hoyFijado().isValid() ? hoyFijado() : QDate::currentDate();
+}
+
+void setToday(const QDate& dia) {
+    hoyFijado() = dia;
 }
 QDateTime now() {
     return QDateTime::currentDateTime();

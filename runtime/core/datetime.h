@@ -13,6 +13,9 @@ namespace rt {
 // A date never set, or made from a bad text, is 1900-01-01 (scripts test "year < 2000").
 QDate defaultDate();
 QDate today();
+// Makes today() answer that day (tests of what depends on the date); an invalid date goes back
+// to the machine's clock.
+void setToday(const QDate& dia);
 QDateTime now();
 
 // Date(s): "dd/mm/yyyy" (also "d/m/yyyy") or "yyyy-mm-dd", a time part after a blank ignored;

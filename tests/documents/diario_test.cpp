@@ -2,6 +2,8 @@
 // the earlier-session rule, the item validation, focus and voiding, and the journal's keys.
 #include <gtest/gtest.h>
 
+#include "runtime/ui/class_registry.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -18,6 +20,21 @@
 using encabezado_support::EncabezadoTest;
 
 namespace {
+
+// A report sheet that keeps the id it was opened with (the report library is not linked here).
+class wr_relacionados_de_prueba : public rt::Window {
+public:
+    wr_relacionados_de_prueba() {
+        on("open", [this](const rt::Args&) {
+            ultimo() = rt::message().stringParm;
+            return rt::Value();
+        });
+    }
+    static QString& ultimo() {
+        static QString s;
+        return s;
+    }
+};
 
 constexpr int F(int n) { return rt::vk::F1 + n - 1; }
 
@@ -784,17 +801,17 @@ TEST_F(Diario, LosClicsAbrenLaConsultaYLosRelacionados) {
     EXPECT_EQ(resumen, (QStringList{"610103001 150.00 0.00", "110102001 0.00 150.00"}));
 
     // The row button opens the related documents with the line's key; row 0 opens nothing.
-    QString recibido;
-    responses.on("w_documentos_relacionados_detalle", [&recibido](rt::Window* v) {
-        recibido = rt::message().stringParm;
-        rt::close(v);
-    });
+    rt::registerClass<wr_relacionados_de_prueba>("wr_detalles_aplicados");
+    wr_relacionados_de_prueba::ultimo().clear();
     w->dw_2->triggerEvent("buttonclicked",
                           {rt::Value(0), rt::Value(0), rt::Value("b_relacionados")});
-    EXPECT_EQ(responses.opened().size(), abiertas + 1);
+    EXPECT_FALSE(w->iw_relacionados_detalle);
     w->dw_2->triggerEvent("buttonclicked",
                           {rt::Value(3), rt::Value(0), rt::Value("b_relacionados")});
-    EXPECT_EQ(recibido, item(3, "id_detalle_de_diario"));
+    ASSERT_TRUE(w->iw_relacionados_detalle);
+    EXPECT_NE(dynamic_cast<wr_relacionados_de_prueba*>(w->iw_relacionados_detalle.data()), nullptr);
+    EXPECT_EQ(wr_relacionados_de_prueba::ultimo(), item(3, "id_detalle_de_diario"));
+    rt::close(w->iw_relacionados_detalle.data());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // date against the working period, NITs; the refusal protocol and the user events.
 #include <gtest/gtest.h>
 
+#include "runtime/ui/class_registry.h"
+
 #include "companion/core/documentos.h"
 #include "companion/core/globals.h"
 #include "dialogs/w_agregar_nit.h"
@@ -16,6 +18,21 @@
 using encabezado_support::EncabezadoTest;
 
 namespace {
+
+// A report sheet that keeps the id it was opened with (the report library is not linked here).
+class wr_relacionados_de_prueba : public rt::Window {
+public:
+    wr_relacionados_de_prueba() {
+        on("open", [this](const rt::Args&) {
+            ultimo() = rt::message().stringParm;
+            return rt::Value();
+        });
+    }
+    static QString& ultimo() {
+        static QString s;
+        return s;
+    }
+};
 
 const char* const kNulo = "(null)";
 
@@ -500,13 +517,13 @@ TEST_F(EncabezadoTest, RelacionadosAbreSoloParaUnDocumentoGuardado) {
 
     const QString id = guardado("FCO", "6", "ZZ", "900", "6047319-3");
     ASSERT_EQ(w->wf_cargar_documento(id), 1);
-    QString abierto;
-    responses.on("w_relacionados_base", [&abierto](rt::Window* v) {
-        abierto = rt::message().stringParm;
-        rt::close(v);
-    });
+    rt::registerClass<wr_relacionados_de_prueba>("wr_documentos_aplicados");
+    wr_relacionados_de_prueba::ultimo().clear();
     w->dw_1->triggerEvent("buttonclicked", {rt::Value(1), rt::Value(0), rt::Value(QString("b_relacionados"))});
-    EXPECT_EQ(abierto, id);
+    ASSERT_TRUE(w->iw_relacionados);
+    EXPECT_NE(dynamic_cast<wr_relacionados_de_prueba*>(w->iw_relacionados.data()), nullptr);
+    EXPECT_EQ(wr_relacionados_de_prueba::ultimo(), id);
+    rt::close(w->iw_relacionados.data());
 }
 
 TEST_F(EncabezadoTest, LasBusquedasValidanLaRespuestaComoSiSeHubieraEscrito) {

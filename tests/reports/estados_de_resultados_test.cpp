@@ -409,7 +409,7 @@ TEST(PasosDeCuentas, AWholeDefinitionReadsBack) {
         "cuando: \"importe = 0\"}\n";
     auto def = f_leer_definicion_de_reporte(yaml, "r.yaml", &error);
     ASSERT_NE(def, nullptr) << qPrintable(error);
-    EXPECT_TRUE(def->recordar_en_ventana);
+    EXPECT_EQ(def->recordar, "ventana");
     EXPECT_EQ(def->acumular.hasta, 1);
     EXPECT_EQ(def->limitar_nivel_parametro, "nivel");
     EXPECT_TRUE(def->conPasosDeCuentas());
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rechazo{"quitar_sin_regla", "quitar_filas: {parametro: nivel, valor: \"N\"}\n",
                 "r.yaml, línea 11: las filas quitadas llevan «cuando»"},
         Rechazo{"recordar_en_otro_lugar", "recordar: disco\n",
-                "r.yaml, línea 11: «recordar» es «ventana» o «preferencias»"},
+                "r.yaml, línea 11: «recordar» «disco» desconocido"},
         Rechazo{"clave_desconocida", "acumulado: {columnas: [importe]}\n",
                 "r.yaml, línea 11: clave desconocida «acumulado»"}),
     [](const auto& i) { return std::string(i.param.nombre); });

@@ -49,7 +49,9 @@ protected:
         if (!d)
             return nullptr;
         rt::ClassRegistry::registerClass(d->clase, [d] { return new wr_reporte_definido(d); });
-        aceptarForma(valores);
+        // A report that asks nothing retrieves without its form.
+        if (!d->parametros.empty())
+            aceptarForma(valores);
         rt::message().stringParm = apertura;
         auto* w = dynamic_cast<wr_reporte_definido*>(abrir(d->clase));
         rt::test::processPosted();

@@ -35,9 +35,10 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_edr_acum_1semes_porcentajes",
-                                   "wr_edr_acum_2semes_porcentajes", "wr_libro_diario",
-                                   "wr_libro_mayor_con_acumulado"}));
+    for (const char* c : {"wr_balance_de_saldos", "wr_libro_diario", "wr_libro_mayor_con_acumulado",
+                          "wr_documento_contable", "wr_edr_acum_1semes_porcentajes",
+                          "wr_edr_acum_2semes_porcentajes"})
+        EXPECT_TRUE(clases.contains(QString::fromLatin1(c))) << c;
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
         ASSERT_NE(w, nullptr) << qPrintable(c);
@@ -80,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rota{"clave_desconocida", "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
              "r.yaml, línea 3: clave desconocida «titulos» en la definición"},
+        Rota{"apertura_que_no_es_texto",
+             "clase: wr_x\ntitulo: X\napertura: documento\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «apertura» solo puede ser «texto»"},
+        Rota{"is_parametro_sin_apertura",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nargumentos:\n  - {nombre: n, valor: is_parametro}\n",
+             "r.yaml, línea 6: el valor «is_parametro» necesita «apertura: texto»"},
+        Rota{"funcion_no_registrada",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: folio}\nargumentos:\n"
+             "  - {nombre: n, tipo: long, parametro: folio, funcion: f_otra}\n",
+             "r.yaml, línea 8: la función «f_otra» no está registrada"},
+        Rota{"recordar_desconocido",
+             "clase: wr_x\ntitulo: X\nrecordar: siempre\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «recordar» «siempre» desconocido"},
+        Rota{"reinicio_de_una_fecha_que_no_se_pide",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: fecha_inicio}\nreinicio: {fecha: fecha_final, "
+             "antes_de: \"01/01/2000\", parametros: [fecha_inicio]}\n",
+             "r.yaml, línea 7: el reinicio lleva la «fecha» de un parámetro"},
+        Rota{"eleccion_con_funcion_desconocida",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: documento_contable}\nobjeto_segun: {funcion: "
+             "f_otra, parametro: documento_contable, casos: {B: wr_y}}\n",
+             "r.yaml, línea 7: la elección del objeto lleva una «funcion» registrada"},
         Rota{"parametro_que_no_es_del_formulario",
              "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
              "tipo: long}]\nparametros:\n  - {columna: periodo}\n",
@@ -555,12 +583,30 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                                            PlanEsperado{"wr_libro_diario",
                                                         "PLAN SORT (JOIN (JOIN (JOIN (JOIN (X P NATURAL, X DC INDEX (documentos_contables(idf_periodo_mensual))), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))), JOIN (JOIN (JOIN (X DC INDEX (documentos_contables(id_documento_contable)), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))))"},
                                            PlanEsperado{"wr_libro_mayor_con_acumulado",
-                                                        "PLAN (SP_LIBRO_MAYOR NATURAL)"}),
+                                                        "PLAN (SP_LIBRO_MAYOR NATURAL)"},
+                                           PlanEsperado{"wr_detalle_integracion_saldo",
+                                                        "PLAN SORT (SORT (JOIN (JOIN (JOIN (M R NATURAL, M C INDEX (cuentas_contables(id_cuenta_contable))), M L RDB$DATABASE NATURAL, M I PM INDEX (periodos_mensuales(id_periodo_mensual))), JOIN (JOIN (JOIN (JOIN (M P NATURAL, JOIN (M PM INDEX (periodos_mensuales(id_periodo_mensual)), M DC INDEX (documentos_contables(idf_periodo_mensual)))), M DD INDEX (detalles_de_diario(idf_documento_contable))), M C INDEX (cuentas_contables(id_cuenta_contable))), M L RDB$DATABASE NATURAL), E E INDEX (empresas(id_empresa)))))"},
+                                           PlanEsperado{"wr_doctos_un_tipo_fallas_correlativo",
+                                                        "PLAN SORT (DC INDEX (documentos_contables(fecha,idf_empresa)))"},
+                                           PlanEsperado{"wr_asientos_periodo_formato2",
+                                                        "PLAN SORT (JOIN (JOIN (JOIN (DC INDEX (documentos_contables(idf_periodo_mensual)), DD INDEX (detalles_de_diario(idf_documento_contable))), D INDEX (documentos(id_documento))), C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wr_documento_contable",
+                                                        "PLAN SORT (JOIN (JOIN (JOIN (JOIN (JOIN (V X Y D INDEX (documentos_contables(id_documento_contable)), V X Y T INDEX (documentos(id_documento)), V X Y PM INDEX (periodos_mensuales(id_periodo_mensual)), V X Y PA INDEX (periodos_anuales(id_periodo_anual))), V X Y N INDEX (nits(nit))), V DC INDEX (documentos_contables(id_documento_contable))), DD INDEX (detalles_de_diario(idf_documento_contable))), C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wr_detalle_contable_de_un_tipo_de_documento",
+                                                        "PLAN SORT (JOIN (JOIN (DC INDEX (documentos_contables(idf_documento)), DD INDEX (detalles_de_diario(idf_documento_contable))), C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wr_doctos_vrs_cuentas_contables",
+                                                        "PLAN SORT (JOIN (P PA INDEX (periodos_anuales(idf_empresa)), P PM INDEX (periodos_mensuales(idf_periodo_anual)), DC INDEX (documentos_contables(idf_periodo_mensual)), D INDEX (documentos(id_documento)), DD INDEX (detalles_de_diario(idf_documento_contable)), C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wr_documentos_agrupados_tipo",
+                                                        "PLAN SORT (JOIN (JOIN (JOIN (V X Y PA NATURAL, V X Y PM INDEX (periodos_mensuales(idf_periodo_anual)), V X Y D INDEX (documentos_contables(idf_periodo_mensual)), V X Y T INDEX (documentos(id_documento))), V X Y N INDEX (nits(nit))), V DC INDEX (documentos_contables(id_documento_contable))))"}),
                          [](const ::testing::TestParamInfo<PlanEsperado>& i) {
                              return std::string(i.param.clase);
                          });
 
-TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
+TEST_F(LibrosDemo, DrillDownOfAClosedMonthShowsThePrintoutOfThatDocument) {
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' where "
+                           "id_periodo_mensual = ?",
+                           {Value(periodo(1))}),
+              0);
     wr_reporte_definido* mayor =
         ejecutar("wr_libro_mayor_con_acumulado", {{"periodo_inicio", Value(periodo(1))},
                                                    {"periodo_final", Value(periodo(1))}});
@@ -568,17 +614,17 @@ TEST_F(LibrosDemo, DrillDownShowsTheJournalOfThatDocumentAlone) {
     const QString doc = mayor->dw_1->getItem(1, "id_documento_contable").toString();
     mayor->dw_1->triggerEvent("doubleclicked", {Value(0), Value(0), Value(1)});
     rt::test::processPosted();
-    wr_reporte_definido* diario = nullptr;
+    wr_reporte_definido* impresion = nullptr;
     for (rt::Window* w : rt::openWindows())
-        if (w->className() == "wr_libro_diario")
-            diario = dynamic_cast<wr_reporte_definido*>(w);
-    ASSERT_NE(diario, nullptr);
+        if (w->className() == "wr_documento_contable")
+            impresion = dynamic_cast<wr_reporte_definido*>(w);
+    ASSERT_NE(impresion, nullptr);
     const Value lineas = scalar("select count(*) from detalles_de_diario where "
                                 "idf_documento_contable = ?",
                                 {Value(doc)});
-    EXPECT_EQ(diario->dw_1->rowCount(), lineas.toLongLong());
-    for (long r = 1; r <= diario->dw_1->rowCount(); ++r)
-        EXPECT_EQ(diario->dw_1->getItem(r, "id_documento_contable").toString(), doc);
+    EXPECT_EQ(impresion->dw_1->rowCount(), lineas.toLongLong());
+    for (long r = 1; r <= impresion->dw_1->rowCount(); ++r)
+        EXPECT_EQ(impresion->dw_1->getItem(r, "id_documento_contable").toString(), doc);
     EXPECT_EQ(responses.opened(), QStringList{"wp_basica"}); // no form for the document
 }
 

@@ -43,16 +43,18 @@ protected:
     // close (a default it refuses fails here).
     wr_reporte_definido* correr(const std::map<QString, Value>& valores = {}) {
         bool cerrada = true;
-        responses.on("wp_basica", [&](rt::Window* w) {
-            auto* f = dynamic_cast<wp_basica*>(w);
-            ASSERT_NE(f, nullptr);
-            for (const auto& [col, v] : valores)
-                ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
-            f->pb_aceptar_clicked();
-            cerrada = !w->isOpen();
-            if (!cerrada)
-                f->pb_cancelar_clicked();
-        });
+        // A window opened with an id, or one with no parameters, asks nothing.
+        if (!definicion(GetParam()).apertura_texto && !definicion(GetParam()).parametros.empty())
+            responses.on("wp_basica", [&](rt::Window* w) {
+                auto* f = dynamic_cast<wp_basica*>(w);
+                ASSERT_NE(f, nullptr);
+                for (const auto& [col, v] : valores)
+                    ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
+                f->pb_aceptar_clicked();
+                cerrada = !w->isOpen();
+                if (!cerrada)
+                    f->pb_cancelar_clicked();
+            });
         auto* w = dynamic_cast<wr_reporte_definido*>(abrir(GetParam()));
         rt::test::processPosted();
         EXPECT_TRUE(cerrada) << "the form refused its own values";

@@ -94,6 +94,13 @@ TEST(DateCalendar, FunctionsOfScripts) {
     EXPECT_EQ(rt::secondsAfter(QTime(10, 0), QTime(10, 1, 30)), 90);
 }
 
+TEST(DateCalendar, TodayCanBeFixedAndGoesBackToTheClock) {
+    rt::setToday(QDate(2025, 3, 17));
+    EXPECT_EQ(rt::today(), QDate(2025, 3, 17));
+    rt::setToday(QDate());
+    EXPECT_EQ(rt::today(), QDate::currentDate());
+}
+
 TEST(DateTimeText, TimesAndDateTimes) {
     EXPECT_EQ(rt::parseTime("14:07:09"), QTime(14, 7, 9));
     EXPECT_EQ(rt::parseTime("8:05"), QTime(8, 5));
