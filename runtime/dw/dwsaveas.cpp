@@ -33,6 +33,15 @@ QString plainText(const Value& v) {
         return formatDateTime(v.toDateTime());
     case Value::Type::Time:
         return formatTime(v.toTime());
+    case Value::Type::Blob: {
+        // Bytes that are no UTF-8 text would be lost as replacement characters: they go as
+        // hexadecimal digits after "0x".
+        const QByteArray b = v.toBlob();
+        const QString t = QString::fromUtf8(b);
+        if (t.toUtf8() == b && !b.contains('\0'))
+            return t;
+        return QStringLiteral("0x") + QString::fromLatin1(b.toHex().toUpper());
+    }
     default:
         return v.toString();
     }
@@ -161,8 +170,9 @@ QString crosstabText(const CrosstabLayout& layout, bool headings) {
 }
 
 // What a save writes: for a crosstab its lines (heading, rows, totals) with the cells the
-// preview shows; for a graph its figures per category and series; for any other data object the data columns, then (for text, CSV and HTML) the
-// detail band's computed fields as the preview formats them.
+// preview shows; for a graph its figures per category and series; for any other data object the
+// data columns, then (for text, CSV and HTML) the detail band's computed fields as the preview
+// formats them.
 class SavedTable {
 public:
     SavedTable(DataStore& ds, bool withComputes) : ds_(ds) {
@@ -194,8 +204,7 @@ public:
     int columnCount() const {
         if (graph_)
             return 1 + int(graph_->series.size());
-        return xt_ ? int(xt_->lineTexts(0).size())
-                   : ds_.columnCount() + int(computes_.size());
+        return xt_ ? int(xt_->lineTexts(0).size()) : ds_.columnCount() + int(computes_.size());
     }
     long lineCount() const {
         if (graph_)
