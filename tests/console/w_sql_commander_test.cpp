@@ -340,3 +340,22 @@ TEST_F(Consola, LasListasEscribenSuConsultaYLaEjecutan) {
     EXPECT_EQ(c->dw_1->describe("datawindow.Column.Count"), "3");
     EXPECT_EQ(c->wf_texto_del_editor(), w_sql_commander::consultaDeColumnas());
 }
+
+TEST_F(Consola, UnSelectQueFallaAlLeerMuestraElErrorYAnotaLaCuentaNegativa) {
+    dialogs.answer("Error de base de datos");
+    ejecutar("select 1 / (id - 2) from t order by id desc");
+    EXPECT_FALSE(dialogs.last()->text.isEmpty());
+    EXPECT_TRUE(c->wf_texto_del_log().startsWith("Recuperadas -1 filas de ["))
+        << qPrintable(c->wf_texto_del_log());
+    EXPECT_EQ(c->dw_1->rowCount(), 0);
+}
+
+TEST_F(Consola, UnTextoDeMasDe32767CaracteresSeCortaYSeEjecutaEntero) {
+    const QString largo(40000, QLatin1Char('x'));
+    const QString primera = "select id /* " + largo + " */ from t where id = 1";
+    ejecutar(primera + "; select id from t");
+    const QStringList log = c->wf_texto_del_log().split("\r\n");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0], "Recuperadas 1 filas de [" + primera + "]");
+    EXPECT_EQ(log[1], "Recuperadas 2 filas de [select id from t]");
+}
