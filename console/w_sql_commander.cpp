@@ -85,6 +85,8 @@ w_sql_commander::w_sql_commander() {
     setClassName(QStringLiteral("w_sql_commander"));
     setTitle(QStringLiteral("Comandos SQL"));
     setTag(title());
+    // Inside the frame like every sheet, though the frame's list of sheets does not hold it.
+    setSheetOnOpen(true);
     QWidget* w = widget();
 
     // The inherited data windows: dw_2 holds the one row of the input, shown by its multi-line
