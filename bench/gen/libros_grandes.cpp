@@ -142,6 +142,7 @@ private:
         // Two years of 13 periods.
         periodos_.clear();
         cierres_.clear();
+        porCerrar_.clear();
         for (int ano = 2023; ano <= 2024; ++ano) {
             const QString a = llave();
             if (!sql("INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre) "
@@ -155,8 +156,11 @@ private:
                 if (!sql("INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, "
                          "correlativo, mes, nombre, periodo_abierto) VALUES (?, ?, ?, ?, ?, ?)",
                          {p, a, m, mes, QStringLiteral("Periodo %1-%2").arg(ano).arg(m),
-                          cerrado ? "N" : "S"}))
+                          "S"}))
                     return false;
+                // Closed once their documents are in: a closed month takes none.
+                if (cerrado)
+                    porCerrar_.push_back(p);
                 if (m <= 12)
                     periodos_.push_back({p, mes});
                 else if (cerrado)
@@ -278,6 +282,11 @@ private:
                      {secuencia[p], periodos_[p].first}))
                 return false;
         }
+        for (const QString& p : porCerrar_)
+            if (!sql("UPDATE periodos_mensuales SET periodo_abierto = 'N' "
+                     "WHERE id_periodo_mensual = ?",
+                     {p}))
+                return false;
         return t_.commit();
     }
 
@@ -352,6 +361,7 @@ private:
     };
     std::vector<std::unordered_map<QString, Movimiento>> movimientos_;
     std::map<int, QString> cierres_;
+    std::vector<QString> porCerrar_;
 };
 
 } // namespace

@@ -76,6 +76,14 @@ TEST_F(SyntaxFromSql, CadaTipoSeLeeExactamente) {
     EXPECT_EQ(ds.getItem(1, "ts").tenthsOfMillisecond(), 4);
     EXPECT_EQ(ds.columnType(ds.columnNumber("bn")).text(), "blob");
     EXPECT_EQ(ds.getItem(1, "bn").toBlob(), QByteArray("\x00\xFF\x10", 3));
+    // In a CSV file bytes that are no text go as hexadecimal, nothing dropped.
+    QTemporaryDir dir;
+    ASSERT_EQ(ds.saveAs(dir.filePath("t.csv"), SaveAsType::CSV, false), 1);
+    QFile f(dir.filePath("t.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(csv.contains(",true,\"línea 1\r\nlínea 2\",0x00FF10,2024\r\n"))
+        << csv.toStdString();
     // Headed by the alias as written.
     EXPECT_EQ(
         ds.definition().objects[size_t(ds.definition().objectIndex("Ano_fiscal_t"))].props.value(
