@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "companion/core/f_mensaje.h"
@@ -281,14 +282,21 @@ void w_sql_commander::guardarComo() {
 }
 
 int w_sql_commander::wf_log(const QString& mensaje) {
-    if (is_log.isEmpty()) {
-        is_log = mensaje;
-        mle_mensaje->setPlainText(mensaje);
-    } else {
-        is_log += QStringLiteral("\r\n") + mensaje;
-        mle_mensaje->appendPlainText(mensaje);
-    }
+    is_log = is_log.isEmpty() ? mensaje : is_log + QStringLiteral("\r\n") + mensaje;
+    mostrarLog();
     return 1;
+}
+
+void w_sql_commander::mostrarLog() {
+    // Within a run the log is shown once at its end (and before each question): laying out
+    // the text for every one of 10,000 statements would cost more than running them.
+    if (ii_corridas > 0) {
+        ib_log_pendiente = true;
+        return;
+    }
+    ib_log_pendiente = false;
+    mle_mensaje->setPlainText(is_log);
+    mle_mensaje->moveCursor(QTextCursor::End);
 }
 
 QString w_sql_commander::wf_quitar_saltos_de_linea(const QString& texto) {
@@ -329,6 +337,17 @@ QString w_sql_commander::wf_siguiente_sentencia(QString& texto) {
 int w_sql_commander::wf_ejecutar_todo(QString texto) {
     wf_agregar_historial(texto);
     QPointer<QWidget> vivo(widget());
+    ++ii_corridas;
+    struct AlTerminar {
+        w_sql_commander* c;
+        QPointer<QWidget> vivo;
+        ~AlTerminar() {
+            if (!vivo)
+                return;
+            --c->ii_corridas;
+            c->mostrarLog();
+        }
+    } alTerminar{this, vivo};
     qsizetype pos = 0, end = texto.size();
     for (;;) {
         const QString sentencia = f_cortar_sentencia(texto, pos, end);
@@ -341,7 +360,7 @@ int w_sql_commander::wf_ejecutar_todo(QString texto) {
                        resto + QLatin1Char(']'));
             return 1;
         }
-        if (ib_debug && f_mensaje(QStringLiteral("Ejecutar"), sentencia, 3, 4, 2) != 1) {
+        if (ib_debug && preguntarSiEjecutar(sentencia) != 1) {
             if (!vivo)
                 return 1;
             continue;
@@ -352,6 +371,16 @@ int w_sql_commander::wf_ejecutar_todo(QString texto) {
         if (!vivo)
             return 1;
     }
+}
+
+int w_sql_commander::preguntarSiEjecutar(const QString& sentencia) {
+    if (ib_log_pendiente) {
+        const int corridas = ii_corridas;
+        ii_corridas = 0;
+        mostrarLog();
+        ii_corridas = corridas;
+    }
+    return f_mensaje(QStringLiteral("Ejecutar"), sentencia, 3, 4, 2);
 }
 
 int w_sql_commander::wf_interpretar_sentencia(QString sentencia) {
@@ -491,7 +520,7 @@ int w_sql_commander::wf_ejecutar_inmediato(const QString& sentencia) {
     // 100: the statement touched no row, which is no failure.
     if (codigo == 0 || codigo == 100) {
         is_log = QStringLiteral("EJECUTADO: ") + sentencia;
-        mle_mensaje->setPlainText(is_log);
+        mostrarLog();
         return 1;
     }
     const QString texto = t->sqlErrText();

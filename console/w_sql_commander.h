@@ -81,6 +81,11 @@ private:
     void guardarComo();
     int cambiarSwitch(QString sentencia, bool encender);
 
+    void mostrarLog();
+    int preguntarSiEjecutar(const QString& sentencia);
+
+    int ii_corridas = 0; // runs in progress (a run may start another through a posted click)
+    bool ib_log_pendiente = false;
     QStringList is_historial;
     long il_posicion = 0; // 0: nothing run yet
     QString is_log;

@@ -66,8 +66,13 @@ namespace {
 
 QString csvField(const QString& raw) {
     const QString s = neutralizedField(raw);
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+    bool quote = false;
+    for (const QChar c : s)
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r') {
+            quote = true;
+            break;
+        }
+    if (!quote)
         return s;
     QString q = s;
     q.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -295,11 +300,15 @@ public:
         }
         const QLatin1String sep = csv ? QLatin1String(",") : QLatin1String("\t");
         const QLatin1String eol = csv ? QLatin1String("\r\n") : QLatin1String("\r\n");
+        // Lines go to the file in blocks: a write per line costs more than the line.
         QString line;
-        auto flush = [&]() {
-            line += eol;
-            f.write(line.toUtf8());
-            line.clear();
+        auto flush = [&](bool last = false) {
+            if (!last)
+                line += eol;
+            if (line.size() > (1 << 16) || last) {
+                f.write(line.toUtf8());
+                line.clear();
+            }
         };
         auto put = [&](const QStringList& cells) {
             for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -314,6 +323,7 @@ public:
         const auto plain = [this](long r, int c) { return plainText(ds_.getItem(r, c)); };
         for (long r = 1; r <= table.lineCount(); ++r)
             put(table.texts(r, plain));
+        flush(true);
         if (!f.commit()) {
             ds_.lastError_ = f.errorString();
             return -1;
