@@ -184,6 +184,13 @@ w_sql_commander::w_sql_commander() {
     public:
         explicit Teclas(w_sql_commander* c) : QObject(c->mle_editor), c_(c) {}
         bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ShortcutOverride) {
+                // F9 and F8 belong to the editor here, whatever shortcut the menus give them.
+                const int k = static_cast<QKeyEvent*>(e)->key();
+                if (k == Qt::Key_F9 || k == Qt::Key_F8)
+                    e->accept();
+                return false;
+            }
             if (e->type() != QEvent::KeyPress)
                 return false;
             bool tomada = false;
