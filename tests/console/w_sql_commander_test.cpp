@@ -301,6 +301,12 @@ TEST_F(Consola, OutputCitaLoQueLoNecesitaYSeLeeIgual) {
 }
 
 TEST_F(Consola, OutputMalEscritoOSinDondeGuardarFalla) {
+    // Nothing selected yet: there is nothing to save.
+    QTemporaryDir dir;
+    dialogs.answer("Error");
+    ejecutar("OUTPUT TO " + dir.filePath("nada.csv"));
+    EXPECT_EQ(dialogs.last()->text, "No se ha salvado el archivo de la sentencia OUTPUT");
+    EXPECT_FALSE(QFile::exists(dir.filePath("nada.csv")));
     ejecutar("select id from t");
     dialogs.answer("Error");
     ejecutar("OUTPUT /tmp/x.csv");
