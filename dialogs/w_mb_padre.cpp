@@ -50,6 +50,11 @@ w_mb_padre::w_mb_padre() : rt::Window(rt::WindowType::Response) {
     dw_2->modify(fondo);
     dw_2->insertRow(0);
     place(dw_2->widget(), kTextoX, 8, kTextoAncho, 90);
+    // The title is one line in its strip: it never scrolls, whatever its length.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(dw_2->widget())) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     p_question = icono(widget(), "p_question", QStyle::SP_MessageBoxQuestion);
     dw_1 = new rt::DataWindow(widget());
     dw_1->setDataObject(QStringLiteral("d_mb_mensaje"));

@@ -1687,6 +1687,13 @@ bool w_documentos_contables::datosDeCuenta(const QString& id_cuenta, rt::Value* 
     return !uso.isNull() && uso.toString().trimmed() == QLatin1String("T");
 }
 
+// A line the window writes shows its account's name as a typed one does.
+void w_documentos_contables::ponerNombreDeCuenta(long fila, const QString& id_cuenta) {
+    rt::Value nombre;
+    datosDeCuenta(id_cuenta, &nombre);
+    dw_2->setItem(fila, QStringLiteral("nombre_de_la_cuenta"), nombre);
+}
+
 void w_documentos_contables::ladosPorFormaFiscal() {
     // The counterpart's side is the form's: the customer is debited on a sales invoice or debit
     // note and credited on a credit note; the supplier the other way round. For the sales forms

@@ -228,6 +228,7 @@ private:
     bool ib_aviso_de_monto = false;
     // Reads the account's name into `nombre`; true when it is a summary account.
     bool datosDeCuenta(const QString& id_cuenta, rt::Value* nombre);
+    void ponerNombreDeCuenta(long fila, const QString& id_cuenta);
     // The header's own events and look-ups (w_documentos_contables_encabezado.cpp).
     void definirEventosValidacion();
     int validarSerie(long fila, const QString& escrito);

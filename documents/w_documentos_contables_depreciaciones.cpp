@@ -140,6 +140,7 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
                 const rt::Value cero(rt::Decimal{});
                 dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(id));
                 dw_2->setItem(fila, QStringLiteral("cuenta"), rt::Value(codigo(id)));
+                ponerNombreDeCuenta(fila, id);
                 dw_2->setItem(fila, QStringLiteral("haber"), credito ? rt::Value(*monto) : cero);
                 dw_2->setItem(fila, QStringLiteral("debe"), credito ? cero : rt::Value(*monto));
                 dw_2->setItem(fila, QStringLiteral("descripcion"), descripcion);
@@ -200,6 +201,7 @@ void w_documentos_contables::pasadaConsolidada(rt::DataStore& datos,
             dw_2->setItem(fila, QStringLiteral("cuenta_contable"),
                           textoDe(datos, i, columna_id));
             dw_2->setItem(fila, QStringLiteral("cuenta"), codigo);
+            ponerNombreDeCuenta(fila, textoDe(datos, i, columna_id).toString());
             dw_2->setItem(fila, QStringLiteral("descripcion"), rt::Value(descripcion));
         }
         // A month's depreciation cannot reach NUMERIC(18,2)'s limit; an overflow keeps the sum.

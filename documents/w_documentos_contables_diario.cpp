@@ -37,8 +37,10 @@ rt::Value montoNulo() {
 
 // What the amount columns can store: NUMERIC(18,2), 16 digits before the point, tested on the
 // amount in cents as it will be stored ("9999999999999999.995" would store 10^16).
+// The most a line may hold either way, in cents as stored: the database refuses more at the
+// save, so the cell refuses it as it is typed.
 bool cabeEnMonto(const rt::Decimal& d) {
-    static const rt::Decimal limite = *rt::Decimal::parse(QStringLiteral("10000000000000000"));
+    static const rt::Decimal limite = *rt::Decimal::parse(QStringLiteral("1000000000000"));
     const auto centavos = d.roundChecked(2);
     return centavos && centavos->abs().sub(limite).value_or(rt::Decimal()).sign() < 0;
 }
@@ -506,9 +508,12 @@ void w_documentos_contables::definirEventosDetalle() {
             if ((!v || !cabeEnMonto(*v)) && !ib_aviso_de_monto) {
                 ib_aviso_de_monto = true;
                 QPointer<w_documentos_contables> self(this);
-                const QString aviso = QStringLiteral("El monto ") + escrito +
-                                      QStringLiteral(" no es válido: escriba un número de hasta "
-                                                     "16 enteros y 2 decimales");
+                const QString aviso =
+                    QStringLiteral("El monto ") + escrito +
+                    (v ? QStringLiteral(" no es válido: el monto de una línea no puede exceder "
+                                        "999,999,999,999.99")
+                       : QStringLiteral(" no es válido: escriba un número de hasta 12 enteros y "
+                                        "2 decimales"));
                 post([self, aviso] {
                     if (!self)
                         return;

@@ -83,6 +83,7 @@ int w_documentos_contables::escribirLineaAutomatica(const QString& id_cuenta,
             return 0;
         dw_2->setItem(fila, QStringLiteral("cuenta"), rt::Value(codigo));
         dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(id_cuenta));
+        ponerNombreDeCuenta(fila, id_cuenta);
         dw_2->setItem(fila, QStringLiteral("descripcion"), rt::Value(descripcion));
     }
     if (balancear) {

@@ -95,6 +95,8 @@ void agregarLineas(rt::DataWindow* dw_2, rt::DataStore& ds, const rt::Decimal& f
                       ds.getItem(i, QStringLiteral("descripcion_larga")));
         dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(cuenta));
         dw_2->setItem(fila, QStringLiteral("cuenta"), ds.getItem(i, QStringLiteral("cuenta")));
+        dw_2->setItem(fila, QStringLiteral("nombre_de_la_cuenta"),
+                      ds.getItem(i, QStringLiteral("nombre_de_la_cuenta")));
         // Cents, so that the stored lines balance to the cent.
         const rt::Decimal escalado = monto.mul(factor).value_or(monto).round(2);
         ponerLados(dw_2, fila, escalado);

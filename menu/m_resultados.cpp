@@ -37,6 +37,19 @@ m_resultados::m_resultados(rt::MenuItem* padre)
     abre(nuevo(m_balancesdesaldos, "m_balancedesaldospucdeexportación",
                "Balance de saldos PUC para copiar y pegar al Excel de la SAT", rep),
          "wr_bal_saldos_puc_exportacion");
+    m_estadosderesultados =
+        nuevo(this, "m_estadosderesultados", "Estados de Resultados", "Empresa=S");
+    separador(m_estadosderesultados, "m_1907242057");
+    m_estadoderesultadosdetalladopormesconporcentajeprimersemestre =
+        abre(nuevo(m_estadosderesultados,
+                   "m_estadoderesultadosdetalladopormesconporcentajeprimersemestre",
+                   "Estado de resultados detallado por mes con porcentaje. Primer semestre", rep),
+             "wr_edr_acum_1semes_porcentajes");
+    m_estadoderesultadosdetalladopormesconporcentajesegundosemestre =
+        abre(nuevo(m_estadosderesultados,
+                   "m_estadoderesultadosdetalladopormesconporcentajesegundosemestre",
+                   "Estado de resultados detallado por mes con porcentaje. Segundo semestre", rep),
+             "wr_edr_acum_2semes_porcentajes");
     separador(this, "m_200410141230");
     m_librodediario = nuevo(this, "m_librodediario", "Libro Diario", "Empresa=S");
     abre(nuevo(m_librodediario, "m_diariodetalladoconnombredecuentaydescripción",

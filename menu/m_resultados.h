@@ -11,6 +11,9 @@ public:
 
     rt::MenuItem* m_balancesdesaldos;
     rt::MenuItem* m_balancedesaldos;
+    rt::MenuItem* m_estadosderesultados;
+    rt::MenuItem* m_estadoderesultadosdetalladopormesconporcentajeprimersemestre;
+    rt::MenuItem* m_estadoderesultadosdetalladopormesconporcentajesegundosemestre;
     rt::MenuItem* m_librodediario;
     rt::MenuItem* m_diariodetallado;
     rt::MenuItem* m_libromayorgeneral;

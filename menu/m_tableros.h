@@ -7,4 +7,6 @@
 class m_tableros : public rt::MenuItem {
 public:
     explicit m_tableros(rt::MenuItem* padre);
+
+    rt::MenuItem* m_tableroprincipal;
 };

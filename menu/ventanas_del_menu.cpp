@@ -35,6 +35,7 @@ rt::WindowPtr gw_origenes_de_documentos;
 rt::WindowPtr gw_activacion_de_una_empresa;
 rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
 rt::WindowPtr gw_about;
+rt::WindowPtr gw_tablero_resultados;
 
 namespace {
 
@@ -81,6 +82,7 @@ const Variable variables[] = {
     {"gw_actualiza_pequenos_contribuyentes", &gw_actualiza_pequenos_contribuyentes,
      "w_actualiza_pequenos_contribuyentes"},
     {"gw_about", &gw_about, "w_a_torvenalpc_about"},
+    {"gw_tablero_resultados", &gw_tablero_resultados, "w_dashboard1"},
 };
 
 const Variable* buscar(const QString& variable) {

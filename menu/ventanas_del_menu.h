@@ -39,6 +39,7 @@ extern rt::WindowPtr gw_origenes_de_documentos;
 extern rt::WindowPtr gw_activacion_de_una_empresa;
 extern rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
 extern rt::WindowPtr gw_about;
+extern rt::WindowPtr gw_tablero_resultados;
 
 // The class each variable holds ("w_monedas" for gw_monedas); "" for an unknown variable.
 QString f_clase_de_variable(const QString& variable);

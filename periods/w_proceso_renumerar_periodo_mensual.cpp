@@ -154,7 +154,7 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
         const rt::Value id = dw_1->getItem(i, QStringLiteral("id_documento_contable"));
         if (t->execute(kAparcar, {rt::Value(-i), id, leidos.value(int(i) - 1)}) != 0 ||
             t->sqlNRows() != 1) {
-            const QString texto = t->sqlCode() != 0 ? t->sqlErrText() : kCambiada;
+            const QString texto = t->sqlCode() != 0 ? f_texto_del_error(t->sqlErrText()) : kCambiada;
             t->rollback();
             f_mensaje(kAlerta,
                       QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") +
@@ -163,7 +163,7 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
         }
     }
     if (t->execute(kVoltear, {periodo}) != 0) {
-        const QString texto = t->sqlErrText();
+        const QString texto = f_texto_del_error(t->sqlErrText());
         t->rollback();
         f_mensaje(kAlerta,
                   QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") + texto);
@@ -174,7 +174,7 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
     if (!secuencia(kSecuencia, {periodo, periodo}))
         return -1;
     if (!t->commit()) {
-        const QString texto = t->sqlErrText();
+        const QString texto = f_texto_del_error(t->sqlErrText());
         t->rollback();
         f_mensaje(kAlerta, QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") +
                                texto);

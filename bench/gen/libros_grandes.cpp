@@ -139,10 +139,11 @@ private:
                      {tipos_[i], e_, abbr[i], abbr[i], forma[i], base[i]}))
                 return false;
         }
-        // Two years of 13 periods.
+        // Two years of 13 periods, written open: a closed month refuses its documents, so the
+        // months that end up closed are closed once their documents and balances are in.
         periodos_.clear();
         cierres_.clear();
-        porCerrar_.clear();
+        cerrados_.clear();
         for (int ano = 2023; ano <= 2024; ++ano) {
             const QString a = llave();
             if (!sql("INSERT INTO periodos_anuales (id_periodo_anual, idf_empresa, ano, nombre) "
@@ -155,12 +156,10 @@ private:
                 const bool cerrado = ano == 2023 || m <= 6;
                 if (!sql("INSERT INTO periodos_mensuales (id_periodo_mensual, idf_periodo_anual, "
                          "correlativo, mes, nombre, periodo_abierto) VALUES (?, ?, ?, ?, ?, ?)",
-                         {p, a, m, mes, QStringLiteral("Periodo %1-%2").arg(ano).arg(m),
-                          "S"}))
+                         {p, a, m, mes, QStringLiteral("Periodo %1-%2").arg(ano).arg(m), "S"}))
                     return false;
-                // Closed once their documents are in: a closed month takes none.
                 if (cerrado)
-                    porCerrar_.push_back(p);
+                    cerrados_.push_back(p);
                 if (m <= 12)
                     periodos_.push_back({p, mes});
                 else if (cerrado)
@@ -282,11 +281,6 @@ private:
                      {secuencia[p], periodos_[p].first}))
                 return false;
         }
-        for (const QString& p : porCerrar_)
-            if (!sql("UPDATE periodos_mensuales SET periodo_abierto = 'N' "
-                     "WHERE id_periodo_mensual = ?",
-                     {p}))
-                return false;
         return t_.commit();
     }
 
@@ -324,6 +318,11 @@ private:
                 !escribir(cierres_[mes.year()], false))
                 return false;
         }
+        for (const QString& p : cerrados_)
+            if (!sql("UPDATE periodos_mensuales SET periodo_abierto = 'N' "
+                     "WHERE id_periodo_mensual = ?",
+                     {p}))
+                return false;
         return t_.commit();
     }
 
@@ -361,7 +360,7 @@ private:
     };
     std::vector<std::unordered_map<QString, Movimiento>> movimientos_;
     std::map<int, QString> cierres_;
-    std::vector<QString> porCerrar_;
+    std::vector<QString> cerrados_;
 };
 
 } // namespace
@@ -456,9 +455,8 @@ QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QStr
     return copia;
 }
 
-std::unique_ptr<rt::Transaction> librosComoConexionPrincipal(const QString& carpeta,
-                                                             const QString& nombre,
-                                                             QString* error) {
+std::unique_ptr<rt::Transaction>
+librosComoConexionPrincipal(const QString& carpeta, const QString& nombre, QString* error) {
     if (!rt::prepareEmbeddedRoot(error))
         return nullptr;
     const QString libros = copiaDeLibrosGrandes(carpeta, nombre, error);

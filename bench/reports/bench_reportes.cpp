@@ -5,7 +5,9 @@
 // lines, timed beside it when ledger is installed), of 2023 (all closed) <= 0.05 s, closing
 // balances <= 42 ms, one month <= 0.1 s, the year on a company of about 1M lines alone
 // <= 0.28 s; ledger July-December first page <= 0.3 s and last page <= 1 s; journal of the
-// fullest month first page <= 0.3 s; the report form shown <= 100 ms. Each statement's plan
+// fullest month first page <= 0.3 s; the report form shown <= 100 ms; the first-semester
+// income statement of 2024 at level 5 <= 1.0 s, of 2023 (all closed) <= 0.4 s, and its
+// completion, roll-up, level cut, zero rows, sort and groups together <= 0.2 s. Each statement's plan
 // and the journal lines it read are printed, and Σdebe - Σhaber and Σ closings of the year.
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "reports/definidos/definicion_de_reporte.h"
+#include "reports/definidos/filas_de_cuentas.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "dialogs/wp_basica.h"
 #include "libs/companion_core/register_classes.h"
@@ -222,6 +225,17 @@ void BM_Mayor(benchmark::State& state) {
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("mayor.xlsx")), rt::SaveAsType::XLSX, true);
         g_figuras["ledger xlsx"] = segundos(t0);
         rt::close(w);
+        // Where the first page's time goes: the same rows fetched by a bare statement.
+        rt::Statement st(*g_t, QStringLiteral("select * from sp_libro_mayor(?, ?, ?, '', '')"));
+        std::vector<rt::Value> fila;
+        t0 = std::chrono::steady_clock::now();
+        st.open(
+            {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 7)), rt::Value(periodo(2024, 12))});
+        while (st.fetch(fila) == 0) {
+        }
+        st.close();
+        g_figuras["ledger statement alone"] = segundos(t0);
+        g_t->commit();
     }
 }
 
@@ -268,11 +282,70 @@ void BM_FormaMostrada(benchmark::State& state) {
 }
 
 // The plan of each definition's statement, as the engine prepares it with bound arguments.
+QString anoFiscal(int ano) {
+    rt::Value v;
+    g_t->selectInto(QStringLiteral("select id_periodo_anual from periodos_anuales where "
+                                   "idf_empresa = ? and ano = ?"),
+                    {rt::Value(gs_id_empresa), rt::Value(QString::number(ano))}, {&v});
+    return v.toString();
+}
+
+std::map<QString, rt::Value> semestre(int ano) {
+    return {{QStringLiteral("ano"), rt::Value(anoFiscal(ano))},
+            {QStringLiteral("nivel"), rt::Value(5)},
+            {QStringLiteral("ceros"), rt::Value(QStringLiteral("N"))}};
+}
+
+void BM_EstadoSemestral(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("income statement, first semester 2024",
+                        QStringLiteral("wr_edr_acum_1semes_porcentajes"), semestre(2024)));
+}
+
+void BM_EstadoSemestral2023(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("income statement, first semester 2023",
+                        QStringLiteral("wr_edr_acum_1semes_porcentajes"), semestre(2023)));
+}
+
+// The steps after the retrieval alone, on the rows as retrieved.
+void BM_PasosDelEstadoSemestral(benchmark::State& state) {
+    std::chrono::steady_clock::time_point t;
+    wr_reporte_definido* w =
+        correr(QStringLiteral("wr_edr_acum_1semes_porcentajes"), semestre(2024), &t);
+    const DefinicionDeReporte& d = w->definicion();
+    QList<rt::Value> args = {rt::Value(gs_id_empresa), rt::Value(0), rt::Value(anoFiscal(2024)),
+                             rt::Value(5)};
+    for (const QString& m : w->meses())
+        args << rt::Value(m);
+    args << rt::Value(QStringLiteral("Folio"));
+    rt::DataStore& ds = w->dw_1->store();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.retrieve(args);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        QString error;
+        f_completar_con_cuentas(ds, *g_t, d.completar.sql, {rt::Value(gs_id_empresa)},
+                                d.completar.columnas, &error);
+        f_acumular_niveles(ds, d.acumular.columnas, d.acumular.hasta, d.acumular.nombre);
+        f_limitar_nivel(ds, rt::Value(5));
+        f_quitar_filas(ds, d.quitar_filas.cuando);
+        ds.sort();
+        ds.groupCalc();
+        g_figuras["income statement steps after the retrieval"] = segundos(t0);
+        g_lecturas["income statement steps after the retrieval"] =
+            QStringLiteral("%1 rows").arg(ds.rowCount());
+    }
+    rt::close(w);
+}
+
 void planes() {
     for (const auto& d : f_definiciones_de_reportes()) {
         if (d->clase != QLatin1String("wr_balance_de_saldos") &&
             d->clase != QLatin1String("wr_libro_diario") &&
-            d->clase != QLatin1String("wr_libro_mayor_con_acumulado"))
+            d->clase != QLatin1String("wr_libro_mayor_con_acumulado") &&
+            d->clase != QLatin1String("wr_edr_acum_1semes_porcentajes"))
             continue;
         QString sql = d->sql;
         sql.replace(QRegularExpression(QStringLiteral(":[a-z_]+")), QStringLiteral("?"));
@@ -370,6 +443,9 @@ BENCHMARK(BM_BalanceMes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diario)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MayorDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mayor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstadoSemestral2023)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasosDelEstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -436,10 +512,10 @@ int main(int argc, char** argv) {
          {Figura{"trial balance 2024", 0.17, false}, Figura{"trial balance 2023", 0.05, false},
           Figura{"closing balances", 42, true}, Figura{"trial balance month", 0.1, false},
           Figura{"trial balance 2024, 1M-line company", 0.28, false},
-          Figura{"ledger first page", 0.3, false}, Figura{"ledger last page", 1, false},
-          Figura{"ledger one account", 0.3, false}, Figura{"journal first page", 0.3, false},
-          Figura{"ledger pdf", 6, false}, Figura{"ledger xlsx", 2, false},
-          Figura{"report form shown", 100, true}}) {
+          Figura{"ledger first page", 0.3, false}, Figura{"ledger statement alone", 0.3, false},
+          Figura{"ledger last page", 1, false}, Figura{"ledger one account", 0.3, false},
+          Figura{"journal first page", 0.3, false}, Figura{"ledger pdf", 6, false},
+          Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true}}) {
         const char* u = f.ms ? "ms" : "s";
         printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
         if (g_lecturas.count(f.nombre))

@@ -1,5 +1,7 @@
 #include "companion/core/periodos.h"
 
+#include "runtime/db/db_status.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -71,11 +73,9 @@ bool f_es_ctrl_q(const rt::Args& a) {
 }
 
 QString f_texto_del_error(const QString& texto_bd) {
-    const QStringList lineas = texto_bd.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // A user exception is formatted "exception N", its name, its message, then where it came
-    // from ("At procedure ...", "At trigger ...").
-    if (lineas.size() >= 3 && lineas[0].trimmed().startsWith(QLatin1String("exception ")))
-        return lineas[2].trimmed().remove(QRegularExpression(QStringLiteral("^-")));
+    const QString propio = rt::userErrorText(texto_bd);
+    if (propio != texto_bd)
+        return propio;
     if (texto_bd.contains(QLatin1String("update conflicts with concurrent update")) ||
         texto_bd.contains(QLatin1String("lock conflict on no wait transaction")) ||
         texto_bd.contains(QLatin1String("lock time-out on wait transaction")) ||

@@ -1,5 +1,6 @@
 #include "companion/ui/w_opciones_de_impresion.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,6 +26,11 @@ w_opciones_de_impresion::w_opciones_de_impresion() : rt::Window(rt::WindowType::
     botones->addWidget(cb_imprimir);
     botones->addWidget(cb_cancelar);
     layout->addLayout(botones);
+    // Wide enough for its title beside the frame's buttons, not just for the copies box.
+    QFont negrita = widget()->font();
+    negrita.setBold(true);
+    widget()->setMinimumWidth(QFontMetrics(negrita).horizontalAdvance(
+                                  QStringLiteral("Imprimir el reporte")) + 120);
     QObject::connect(cb_imprimir, &QPushButton::clicked, widget(),
                      [this] { cb_imprimir_clicked(); });
     QObject::connect(cb_cancelar, &QPushButton::clicked, widget(),

@@ -1,6 +1,7 @@
 #include "reports/definidos/definicion_de_reporte.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include <QDebug>
@@ -130,10 +131,13 @@ const QStringList& columnasDelFormulario() {
     return columnas;
 }
 
-const QStringList kValores = {QStringLiteral("gs_id_empresa"), QStringLiteral("gs_mascara_cuenta"),
-                              QStringLiteral("gi_niveles_cuenta"), QStringLiteral("apertura"),
-                              QStringLiteral("tipo")};
-const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
+const QStringList kValores = {QStringLiteral("gs_id_empresa"),
+                              QStringLiteral("gs_mascara_cuenta"),
+                              QStringLiteral("gi_niveles_cuenta"),
+                              QStringLiteral("apertura"),
+                              QStringLiteral("tipo"),
+                              QStringLiteral("palabra_folio")};
+const QStringList kTipos = {QStringLiteral("string"),  QStringLiteral("number"),
                             QStringLiteral("decimal"), QStringLiteral("date"),
                             QStringLiteral("long"), QStringLiteral("integer")};
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
@@ -149,10 +153,37 @@ public:
 
     void leer(const YAML::Node& raiz) {
         revisarClaves(raiz,
-                      {"clase", "titulo", "orientacion", "papel", "objeto", "estilo", "letra",
-                       "tipo", "parametros", "argumentos", "sql", "columnas", "grupos", "totales",
-                       "lineas", "filas", "cruzado", "grafica", "gancho", "saldos", "folio",
-                       "drilldown", "orden", "retrieve_con_apertura"},
+                      {"clase",
+                       "titulo",
+                       "orientacion",
+                       "papel",
+                       "objeto",
+                       "estilo",
+                       "letra",
+                       "tipo",
+                       "parametros",
+                       "argumentos",
+                       "sql",
+                       "columnas",
+                       "grupos",
+                       "totales",
+                       "lineas",
+                       "filas",
+                       "cruzado",
+                       "grafica",
+                       "gancho",
+                       "saldos",
+                       "folio",
+                       "drilldown",
+                       "orden",
+                       "retrieve_con_apertura",
+                       "recordar",
+                       "meses",
+                       "completar",
+                       "acumular",
+                       "limitar_nivel",
+                       "quitar_filas",
+                       "titulo_formulario"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -160,6 +191,7 @@ public:
         if (!esNombre(d_.clase))
             throw Falla{lineaDe(raiz["clase"]), QStringLiteral("clase no válida")};
         d_.titulo = textoPorTipo(raiz, "titulo");
+        d_.titulo_formulario = opcional(raiz, "titulo_formulario");
         textos_.emplace_back(d_.titulo, lineaDe(raiz["titulo"]));
         const QString orientacion = opcional(raiz, "orientacion", QStringLiteral("vertical"));
         if (orientacion != QLatin1String("vertical") && orientacion != QLatin1String("horizontal"))
@@ -196,6 +228,16 @@ public:
                                                        "«%1»")
                                             .arg(d_.tipo_parametro)};
         }
+        if (const YAML::Node r = raiz["recordar"]) {
+            const QString donde = texto(r);
+            if (donde != QLatin1String("ventana") && donde != QLatin1String("preferencias"))
+                throw Falla{lineaDe(r), QStringLiteral("«recordar» es «ventana» o «preferencias»")};
+            d_.recordar_en_ventana = donde == QLatin1String("ventana");
+        }
+        if (const YAML::Node m = raiz["meses"]) {
+            revisarClaves(m, {"parametro"}, "los meses");
+            d_.meses_parametro = parametroConocido(m, "los meses");
+        }
         leerArgumentos(raiz["argumentos"]);
         leerColumnas(raiz["columnas"]);
         if (d_.objeto.isEmpty() && d_.columnas.empty())
@@ -213,8 +255,10 @@ public:
         leerCruzadoYGrafica(raiz);
         leerGancho(raiz["gancho"]);
         leerSaldos(raiz["saldos"]);
+        leerPasosDeCuentas(raiz);
         if (const YAML::Node f = raiz["folio"]) {
-            revisarClaves(f, {"parametro", "palabra"}, "el folio");
+            revisarClaves(f, {"parametro", "palabra", "sin_palabra"}, "el folio");
+            d_.palabra_folio_omitida = opcional(f, "sin_palabra");
             d_.folio_parametro = opcional(f, "parametro").toLower();
             d_.palabra_folio_parametro = opcional(f, "palabra").toLower();
             for (const QString& p : {d_.folio_parametro, d_.palabra_folio_parametro})
@@ -289,7 +333,12 @@ private:
                 throw Falla{linea, QStringLiteral("el argumento «%1» nombra el parámetro "
                                                   "desconocido «%2»")
                                        .arg(arg.nombre, arg.parametro)};
-            if (!arg.valor.isEmpty() && !kValores.contains(arg.valor))
+            static const QRegularExpression mes(QStringLiteral("^mes_(0[1-9]|1[0-2])$"));
+            if (!arg.valor.isEmpty() && mes.match(arg.valor).hasMatch() &&
+                d_.meses_parametro.isEmpty())
+                throw Falla{linea, QStringLiteral("el valor «%1» necesita «meses»").arg(arg.valor)};
+            if (!arg.valor.isEmpty() && !kValores.contains(arg.valor) &&
+                !mes.match(arg.valor).hasMatch())
                 throw Falla{linea, QStringLiteral("valor «%1» desconocido").arg(arg.valor)};
             if (arg.valor == QLatin1String("tipo") && !d_.conTipo())
                 throw Falla{linea, QStringLiteral("el valor «tipo» necesita «tipo»")};
@@ -299,9 +348,10 @@ private:
 
     void leerColumnas(const YAML::Node& lista) {
         for (const YAML::Node& c : lista) {
-            revisarClaves(c, {"nombre", "tipo", "titulo", "ancho", "formato", "alineacion",
-                              "mascara_cuenta", "en_detalle", "crece", "sangria",
-                              "negativos_en_rojo"},
+            revisarClaves(c,
+                          {"nombre", "tipo", "titulo", "ancho", "formato", "alineacion",
+                           "mascara_cuenta", "en_detalle", "crece", "sangria", "negativos_en_rojo",
+                           "expresion"},
                           "una columna");
             DefinicionDeReporte::Columna col;
             col.nombre = opcional(c, "nombre").toLower();
@@ -317,6 +367,7 @@ private:
             col.crece = booleano(c, "crece");
             col.sangria = booleano(c, "sangria");
             col.negativos_en_rojo = booleano(c, "negativos_en_rojo");
+            col.expresion = opcional(c, "expresion");
             if (!esNombre(col.nombre) || !rt::ColumnType::parse(col.tipo))
                 throw Falla{lineaDe(c), QStringLiteral("columna «%1» de tipo «%2» no válida")
                                             .arg(col.nombre, col.tipo)};
@@ -331,6 +382,65 @@ private:
         for (const QString& c : l)
             if (!nombres_.contains(c.toLower()))
                 throw Falla{lineaDe(n), QStringLiteral("columna desconocida «%1»").arg(c)};
+    }
+
+    QString parametroConocido(const YAML::Node& n, const char* donde) const {
+        const QString p = opcional(n, "parametro").toLower();
+        if (!d_.parametro(p))
+            throw Falla{lineaDe(n), QStringLiteral("%1 nombra el parámetro desconocido «%2»")
+                                        .arg(QString::fromUtf8(donde), p)};
+        return p;
+    }
+
+    // The account columns the steps after the retrieval read and write.
+    void columnasDeCuentas(const YAML::Node& n) const {
+        columnas({QStringLiteral("cuenta"), QStringLiteral("nivel_de_la_cuenta"),
+                  QStringLiteral("clasificacion")},
+                 n);
+    }
+
+    void leerPasosDeCuentas(const YAML::Node& raiz) {
+        if (const YAML::Node c = raiz["completar"]) {
+            revisarClaves(c, {"sql", "columnas"}, "la completación");
+            d_.completar.sql = opcional(c, "sql");
+            d_.completar.columnas = lista(c, "columnas");
+            for (QString& x : d_.completar.columnas)
+                x = x.toLower();
+            if (d_.completar.sql.trimmed().isEmpty() || d_.completar.columnas.isEmpty() ||
+                d_.completar.columnas.first() != QLatin1String("cuenta"))
+                throw Falla{lineaDe(c), QStringLiteral("la completación lleva «sql» y «columnas», "
+                                                       "la primera «cuenta»")};
+            columnas(d_.completar.columnas, c);
+            columnasDeCuentas(c);
+        }
+        if (const YAML::Node a = raiz["acumular"]) {
+            revisarClaves(a, {"columnas", "hasta", "nombre"}, "la acumulación");
+            d_.acumular.columnas = lista(a, "columnas");
+            for (QString& x : d_.acumular.columnas)
+                x = x.toLower();
+            d_.acumular.hasta = a["hasta"] ? a["hasta"].as<int>() : 1;
+            d_.acumular.nombre = opcional(a, "nombre").toLower();
+            if (d_.acumular.columnas.isEmpty() || d_.acumular.nombre.isEmpty() ||
+                d_.acumular.hasta < 1)
+                throw Falla{lineaDe(a), QStringLiteral("la acumulación lleva «columnas», «nombre» "
+                                                       "y un nivel «hasta» desde 1")};
+            columnas(d_.acumular.columnas, a);
+            columnas({d_.acumular.nombre}, a);
+            columnasDeCuentas(a);
+        }
+        if (const YAML::Node l = raiz["limitar_nivel"]) {
+            revisarClaves(l, {"parametro"}, "el límite de nivel");
+            d_.limitar_nivel_parametro = parametroConocido(l, "el límite de nivel");
+            columnasDeCuentas(l);
+        }
+        if (const YAML::Node q = raiz["quitar_filas"]) {
+            revisarClaves(q, {"parametro", "valor", "cuando"}, "las filas quitadas");
+            d_.quitar_filas.parametro = parametroConocido(q, "las filas quitadas");
+            d_.quitar_filas.valor = opcional(q, "valor");
+            d_.quitar_filas.cuando = opcional(q, "cuando");
+            if (d_.quitar_filas.cuando.trimmed().isEmpty())
+                throw Falla{lineaDe(q), QStringLiteral("las filas quitadas llevan «cuando»")};
+        }
     }
 
     void leerGrupos(const YAML::Node& lista) {
@@ -681,7 +791,13 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
           << a.nombre.toStdString() << YAML::Key << "type" << YAML::Value << a.tipo.toStdString()
           << YAML::EndMap;
     y << YAML::EndSeq;
-    const QString tituloDeLaCorrida = titulo.para(encabezado.tipo);
+    // "{mes_01}" and the like: the texts of the run.
+    auto delaCorrida = [&](QString t) {
+        for (auto it = encabezado.textos.begin(); it != encabezado.textos.end(); ++it)
+            t.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+        return t;
+    };
+    const QString tituloDeLaCorrida = delaCorrida(titulo.para(encabezado.tipo));
     y << YAML::Key << "datawindow" << YAML::Value << YAML::BeginMap;
     y << YAML::Key << "print" << YAML::Value << YAML::BeginMap;
     y << YAML::Key << "documentname" << YAML::Value << YAML::DoubleQuoted
@@ -729,6 +845,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::Key << "columns" << YAML::Value << YAML::BeginSeq;
     for (size_t i = 0; i < columnas.size(); ++i) {
         const Columna& c = columnas[i];
+        if (!c.expresion.isEmpty())
+            continue; // a computed field, among the objects below
         y << YAML::BeginMap << YAML::Key << "name" << YAML::Value << c.nombre.toStdString();
         y << YAML::Key << "type" << YAML::Value << c.tipo.toStdString();
         y << YAML::Key << "x" << YAML::Value;
@@ -788,6 +906,14 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
 
     y << YAML::Key << "objects" << YAML::Value << YAML::BeginSeq;
     Objetos o(y, letra, kAlto);
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        const Columna& c = columnas[i];
+        if (c.expresion.isEmpty())
+            continue;
+        o.calculo(c.nombre, QStringLiteral("detail"), c.expresion, c.tipo, xs[i], 4, c.ancho,
+                  formato(c), alineacion(c), c.en_detalle ? QString() : QStringLiteral("0"),
+                  QString(), pesoFila);
+    }
     // Page header: company, NIT, title, parameters, page; then the headings.
     o.texto(QStringLiteral("t_empresa"), QStringLiteral("header"), encabezado.empresa, kMargen, 4,
             encabezado.folio > 0 ? anchoEmpresa - 400 : anchoEmpresa, QStringLiteral("0"), true);
@@ -817,7 +943,7 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         for (size_t i = 0; i < columnas.size(); ++i)
             if (columnas[i].en_detalle)
                 o.texto(columnas[i].nombre + QStringLiteral("_t"), QStringLiteral("header"),
-                        columnas[i].titulo.para(encabezado.tipo), xs[i],
+                        delaCorrida(columnas[i].titulo.para(encabezado.tipo)), xs[i],
                         4 + lineasEncabezado * kAlto + 8, columnas[i].ancho,
                         alineacion(columnas[i]), true);
     o.linea(QStringLiteral("l_encabezado"), QStringLiteral("header"), 0, altoEncabezado - 4,
@@ -863,9 +989,20 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                             .arg(kAlto)
                             .arg(anteriores.join(QStringLiteral(" + ")));
             const QString nombre = QStringLiteral("lc%1_%2").arg(grupo).arg(k + 1);
-            o.texto(nombre + QStringLiteral("_rotulo"), banda, l.rotulo.para(encabezado.tipo),
-                    kMargen, base + int(k) * kAlto, anchoRotulo, QStringLiteral("0"), true,
-                    visible, yExpr.isEmpty() ? QString() : yExpr);
+            // A line's label may run up to its own first figure.
+            int primera = INT_MAX;
+            for (const auto& v : l.valores) {
+                int cx = 0;
+                if (columna(v.first, &cx))
+                    primera = std::min(primera, cx);
+            }
+            const int anchoDeEsta = primera == INT_MAX
+                                        ? anchoRotulo
+                                        : std::max(anchoRotulo, primera - kMargen - kEspacio);
+            o.texto(nombre + QStringLiteral("_rotulo"), banda,
+                    delaCorrida(l.rotulo.para(encabezado.tipo)), kMargen, base + int(k) * kAlto,
+                    anchoDeEsta, QStringLiteral("0"), true, visible,
+                    yExpr.isEmpty() ? QString() : yExpr);
             for (const auto& [c, e] : l.valores) {
                 int cx = 0;
                 const Columna* col = columna(c, &cx);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,8 @@ struct DefinicionDeReporte {
         QString nombre;
         QString tipo;      // string number decimal date long integer
         QString parametro; // from this parameter, or
-        QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura, tipo
+        QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura, tipo,
+                           // palabra_folio (the run's folio word), mes_01…mes_12
     };
     struct Columna {
         QString nombre;
@@ -49,6 +51,7 @@ struct DefinicionDeReporte {
         bool crece = false;     // a text that grows downwards to show all of itself
         bool sangria = false;   // moved right by the rows' indent
         bool negativos_en_rojo = false;
+        QString expresion; // a field computed per row from the others ("" a column)
     };
     struct Grupo {
         QStringList por;
@@ -82,13 +85,31 @@ struct DefinicionDeReporte {
     // Which columns a balance-bearing report shows its figures in (the table test reads them).
     struct Saldos {
         QString cuenta, anterior, debe, haber, saldo;
-        QString filas;            // rows that enter Σdebe = Σhaber ("" all)
-        QString desde, hasta;     // the period parameters of the range
+        QString filas;        // rows that enter Σdebe = Σhaber ("" all)
+        QString desde, hasta; // the period parameters of the range
+    };
+
+    // The account statements' steps after the retrieval, in this order: the chart's accounts the
+    // rows lack, the roll-up by level, the cut at the level asked, the rows a rule removes.
+    struct Completar {
+        QString sql;          // one bound argument, the company id; the code first
+        QStringList columnas; // where the cursor's columns go, in order
+    };
+    struct Acumular {
+        QStringList columnas; // the amounts added up the levels
+        int hasta = 1;        // the highest level that receives sums
+        QString nombre;       // the column of an appended parent's name
+    };
+    struct QuitarFilas {
+        QString parametro; // only when this parameter is exactly `valor`
+        QString valor;
+        QString cuando; // the rows removed
     };
 
     QString archivo; // where it was read (for messages)
     QString clase;
     Texto titulo;
+    QString titulo_formulario; // what the parameter form's caption names ("" the title)
     bool horizontal = false;
     QString papel = QStringLiteral("carta");
     QString objeto; // a hand-made data object instead of the generated one
@@ -119,6 +140,24 @@ struct DefinicionDeReporte {
     QString drilldown;         // column with the document id of a row
     QString orden;             // sort of the rows
     bool retrieve_con_apertura = false; // an open parameter retrieves at once, no form
+    // The values last accepted live with the window (a new window starts afresh) instead of
+    // the user's preferences.
+    bool recordar_en_ventana = false;
+    // The fiscal-year parameter whose monthly periods name the twelve month titles
+    // ("ENE-2024"…): arguments mes_01…mes_12 and "{mes_01}"… in headings and labels.
+    QString meses_parametro;
+    QString palabra_folio_omitida; // the folio-word parameter's value that shows no word
+    Completar completar;
+    Acumular acumular;
+    QString limitar_nivel_parametro;
+    QuitarFilas quitar_filas;
+
+    bool conCompletar() const { return !completar.sql.isEmpty(); }
+    bool conAcumular() const { return !acumular.columnas.isEmpty(); }
+    bool conPasosDeCuentas() const {
+        return conCompletar() || conAcumular() || !limitar_nivel_parametro.isEmpty() ||
+               !quitar_filas.cuando.isEmpty();
+    }
 
     bool conTipo() const { return !tipo_parametro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;
@@ -134,6 +173,8 @@ struct DefinicionDeReporte {
         // mascara_cuenta that name none of their own ("" leaves them plain).
         QString formato_cuenta;
         QString tipo; // C, P or "" (texts by kind)
+        // Texts of the run that headings and labels name as "{name}" (the month titles).
+        QMap<QString, QString> textos;
     };
     // The data object as YAML (bands, headings, page header, totals, l_inferior).
     QByteArray dataObjectYaml(const Encabezado& encabezado) const;

@@ -2,14 +2,17 @@
 
 #include <climits>
 
+#include "companion/core/estados_de_resultados.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
+#include "reports/definidos/filas_de_cuentas.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/ui/class_registry.h"
@@ -26,6 +29,15 @@ const QString kCuentaEnLaNomenclatura = QStringLiteral(
 const QString kPeriodosDelAno = QStringLiteral(
     "select (select count(*) from periodos_anuales where id_periodo_anual = ? and idf_empresa = "
     "?), (select count(*) from periodos_mensuales where idf_periodo_anual = ?) from rdb$database");
+
+// The monthly periods of a fiscal year of the company, the closing period left out.
+const QString kMesesDelAno = QStringLiteral(
+    "select pm.id_periodo_mensual, pm.mes from periodos_mensuales pm join periodos_anuales pa "
+    "on pa.id_periodo_anual = pm.idf_periodo_anual where pa.id_periodo_anual = ? and "
+    "pa.idf_empresa = ? and pm.correlativo <= 12 order by pm.correlativo");
+
+const char* const kAbreviaturas[] = {"ENE", "FEB", "MAR",  "ABR", "MAY", "JUN",
+                                     "JUL", "AGO", "SEPT", "OCT", "NOV", "DIC"};
 
 // The kind a text names: "C" customers, "P" suppliers (also the form's "CXC"/"CXP"); "" else.
 QString tipoDe(const QString& texto) {
@@ -98,13 +110,17 @@ void wr_reporte_definido::ue_recuperar() {
     }
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo.para(is_tipo));
+    lista->of_set_titulo(def_->titulo_formulario.isEmpty() ? def_->titulo.para(is_tipo)
+                                                           : def_->titulo_formulario);
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
             continue;
-        const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
-        const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
+        const QString ultimo = recordado(p.columna);
+        QString inicial = ultimo.isEmpty() ? p.inicial : ultimo;
+        // The company's deepest level is known only once it is chosen.
+        if (inicial == QLatin1String("gi_niveles_cuenta"))
+            inicial = gi_niveles_cuenta > 0 ? QString::number(gi_niveles_cuenta) : QString();
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
     }
     lista->of_set_revision([this](const n_parametros_de_reportes& l, QString* columna) {
@@ -122,15 +138,61 @@ void wr_reporte_definido::ue_recuperar() {
     // Only values that passed the checks are remembered.
     for (int i = 1; i <= devuelto->of_cantidad(); ++i) {
         const rt::Value v = devuelto->of_valor(i);
-        f_guardar_preferencia(llaveDeParametros(), devuelto->of_columna(i),
-                              v.isNull() ? QString() : v.toString());
+        recordar(devuelto->of_columna(i), v.isNull() ? QString() : v.toString());
     }
+
     if (def_->conTipo() && is_tipo.isEmpty()) {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
         setTitle(def_->titulo.para(is_tipo));
     }
     wf_recuperar(devuelto);
     delete lista;
+}
+
+QString wr_reporte_definido::palabraDelFolio(const n_parametros_de_reportes* parametros) const {
+    if (def_->palabra_folio_parametro.isEmpty())
+        return QString();
+    const rt::Value v = valorDe(parametros, def_->palabra_folio_parametro);
+    // A flag that leaves the word out, or the word itself.
+    if (!def_->palabra_folio_omitida.isEmpty())
+        return !v.isNull() && v.toString() == def_->palabra_folio_omitida ? QString()
+                                                                          : QStringLiteral("Folio");
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QString wr_reporte_definido::recordado(const QString& columna) const {
+    if (def_->recordar_en_ventana)
+        return is_recordados.value(columna.toLower());
+    return f_leer_preferencia(llaveDeParametros(), columna);
+}
+
+void wr_reporte_definido::recordar(const QString& columna, const QString& valor) {
+    if (def_->recordar_en_ventana)
+        is_recordados.insert(columna.toLower(), valor);
+    else
+        f_guardar_preferencia(llaveDeParametros(), columna, valor);
+}
+
+QStringList wr_reporte_definido::titulosDeMeses(const rt::Value& ano) const {
+    QStringList titulos;
+    rt::Transaction* t = f_transaccion_principal();
+    if (t && !ano.isNull()) {
+        rt::Cursor periodos(*t, kMesesDelAno);
+        periodos.open({rt::Value(ano.toString().trimmed()), rt::Value(gs_id_empresa)});
+        rt::Value id, mes;
+        // Titles only: whatever ends the rows (their end or an error) leaves the rest empty.
+        while (titulos.size() < 12 && periodos.fetch({&id, &mes}) == 0) {
+            const QDate d = mes.isNull() ? QDate() : mes.toDate();
+            titulos << (d.isValid() ? QStringLiteral("%1-%2")
+                                          .arg(QLatin1String(kAbreviaturas[d.month() - 1]))
+                                          .arg(d.year(), 4, 10, QLatin1Char('0'))
+                                    : QString());
+        }
+        periodos.close();
+    }
+    while (titulos.size() < 12)
+        titulos << QString();
+    return titulos;
 }
 
 rt::Value wr_reporte_definido::valorDe(const n_parametros_de_reportes* parametros,
@@ -278,14 +340,16 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
         const rt::Value v = valorDe(parametros, p.columna);
         if (p.columna == def_->folio_parametro && !v.isNull())
             e.folio = long(v.toLongLong());
-        if (p.columna == def_->palabra_folio_parametro && !v.isNull())
-            e.palabra_folio = v.toString().trimmed();
+        if (p.columna == def_->palabra_folio_parametro)
+            e.palabra_folio = palabraDelFolio(parametros);
         if (!p.rotulo.isEmpty() && parametros)
             partes << (p.rotulo + QLatin1Char(' ') + descripcion(p, v));
     }
     if (!is_apertura.isEmpty() && !parametros)
         partes << QStringLiteral("Documento %1").arg(is_apertura);
     e.parametros = partes.join(QStringLiteral(", "));
+    for (int m = 0; m < is_meses.size(); ++m)
+        e.textos.insert(QStringLiteral("mes_%1").arg(m + 1, 2, 10, QLatin1Char('0')), is_meses[m]);
     QString error;
     if (dw_1->create(QString::fromUtf8(def_->dataObjectYaml(e)), &error) != 1) {
         f_mensaje(title(), QStringLiteral("El reporte no se puede preparar: ") + error, 1, 0, 1);
@@ -311,8 +375,65 @@ rt::Value convertir(const rt::Value& v, const QString& tipo) {
 
 } // namespace
 
-bool wr_reporte_definido::despuesDeLeer() {
+long wr_reporte_definido::wf_agregar_cuentas_faltantes() {
+    rt::Transaction* t = f_transaccion_principal();
+    if (!def_->conCompletar() || !t)
+        return 0;
+    QString error;
+    const long n =
+        f_completar_con_cuentas(dw_1->store(), *t, def_->completar.sql, {rt::Value(gs_id_empresa)},
+                                def_->completar.columnas, &error);
+    if (n < 0)
+        f_mensaje(title(),
+                  QStringLiteral("No se pudo leer la nomenclatura para completar el reporte: ") +
+                      error,
+                  1, 0, 1);
+    return n;
+}
+
+int wr_reporte_definido::wf_acumular_niveles(int nivel) {
+    if (!def_->conAcumular())
+        return 1;
+    return f_acumular_niveles(dw_1->store(), def_->acumular.columnas, nivel, def_->acumular.nombre);
+}
+
+rt::Value wr_reporte_definido::wf_cuenta_utilidad() {
+    return f_cuenta_utilidad_del_periodo(gs_id_empresa);
+}
+
+rt::Decimal wr_reporte_definido::wf_utilidad_del_periodo(const QString& periodo) {
+    return f_utilidad_del_periodo(gs_id_empresa, periodo);
+}
+
+int wr_reporte_definido::wf_agregar_utilidad(const QString& periodo, const rt::Value&, int nivel) {
+    // Everything is read before the rows are touched.
+    const rt::Decimal monto = wf_utilidad_del_periodo(periodo);
+    const rt::Value cuenta = wf_cuenta_utilidad();
+    f_agregar_utilidad(dw_1->store(), cuenta, monto, rt::Value(nivel));
+    return 1;
+}
+
+bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametros) {
     rt::DataStore& ds = dw_1->store();
+    if (def_->conPasosDeCuentas()) {
+        if (wf_agregar_cuentas_faltantes() < 0) {
+            ds.reset();
+            return false;
+        }
+        wf_acumular_niveles(def_->acumular.hasta);
+        if (!def_->limitar_nivel_parametro.isEmpty())
+            f_limitar_nivel(ds, valorDe(parametros, def_->limitar_nivel_parametro));
+        const DefinicionDeReporte::QuitarFilas& q = def_->quitar_filas;
+        if (!q.cuando.isEmpty()) {
+            const rt::Value v = valorDe(parametros, q.parametro);
+            if (!v.isNull() && v.toString() == q.valor && f_quitar_filas(ds, q.cuando) < 0) {
+                ds.reset();
+                f_mensaje(title(), QStringLiteral("La regla de las filas quitadas no es válida."),
+                          1, 0, 1);
+                return false;
+            }
+        }
+    }
     if (!def_->gancho.isEmpty()) {
         QString error;
         const GanchoDeReporte* g = f_gancho_de_reporte(def_->gancho);
@@ -333,7 +454,9 @@ bool wr_reporte_definido::despuesDeLeer() {
                 ds.rowsDiscard(r, r, rt::DwBuffer::Primary);
         }
     }
-    if (!def_->gancho.isEmpty() || !def_->fila_oculta.isEmpty()) {
+    if (!def_->gancho.isEmpty() || !def_->fila_oculta.isEmpty() || def_->conPasosDeCuentas()) {
+        if (def_->conPasosDeCuentas())
+            ds.sort(); // appended rows take their places
         dw_1->groupCalc();
         ds.resetUpdate();
     }
@@ -341,6 +464,8 @@ bool wr_reporte_definido::despuesDeLeer() {
 }
 
 long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametros) {
+    if (!def_->meses_parametro.isEmpty())
+        is_meses = titulosDeMeses(valorDe(parametros, def_->meses_parametro));
     if (!prepararObjeto(parametros))
         return -1;
     QList<rt::Value> args;
@@ -359,11 +484,16 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
                                       : rt::Value(is_apertura);
         } else if (a.valor == QLatin1String("tipo")) {
             v = rt::Value(is_tipo);
+        } else if (a.valor == QLatin1String("palabra_folio")) {
+            v = rt::Value(palabraDelFolio(parametros));
+        } else if (a.valor.startsWith(QLatin1String("mes_"))) {
+            const int m = a.valor.mid(4).toInt();
+            v = rt::Value(m >= 1 && m <= is_meses.size() ? is_meses[m - 1] : QString());
         }
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
-    if (filas >= 0 && !despuesDeLeer())
+    if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
     despuesDeRecuperar();
     return filas < 0 ? filas : dw_1->rowCount();

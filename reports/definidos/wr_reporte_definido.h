@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QHash>
+#include <QStringList>
+
 #include "reports/definidos/definicion_de_reporte.h"
 #include "reports/framework/w_torvenalpc_reporte.h"
 
@@ -30,19 +33,41 @@ public:
     // (naming the field) and the column to go back to.
     QString wf_revisar_parametros(const n_parametros_de_reportes* parametros, QString* columna);
 
+    // The account statements' steps on the retrieved rows (when the definition names them).
+    // The accounts of the chart the rows lack: the rows appended, -1 after the database's
+    // message.
+    long wf_agregar_cuentas_faltantes();
+    // The amounts added up to `nivel` (the definition's columns).
+    int wf_acumular_niveles(int nivel);
+    // The automatic profit row: the period's profit into the row of the company's profit
+    // account, or an appended row with the all-nines code. The second argument is not read.
+    int wf_agregar_utilidad(const QString& periodo, const rt::Value& no_usado, int nivel);
+    rt::Decimal wf_utilidad_del_periodo(const QString& periodo);
+    rt::Value wf_cuenta_utilidad();
+    // The month titles of the last run ("ENE-2024"…, "" where no period reached), twelve.
+    QStringList meses() const { return is_meses; }
+
 private:
     void ue_recuperar();
+    // The twelve month titles of a fiscal year of the company, in period order.
+    QStringList titulosDeMeses(const rt::Value& ano) const;
+    QString recordado(const QString& columna) const;
+    // The word before the folio number of this run.
+    QString palabraDelFolio(const n_parametros_de_reportes* parametros) const;
+    void recordar(const QString& columna, const QString& valor);
     // Generates the data object for this run (page header with the run's texts).
     bool prepararObjeto(const n_parametros_de_reportes* parametros);
     QString descripcion(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
     QString llaveDeParametros() const;
     rt::Value valorDe(const n_parametros_de_reportes* parametros, const QString& columna) const;
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
-    bool despuesDeLeer();
+    bool despuesDeLeer(const n_parametros_de_reportes* parametros);
 
     std::shared_ptr<const DefinicionDeReporte> def_;
     QString is_apertura;
     QString is_tipo;
+    QHash<QString, QString> is_recordados; // when the definition keeps them with the window
+    QStringList is_meses;
 };
 
 // Registers one class per shipped definition (from register_classes).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace rt {
 
@@ -14,5 +15,19 @@ struct DbStatus {
     void clear() { *this = DbStatus(); }
     bool failed() const { return sqlCode < 0; }
 };
+
+// What a user is shown of a database error: the words of an exception the schema raised,
+// without the engine's framing ("exception N", its name, where it was raised); any other text
+// as the engine gave it.
+inline QString userErrorText(const QString& sqlErrText) {
+    const QStringList lineas = sqlErrText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lineas.size() >= 3 && lineas[0].trimmed().startsWith(QLatin1String("exception "))) {
+        QString texto = lineas[2].trimmed();
+        if (texto.startsWith(QLatin1Char('-')))
+            texto.remove(0, 1);
+        return texto;
+    }
+    return sqlErrText;
+}
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include "runtime/db/db_status.h"
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/datawindow_view.h"
@@ -87,7 +88,8 @@ void DataWindow::installHooks() {
             answer(raise(QStringLiteral("dberror"),
                          {Value(code), Value(text), Value(sql), Value(int(b)), Value(int(row))}));
         if (rc == 0)
-            messageBox(QStringLiteral("Error de base de datos"), text, Icon::StopSign);
+            messageBox(QStringLiteral("Error de base de datos"), userErrorText(text),
+                       Icon::StopSign);
         return rc;
     };
     // Evaluate('page()', row) in the preview answers the preview page of that row.

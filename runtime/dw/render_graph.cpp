@@ -1,5 +1,7 @@
 #include "runtime/dw/render_graph.h"
 
+#include <algorithm>
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -10,6 +12,7 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
@@ -45,6 +48,23 @@ GraphKind graphKind(int t) {
         return GraphKind::Scatter;
     default:
         return GraphKind::Column; // 7, 8, 9
+    }
+}
+
+bool graphIs3D(int t) {
+    switch (t) {
+    case 3:
+    case 4:
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+    case 15:
+    case 16:
+    case 17:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -193,6 +213,107 @@ void paintGraph(QPainter& p, Renderer& r, int oi, const QRectF& rect) {
     chart->setGeometry(QRectF(QPointF(0, 0), rect.size()));
     scene.setSceneRect(QRectF(QPointF(0, 0), rect.size()));
     scene.render(&p, rect, scene.sceneRect());
+    if (graphIs3D(r.property(oi, QStringLiteral("graphtype"), 0).toInt()))
+        paintDepth(p, *chart, rect);
+}
+
+namespace {
+
+// The face of a bar going back: its top and its right side, shaded from the bar's colour.
+void paintBarDepth(QPainter& p, const QRectF& bar, const QPointF& back, const QColor& colour) {
+    const QPolygonF top{bar.topLeft(), bar.topRight(), bar.topRight() + back, bar.topLeft() + back};
+    const QPolygonF side{bar.topRight(), bar.topRight() + back, bar.bottomRight() + back,
+                         bar.bottomRight()};
+    p.setPen(QPen(colour.darker(160), 0.8));
+    p.setBrush(colour.lighter(130));
+    p.drawPolygon(top);
+    p.setBrush(colour.darker(140));
+    p.drawPolygon(side);
+}
+
+// A line's ribbon going back, the line drawn again in front of it.
+void paintRibbon(QPainter& p, const QList<QPointF>& points, const QPointF& back,
+                 const QColor& colour, bool toBaseline, double baseline) {
+    QColor face = colour.lighter(140);
+    face.setAlpha(200);
+    p.setPen(QPen(colour.darker(130), 0.8));
+    p.setBrush(face);
+    for (int i = 0; i + 1 < points.size(); ++i)
+        p.drawPolygon(QPolygonF{points[i], points[i + 1], points[i + 1] + back, points[i] + back});
+    if (toBaseline && !points.isEmpty()) {
+        const QPointF last = points.last();
+        const QPointF foot(last.x(), baseline);
+        p.setBrush(colour.darker(140));
+        p.drawPolygon(QPolygonF{last, last + back, foot + back, foot});
+    }
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF(QVector<QPointF>(points.begin(), points.end())));
+}
+
+} // namespace
+
+void paintDepth(QPainter& p, QChart& chart, const QRectF& rect) {
+    const QRectF plot = chart.plotArea();
+    if (plot.width() < 4 || plot.height() < 4)
+        return;
+    // Depth in proportion to the plot, going up and to the right.
+    const double d = std::clamp(std::min(plot.width(), plot.height()) / 25.0, 3.0, 14.0);
+    const QPointF back(d, -d);
+    p.save();
+    p.translate(rect.topLeft());
+    p.setClipRect(QRectF(QPointF(0, 0), rect.size()));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (QAbstractSeries* s : chart.series()) {
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+            const bool horizontal = s->type() == QAbstractSeries::SeriesTypeHorizontalBar ||
+                                    s->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+            const bool stacked = s->type() == QAbstractSeries::SeriesTypeStackedBar ||
+                                 s->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+            const QList<QBarSet*> sets = bars->barSets();
+            const int n = int(sets.size());
+            if (n == 0)
+                continue;
+            const double slot = bars->barWidth() / (stacked ? 1 : n);
+            int categories = 0;
+            for (QBarSet* set : sets)
+                categories = std::max(categories, int(set->count()));
+            for (int c = 0; c < categories; ++c) {
+                double below = 0;
+                for (int k = 0; k < n; ++k) {
+                    QBarSet* set = sets[k];
+                    if (c >= set->count())
+                        continue;
+                    const double v = set->at(c);
+                    const double from = c - bars->barWidth() / 2 + (stacked ? 0 : k * slot);
+                    const double base = stacked ? below : 0;
+                    below += stacked ? v : 0;
+                    // Value space to the chart's: categories run along one axis, values along
+                    // the other.
+                    const QPointF a = horizontal ? chart.mapToPosition(QPointF(base, from), s)
+                                                 : chart.mapToPosition(QPointF(from, base), s);
+                    const QPointF b = horizontal
+                                          ? chart.mapToPosition(QPointF(base + v, from + slot), s)
+                                          : chart.mapToPosition(QPointF(from + slot, base + v), s);
+                    paintBarDepth(p, QRectF(a, b).normalized(), back, set->color());
+                }
+            }
+            continue;
+        }
+        auto* xy = qobject_cast<QXYSeries*>(s);
+        auto* area = qobject_cast<QAreaSeries*>(s);
+        if (area)
+            xy = area->upperSeries();
+        if (!xy || s->type() == QAbstractSeries::SeriesTypeScatter)
+            continue;
+        QList<QPointF> points;
+        for (const QPointF& v : xy->points())
+            points << chart.mapToPosition(v, s);
+        const QColor colour = area ? area->color() : xy->color();
+        const double baseline = chart.mapToPosition(QPointF(0, 0), s).y();
+        paintRibbon(p, points, back, colour, area != nullptr, baseline);
+    }
+    p.restore();
 }
 
 } // namespace rt

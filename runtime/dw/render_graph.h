@@ -21,13 +21,17 @@ struct GraphData {
     std::vector<std::vector<double>> values; // [series][category]
 };
 
-// The graph kinds drawn; the 3-D kinds of a definition are drawn as their 2-D counterparts.
+// The graph kinds drawn. A 3-D kind of a definition is its 2-D counterpart with depth: the bars
+// get a top and a side face, the lines and areas a ribbon going back (graphIs3D).
 enum class GraphKind { Area, Bar, StackedBar, Column, StackedColumn, Line, Pie, Scatter };
 GraphKind graphKind(int graphType);
+bool graphIs3D(int graphType);
 
 GraphData graphData(Renderer& r, int objectIndex);
 // A chart of the graph object (owned by the caller).
 std::unique_ptr<QChart> buildChart(Renderer& r, int objectIndex);
 void paintGraph(QPainter& p, Renderer& r, int objectIndex, const QRectF& rect);
+// The faces that give a chart laid out at `rect` its depth (nothing for a pie or scatter).
+void paintDepth(QPainter& p, QChart& chart, const QRectF& rect);
 
 } // namespace rt

@@ -213,6 +213,24 @@ void MdiFrame::activateSheet(Window* sheet) {
     if (!sheet || !sheet->subWindow_)
         return;
     area_->setActiveSubWindow(sheet->subWindow_);
+    // The frame gives the focus back to the widget that had it when it is active again, and
+    // the sheet holding that widget comes to the front: the focus moves into this sheet so
+    // that one behind a dialog (a report asking its parameters) stays in front.
+    QWidget* enfocado = mainWindow()->focusWidget();
+    QWidget* superficie = sheet->subWindow_->widget();
+    if (superficie && (!enfocado || !superficie->isAncestorOf(enfocado))) {
+        // The control it had last, else its first control that takes the focus: the sheet's
+        // keys are bound to its own widgets.
+        QWidget* destino = superficie->focusWidget();
+        for (QWidget* w = superficie->nextInFocusChain(); !destino && w && w != superficie;
+             w = w->nextInFocusChain()) {
+            if (!superficie->isAncestorOf(w))
+                break;
+            if (w->isVisibleTo(superficie) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                destino = w;
+        }
+        (destino ? destino : superficie)->setFocus(Qt::OtherFocusReason);
+    }
     // Qt activates sub-windows only while the frame is the active window; the sheet is the
     // current one either way.
     if (current_ != sheet)

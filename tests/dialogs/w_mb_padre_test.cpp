@@ -228,6 +228,11 @@ TEST_P(PreguntasDelDocumento, CabenEnLaCaja) {
         auto* mb = dynamic_cast<w_mb_padre*>(w);
         for (rt::DataWindow* dw : {mb->dw_1, mb->dw_2})
             faltas << rt::test::layoutFaults(*dw) << rt::test::cutTexts(*dw);
+        // The title strip shows its line, never a scroll bar beside or under it.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(mb->dw_2->widget()))
+            for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                if (barra->isVisible())
+                    faltas << "barra de desplazamiento en el título";
         mb->cb_no->click();
     });
     rt::WindowPtr w;

@@ -324,8 +324,9 @@ TEST_F(Diario, UnMontoDeSesionAnteriorBloqueadaSeRechazaYVuelveElGuardado) {
 TEST_F(Diario, UnMontoQueNoEsNumeroOExcedeElTamanoSeRechazaConMensaje) {
     ASSERT_TRUE(preparar());
     const long f = w->dw_2->triggerEvent("ue_agregar_fila").toInt();
-    // The limit holds for the amount in cents as stored: .995 would round up to 10^16.
-    for (const char* malo : {"abc", "12345678901234567", "9999999999999999.995"}) {
+    // The limit holds for the amount in cents as stored: .995 would round up past the most a
+    // line may hold, which the database would refuse at the save.
+    for (const char* malo : {"abc", "12345678901234567", "1000000000000", "999999999999.995"}) {
         dialogs.answer(QStringLiteral("El monto ") + malo);
         en(f, "debe", QString::fromLatin1(malo));
         EXPECT_EQ(w->dw_2->acceptText(), -1) << malo;
@@ -333,10 +334,11 @@ TEST_F(Diario, UnMontoQueNoEsNumeroOExcedeElTamanoSeRechazaConMensaje) {
         EXPECT_EQ(importe(f, "debe"), "(null)") << malo;
         w->dw_2->setItem(f, "debe", rt::Value::null(rt::Value::Type::Decimal));
     }
-    EXPECT_EQ(dialogs.count("no es válido"), 3);
-    en(f, "debe", "9999999999999999.99");
+    EXPECT_EQ(dialogs.count("no es válido"), 4);
+    EXPECT_EQ(dialogs.count("no puede exceder 999,999,999,999.99"), 3);
+    en(f, "debe", "999999999999.99");
     EXPECT_EQ(w->dw_2->acceptText(), 1);
-    EXPECT_EQ(importe(f, "debe"), "9999999999999999.99");
+    EXPECT_EQ(importe(f, "debe"), "999999999999.99");
 }
 
 // An amount written the other way round ("2,50", "1.234,56") is refused with the data window's

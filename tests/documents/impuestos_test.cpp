@@ -210,6 +210,9 @@ TEST_P(LadosPorTipo, ElTotalEscribeCadaLineaDeSuLadoYElAsientoCuadra) {
                                       ? rt::Decimal()
                                       : w->dw_2->getItem(i, "haber").toDecimal();
         EXPECT_EQ(q.toDecimal(), *debe.sub(haber)) << "línea " << i;
+        // Shown with its account's name, as a line whose account was typed.
+        EXPECT_FALSE(w->dw_2->getItem(i, "nombre_de_la_cuenta").toString().trimmed().isEmpty())
+            << "línea " << i;
     }
     // The user's line takes what is open, on the side the document's nature gives it.
     const rt::Decimal falta = abierto(w->dw_2);

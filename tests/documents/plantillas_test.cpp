@@ -169,6 +169,8 @@ TEST_F(PlantillasTest, LasLineasTomanLaDescripcionDelEncabezadoYLaCuentaDeLaPlan
               w->wf_descripcion_de_linea("O'NEIL-1", 2));
     EXPECT_EQ(w->dw_2->getItem(1, "descripcion_larga").toString(), "Larga 110101001");
     EXPECT_EQ(w->dw_2->getItem(2, "cuenta_contable").toString().trimmed(), cuenta("110102001"));
+    EXPECT_EQ(w->dw_2->getItem(2, "nombre_de_la_cuenta").toString().trimmed(),
+              "Bancos cuenta monetaria GTQ");
     EXPECT_FALSE(dialogs.wasShown("plantilla"));
 }
 

@@ -359,7 +359,13 @@ INSTANTIATE_TEST_SUITE_P(
         Destino{"CambiarCuenta", "m_procesos/m_cambiardetalles",
                 "w_proceso_cambiar_cuenta_detalles", false},
         Destino{"Origenes", "m_definición/m_origenesdedocumentos", "w_origenes_de_documentos",
-                false}),
+                false},
+        Destino{"ResultadosPrimerSemestre",
+                "m_resultados/m_estadoderesultadosdetalladopormesconporcentajeprimersemestre",
+                "wr_edr_acum_1semes_porcentajes", true},
+        Destino{"ResultadosSegundoSemestre",
+                "m_resultados/m_estadoderesultadosdetalladopormesconporcentajesegundosemestre",
+                "wr_edr_acum_2semes_porcentajes", true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
@@ -406,6 +412,10 @@ TEST_F(MenuEnMarco, SinEmpresaSoloQuedanLosDeSiempre) {
     EXPECT_FALSE(menu->m_operacion->m_ingresodedocumentos->enabled());
     EXPECT_FALSE(menu->m_file->m_menuporseleccion->enabled());
     EXPECT_FALSE(menu->m_definicion->m_clientesyproveedores->choose());
+    EXPECT_FALSE(menu->m_resultados->m_estadoderesultadosdetalladopormesconporcentajeprimersemestre
+                     ->enabled());
+    EXPECT_FALSE(menu->m_resultados->m_estadoderesultadosdetalladopormesconporcentajesegundosemestre
+                     ->enabled());
     EXPECT_TRUE(menu->m_operacion->m_cambiardeempresa->enabled());
     EXPECT_TRUE(menu->m_definicion->m_monedas->enabled());
 }

@@ -115,6 +115,22 @@ TEST_F(Renumeracion, AFailingSequenceStatementLeavesNothing) {
     EXPECT_EQ(numeros(), (QStringList{"5", "3", "4", "9"}));
 }
 
+// The month was closed at another station while its documents were listed here.
+TEST_F(Renumeracion, AMonthClosedMeanwhileRefusesTheRenumberInWords) {
+    abrir(mes(2024, 2));
+    ASSERT_EQ(w->dw_1->rowCount(), 4);
+    sql("update periodos_mensuales set periodo_abierto = 'N' where id_periodo_mensual = ?",
+        {mes(2024, 2)});
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    dialogs.answer("El período 02/2024 está cerrado. Ábralo para cambiar sus documentos.");
+    EXPECT_EQ(w->wf_renumerar(), -1);
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_FALSE(dialogs.last()->text.contains("exception")) << qPrintable(dialogs.last()->text);
+    tr().rollback();
+    EXPECT_EQ(numeros(), (QStringList{"5", "3", "4", "9"}));
+}
+
 TEST_F(Renumeracion, AMonthWithoutDocumentsGetsCounterZero) {
     sql("update periodos_mensuales set sq_doctos_en_periodo = 7");
     abrir(mes(2024, 3));

@@ -35,7 +35,8 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
+    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_edr_acum_1semes_porcentajes",
+                                   "wr_edr_acum_2semes_porcentajes", "wr_libro_diario",
                                    "wr_libro_mayor_con_acumulado"}));
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
@@ -547,10 +548,14 @@ TEST_P(PlanesDeLibrosDemo, TheStatementReadsThroughItsIndexes) {
 INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                          ::testing::Values(PlanEsperado{"wr_balance_de_saldos",
                                                         "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
+                                           PlanEsperado{"wr_edr_acum_1semes_porcentajes",
+                                                        "PLAN SORT (JOIN (SORT (JOIN (P PA INDEX (periodos_anuales(id_periodo_anual)), P PM INDEX (periodos_mensuales(correlativo,idf_periodo_anual)))), S NATURAL, C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wr_edr_acum_2semes_porcentajes",
+                                                        "PLAN SORT (JOIN (SORT (JOIN (P PA INDEX (periodos_anuales(id_periodo_anual)), P PM INDEX (periodos_mensuales(correlativo,idf_periodo_anual)))), S NATURAL, C INDEX (cuentas_contables(id_cuenta_contable))))"},
                                            PlanEsperado{"wr_libro_diario",
                                                         "PLAN SORT (JOIN (JOIN (JOIN (JOIN (X P NATURAL, X DC INDEX (documentos_contables(idf_periodo_mensual))), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))), JOIN (JOIN (JOIN (X DC INDEX (documentos_contables(id_documento_contable)), X DD INDEX (detalles_de_diario(idf_documento_contable))), X C INDEX (cuentas_contables(id_cuenta_contable))), X D INDEX (documentos(id_documento))))"},
                                            PlanEsperado{"wr_libro_mayor_con_acumulado",
-                                                        "PLAN SORT (SORT (SORT (JOIN (JOIN (CORRIDO M R NATURAL, CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))), CORRIDO M L RDB$DATABASE NATURAL), JOIN (JOIN (JOIN (JOIN (CORRIDO M P NATURAL, CORRIDO M DC INDEX (documentos_contables(idf_periodo_mensual))), CORRIDO M DD INDEX (detalles_de_diario(idf_documento_contable))), CORRIDO M C INDEX (cuentas_contables(id_cuenta_contable))), CORRIDO M L RDB$DATABASE NATURAL))))"}),
+                                                        "PLAN (SP_LIBRO_MAYOR NATURAL)"}),
                          [](const ::testing::TestParamInfo<PlanEsperado>& i) {
                              return std::string(i.param.clase);
                          });

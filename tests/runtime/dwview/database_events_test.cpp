@@ -68,6 +68,33 @@ TEST_F(DatabaseEvents, DbErrorShowsTheDatabaseTextUnlessHandled) {
     EXPECT_FALSE(seen.isEmpty());
 }
 
+// A rule of the schema refuses the write in words: the user reads them, not the engine's
+// framing; a handler still gets the whole text.
+TEST_F(DatabaseEvents, DbErrorOfASchemaRuleShowsItsWordsOnly) {
+    Transaction& t = db.transaction();
+    ASSERT_EQ(t.execute("CREATE EXCEPTION ex_regla 'Regla de prueba'"), 0);
+    ASSERT_EQ(t.execute("CREATE TRIGGER vista_personas_regla FOR vista_personas BEFORE INSERT "
+                        "AS BEGIN EXCEPTION ex_regla 'No se admite ' || NEW.nombre || '.'; END"),
+              0)
+        << qPrintable(t.sqlErrText());
+    ASSERT_TRUE(t.commit());
+    ASSERT_EQ(dw->retrieve(), 2);
+    const long r = dw->insertRow(0);
+    dw->setItem(r, "id", Value(5));
+    dw->setItem(r, "nombre", Value("Otra"));
+    dialogs.answer("Error de base de datos");
+    EXPECT_EQ(dw->update(), -1);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].text, "No se admite Otra.");
+    QString seen;
+    dw->on("dberror", [&](const Args& a) {
+        seen = a[1].toString();
+        return Value(1);
+    });
+    EXPECT_EQ(dw->update(), -1);
+    EXPECT_TRUE(seen.contains("EX_REGLA")) << qPrintable(seen);
+}
+
 TEST_F(DatabaseEvents, UpdateAcceptsTheTypedTextAndSavedRowsBecomeProtected) {
     ASSERT_EQ(dw->retrieve(), 2);
     const long r = dw->insertRow(0);

@@ -66,7 +66,7 @@ struct KindCase {
 
 class GraphKinds : public Graph, public ::testing::WithParamInterface<KindCase> {};
 
-TEST_P(GraphKinds, ThreeDimensionalKindsDrawAsTheirFlatCounterparts) {
+TEST_P(GraphKinds, ThreeDimensionalKindsTakeTheSeriesOfTheirFlatCounterparts) {
     EXPECT_EQ(dw->modify(QStringLiteral("gr_1.graphtype=%1").arg(GetParam().graphType)), "");
     auto chart = buildChart(dw->renderer(), graph);
     ASSERT_EQ(chart->series().size(), 1);
@@ -81,6 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"columnas_apiladas", 10, QAbstractSeries::SeriesTypeStackedBar},
                       KindCase{"pastel_3d", 17, QAbstractSeries::SeriesTypePie}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The 3-D kinds used to be drawn exactly as their flat counterparts.
+struct DepthCase {
+    const char* name;
+    int flat;
+    int deep;
+};
+
+class GraphDepth : public Graph, public ::testing::WithParamInterface<DepthCase> {
+protected:
+    QImage drawn(int graphType) {
+        EXPECT_EQ(dw->modify(QStringLiteral("gr_1.graphtype=%1").arg(graphType)), "");
+        QImage shot(test::surfaceOf(*dw)->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        test::surfaceOf(*dw)->render(&shot);
+        return shot;
+    }
+};
+
+TEST_P(GraphDepth, ThreeDimensionalKindsGetDepthOverTheirFlatCounterparts) {
+    const QImage flat = drawn(GetParam().flat);
+    EXPECT_EQ(drawn(GetParam().flat), flat); // the same kind draws the same
+    const QImage deep = drawn(GetParam().deep);
+    EXPECT_TRUE(graphIs3D(GetParam().deep));
+    EXPECT_FALSE(graphIs3D(GetParam().flat));
+    EXPECT_EQ(graphKind(GetParam().deep), graphKind(GetParam().flat));
+    int distintos = 0;
+    for (int y = 0; y < flat.height(); ++y)
+        for (int x = 0; x < flat.width(); ++x)
+            distintos += flat.pixel(x, y) != deep.pixel(x, y);
+    EXPECT_GT(distintos, 200) << "no depth drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataWindow, GraphDepth,
+                         ::testing::Values(DepthCase{"columnas", 7, 8},
+                                           DepthCase{"columnas_obj", 7, 9},
+                                           DepthCase{"lineas", 12, 16}, DepthCase{"area", 1, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Graph, DrawsOnScreenAndPrintsOnOnePage) {
     QImage shot(test::surfaceOf(*dw)->size(), QImage::Format_ARGB32);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -336,6 +337,34 @@ TEST_F(Windows, SheetsOpenIntoTheFrameAndLeaveWithIt) {
     EXPECT_EQ(rt::close(frame), 1);
     EXPECT_FALSE(rt::isValid(s1));
     EXPECT_FALSE(rt::isValid(s2));
+}
+
+// A sheet that comes up while a dialog has the focus (a report asking its parameters) takes
+// the focus from the sheet that had it, so the frame, active again, brings it to the front and
+// its keys reach it.
+TEST_F(Windows, ASheetActivatedBehindADialogTakesTheFocus) {
+    rt::WindowPtr frame;
+    rt::open(frame, "w_marco_prueba");
+    auto* f = static_cast<rt::MdiFrame*>(frame.data());
+    QApplication::setActiveWindow(f->mainWindow());
+    rt::WindowPtr antes, nueva;
+    ASSERT_EQ(rt::openSheet(antes, "w_hoja", frame, 0, 1), 1);
+    auto* campo = new QLineEdit(antes->widget());
+    campo->show();
+    campo->setFocus();
+    rt::test::processPosted();
+    ASSERT_EQ(f->mainWindow()->focusWidget(), campo);
+    QWidget dialogo;
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_EQ(rt::openSheet(nueva, "w_hoja", frame, 0, 1), 1);
+    dialogo.hide();
+    QApplication::setActiveWindow(f->mainWindow());
+    rt::test::processPosted();
+    EXPECT_EQ(f->activeSheet(), nueva.data());
+    QWidget* enfocado = f->mainWindow()->focusWidget();
+    ASSERT_NE(enfocado, nullptr);
+    EXPECT_TRUE(enfocado == nueva->widget() || nueva->widget()->isAncestorOf(enfocado));
 }
 
 TEST_F(Windows, MessageOfALaterOpenIsNotClearedByAnEarlierOne) {
