@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -28,6 +28,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+# The libFuzzer targets of fuzz/, each for FUZZ_SECONDS (60 by default); not part of `make test`.
+fuzz:
+	@BUILD=$(BUILD) bash scripts/fuzz
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #include "libs/tvqwin01/register_classes.h"
 
+#include "console/w_sql_commander.h"
 #include "dialogs/w_buscar_tipo_de_documento.h"
 #include "dialogs/w_elegir_tipo_de_documento.h"
 #include "dialogs/w_mas_o_menos.h"
@@ -119,9 +120,10 @@ void register_classes() {
     rt::registerClass<w_seleccion_de_plantilla>("w_seleccion_de_plantilla");
     rt::registerClass<w_seleccion_de_documento>("w_seleccion_de_documento");
     rt::registerClass<w_consulta_detalle_contable>("w_consulta_detalle_contable");
-    rt::registerClass<w_documentos_relacionados_detalle>(
-        "w_documentos_relacionados_detalle");
+    rt::registerClass<w_documentos_relacionados_detalle>("w_documentos_relacionados_detalle");
     rt::registerClass<w_seleccion_documento_cxx>("w_seleccion_documento_cxx");
+    // The support staff's SQL console (Ayuda > "Comandos SQL" opens it by this name).
+    rt::registerClass<w_sql_commander>("w_sql_commander");
 }
 
 } // namespace tvqwin01

@@ -36,6 +36,10 @@ QString ColumnType::text() const {
         return QStringLiteral("number");
     case ColumnKind::Real:
         return QStringLiteral("real");
+    case ColumnKind::Boolean:
+        return QStringLiteral("boolean");
+    case ColumnKind::Blob:
+        return QStringLiteral("blob");
     }
     return QString();
 }
@@ -62,6 +66,10 @@ Value::Type ColumnType::valueType() const {
         return Value::Type::Double;
     case ColumnKind::Real:
         return Value::Type::Double;
+    case ColumnKind::Boolean:
+        return Value::Type::Boolean;
+    case ColumnKind::Blob:
+        return Value::Type::Blob;
     }
     return Value::Type::Null;
 }
@@ -80,10 +88,11 @@ std::optional<ColumnType> ColumnType::parse(const QString& text) {
         return c;
     }
     static const QHash<QString, ColumnKind> plain = {
-        {"date", ColumnKind::Date},     {"datetime", ColumnKind::DateTime},
-        {"time", ColumnKind::Time},     {"long", ColumnKind::Long},
-        {"int", ColumnKind::Int},       {"ulong", ColumnKind::ULong},
-        {"number", ColumnKind::Number}, {"real", ColumnKind::Real}};
+        {"date", ColumnKind::Date},       {"datetime", ColumnKind::DateTime},
+        {"time", ColumnKind::Time},       {"long", ColumnKind::Long},
+        {"int", ColumnKind::Int},         {"ulong", ColumnKind::ULong},
+        {"number", ColumnKind::Number},   {"real", ColumnKind::Real},
+        {"boolean", ColumnKind::Boolean}, {"blob", ColumnKind::Blob}};
     auto it = plain.constFind(t);
     if (it == plain.constEnd())
         return std::nullopt;
@@ -261,9 +270,9 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
     if (!root.IsMap())
         throw LoadError{lineOf(root), QStringLiteral("la definición debe ser un mapa")};
 
-    static const QStringList topKeys = {"name",    "style",      "sql",  "arguments", "columns",
-                                        "objects", "groups",     "sort", "filter",    "update",
-                                        "bands",   "datawindow", "color"};
+    static const QStringList topKeys = {"name",    "style",      "sql",   "arguments", "columns",
+                                        "objects", "groups",     "sort",  "filter",    "update",
+                                        "bands",   "datawindow", "color", "verbatim"};
     for (const auto& kv : root) {
         const QString key = QString::fromStdString(kv.first.Scalar()).toLower();
         if (!topKeys.contains(key))
@@ -278,8 +287,13 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
                 lineOf(root["style"]),
                 QStringLiteral("estilo de presentación desconocido «%1»").arg(d->style)};
     }
+    if (root["verbatim"])
+        d->verbatim = scalar(root["verbatim"]).trimmed().toLower() == QLatin1String("true");
     if (root["sql"])
-        d->sql = scalar(root["sql"]).trimmed();
+        d->sql = d->verbatim ? scalar(root["sql"]) : scalar(root["sql"]).trimmed();
+    if (d->verbatim && root["arguments"])
+        throw LoadError{lineOf(root["arguments"]),
+                        QStringLiteral("un SQL literal (verbatim) no lleva argumentos")};
     if (d->style == QLatin1String("external") && !d->sql.isEmpty())
         throw LoadError{lineOf(root["sql"]), QStringLiteral("un objeto externo no lleva SQL")};
 

@@ -12,7 +12,20 @@
 namespace rt {
 
 // How a column's cells are kept and what its values are.
-enum class ColumnKind { Char, Decimal, Date, DateTime, Time, Long, Int, ULong, Number, Real };
+enum class ColumnKind {
+    Char,
+    Decimal,
+    Date,
+    DateTime,
+    Time,
+    Long,
+    Int,
+    ULong,
+    Number,
+    Real,
+    Boolean,
+    Blob
+};
 
 // The type of a column as Describe reports it: "char(20)", "decimal(2)", "date", ...
 struct ColumnType {
@@ -22,7 +35,7 @@ struct ColumnType {
     QString text() const;
     Value::Type valueType() const;
     // Parses "char(n)", "decimal(n)", "date", "datetime", "time", "long", "int", "ulong",
-    // "number", "real" (any case). nullopt when unknown.
+    // "number", "real", "boolean", "blob" (any case). nullopt when unknown.
     static std::optional<ColumnType> parse(const QString& text);
 };
 
@@ -76,6 +89,9 @@ struct DataObject {
     QString name;
     QString style = QStringLiteral("grid"); // grid tabular freeform group crosstab graph external
     QString sql;                            // empty for external
+    // The SQL goes to the database exactly as written (no ":name" or "?" markers) and its result
+    // columns fill the columns in order: a definition made from a statement (SyntaxFromSQL).
+    bool verbatim = false;
     std::vector<RetrieveArgument> arguments;
     std::vector<DwColumn> columns;
     std::vector<DwCompute> computes;

@@ -123,6 +123,16 @@ std::optional<Value> convert(const ColumnType& t, const Value& v, QString* error
         return std::nullopt;
     }
     switch (t.kind) {
+    case ColumnKind::Boolean:
+        if (v.type() == Value::Type::Boolean)
+            return v;
+        if (v.isNumber())
+            return Value(v.toDouble() != 0);
+        break;
+    case ColumnKind::Blob:
+        if (v.type() == Value::Type::Blob)
+            return v;
+        break;
     case ColumnKind::Date:
         if (v.type() == Value::Type::Date)
             return v;
@@ -152,10 +162,21 @@ std::optional<Value> convert(const ColumnType& t, const Value& v, QString* error
 std::optional<Value> fromText(const ColumnType& t, const QString& text, QString* error) {
     if (t.kind == ColumnKind::Char)
         return Value(text);
+    if (t.kind == ColumnKind::Blob)
+        return text.isEmpty() ? Value::null(Value::Type::Blob) : Value::fromBlob(text.toUtf8());
     const QString s = text.trimmed();
     if (s.isEmpty())
         return Value::null(t.valueType());
     switch (t.kind) {
+    case ColumnKind::Boolean: {
+        const QString l = s.toLower();
+        if (l == QLatin1String("true") || l == QLatin1String("1"))
+            return Value(true);
+        if (l == QLatin1String("false") || l == QLatin1String("0"))
+            return Value(false);
+        fail(error, QStringLiteral("«%1» no es un valor lógico (true o false)").arg(text));
+        return std::nullopt;
+    }
     case ColumnKind::Date: {
         auto d = parseDate(s);
         if (!d) {
@@ -242,6 +263,12 @@ Value ColumnStore::get(uint32_t id) const {
         auto t = text(id);
         return Value(QString::fromUtf8(t.data(), qsizetype(t.size())));
     }
+    case ColumnKind::Blob: {
+        auto t = text(id);
+        return Value::fromBlob(QByteArray(t.data(), qsizetype(t.size())));
+    }
+    case ColumnKind::Boolean:
+        return Value(c != 0);
     case ColumnKind::Decimal:
         return Value(Decimal::fromMantissa(c, type_.size));
     case ColumnKind::Date:
@@ -280,6 +307,14 @@ void ColumnStore::set(uint32_t id, const Value& v) {
         setUtf8(id, u.constData(), size_t(u.size()));
         return;
     }
+    case ColumnKind::Blob: {
+        const QByteArray b = v.toBlob();
+        setUtf8(id, b.constData(), size_t(b.size()));
+        return;
+    }
+    case ColumnKind::Boolean:
+        cells_[id] = v.toBool() ? 1 : 0;
+        break;
     case ColumnKind::Decimal: {
         auto r = v.toDecimal().rescaled(type_.size);
         cells_[id] = r ? int64_t(r->mantissa()) : 0;
@@ -310,13 +345,20 @@ void ColumnStore::set(uint32_t id, const Value& v) {
 }
 
 void ColumnStore::setUtf8(uint32_t id, const char* data, size_t len) {
-    len = std::min<size_t>(len, 0xFFFFFF);
     // A text equal to the one held keeps its place; otherwise it goes to the end of the arena.
     if (!null_[id] && text(id) == std::string_view(data, len))
         return;
     const uint64_t off = arena_.size();
-    arena_.append(data, len);
-    cells_[id] = int64_t((off << 24) | len);
+    if (len >= kLongText) {
+        // Too long for the cell's length field: its length goes in front of it in the arena.
+        const uint64_t n = len;
+        arena_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        arena_.append(data, len);
+        cells_[id] = int64_t((off << 24) | kLongText);
+    } else {
+        arena_.append(data, len);
+        cells_[id] = int64_t((off << 24) | len);
+    }
     null_[id] = 0;
 }
 
@@ -330,7 +372,8 @@ int ColumnStore::compare(uint32_t a, uint32_t b) const {
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     switch (type_.kind) {
-    case ColumnKind::Char: {
+    case ColumnKind::Char:
+    case ColumnKind::Blob: {
         const int r = text(a).compare(text(b));
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
@@ -349,7 +392,7 @@ void ColumnStore::copyCell(uint32_t to, const ColumnStore& from, uint32_t fromId
         null_[to] = 1;
         return;
     }
-    if (type_.kind == ColumnKind::Char) {
+    if (type_.kind == ColumnKind::Char || type_.kind == ColumnKind::Blob) {
         auto t = from.text(fromId);
         setUtf8(to, t.data(), t.size());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -61,7 +62,11 @@ public:
     int64_t raw(uint32_t id) const { return cells_[id]; }
     std::string_view text(uint32_t id) const {
         const uint64_t c = uint64_t(cells_[id]);
-        return std::string_view(arena_.data() + (c >> 24), c & 0xFFFFFF);
+        if ((c & kLongText) != kLongText)
+            return std::string_view(arena_.data() + (c >> 24), c & kLongText);
+        uint64_t n = 0;
+        std::memcpy(&n, arena_.data() + (c >> 24), sizeof n);
+        return std::string_view(arena_.data() + (c >> 24) + sizeof n, n);
     }
     // Read-ahead hints for scans that visit slots out of order (a sorted buffer): the cell, and
     // once it has arrived the text it points to.
@@ -70,7 +75,7 @@ public:
         touch(null_.data() + id);
     }
     void prefetchText(uint32_t id) const {
-        if (type_.kind == ColumnKind::Char)
+        if (type_.kind == ColumnKind::Char || type_.kind == ColumnKind::Blob)
             touch(arena_.data() + (uint64_t(cells_[id]) >> 24));
     }
 
@@ -80,6 +85,10 @@ private:
         __builtin_prefetch(p);
         asm volatile("" : : "r"(p));
     }
+
+    // Text (and blob) cells: the arena offset in the high bits, the length in the low 24; a
+    // length of kLongText or more is kept in the arena in front of the bytes.
+    static constexpr uint64_t kLongText = 0xFFFFFF;
 
     ColumnType type_;
     std::vector<int64_t> cells_;

@@ -23,6 +23,10 @@ struct BoundSql {
 
 BoundSql bindArguments(const DataObject& d) {
     BoundSql out;
+    if (d.verbatim) {
+        out.sql = d.sql;
+        return out;
+    }
     const QString& s = d.sql;
     int plain = 0;
     for (int i = 0; i < s.size(); ++i) {
@@ -178,7 +182,7 @@ long DataStore::retrieve(const QList<Value>& args) {
     const int ncols = columnCount();
     std::vector<int> map(size_t(info.size()), -1);
     std::vector<bool> used(size_t(ncols), false);
-    for (qsizetype i = 0; i < info.size(); ++i) {
+    for (qsizetype i = 0; i < info.size() && !def_->verbatim; ++i) {
         int c = def_->columnNumber(info[i].alias);
         if (!c)
             for (int k = 0; k < ncols && !c; ++k)

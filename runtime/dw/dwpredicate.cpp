@@ -128,7 +128,8 @@ bool FastPredicate::compile(const QString& expr, const DataStore& ds) {
             t.text = std::string(withoutTrailingBlanks(t.text));
         } else if (num.match(lit).hasMatch()) {
             if (t.kind == ColumnKind::Char || t.kind == ColumnKind::Date ||
-                t.kind == ColumnKind::DateTime || t.kind == ColumnKind::Time)
+                t.kind == ColumnKind::DateTime || t.kind == ColumnKind::Time ||
+                t.kind == ColumnKind::Blob)
                 return false;
             auto d = Decimal::parse(lit);
             if (!d)

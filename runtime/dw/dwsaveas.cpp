@@ -33,6 +33,15 @@ QString plainText(const Value& v) {
         return formatDateTime(v.toDateTime());
     case Value::Type::Time:
         return formatTime(v.toTime());
+    case Value::Type::Blob: {
+        // Bytes that are no UTF-8 text would be lost as replacement characters: they go as
+        // hexadecimal digits after "0x".
+        const QByteArray b = v.toBlob();
+        const QString t = QString::fromUtf8(b);
+        if (t.toUtf8() == b && !b.contains('\0'))
+            return t;
+        return QStringLiteral("0x") + QString::fromLatin1(b.toHex().toUpper());
+    }
     default:
         return v.toString();
     }
@@ -57,8 +66,13 @@ namespace {
 
 QString csvField(const QString& raw) {
     const QString s = neutralizedField(raw);
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')))
+    bool quote = false;
+    for (const QChar c : s)
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r') {
+            quote = true;
+            break;
+        }
+    if (!quote)
         return s;
     QString q = s;
     q.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -161,8 +175,9 @@ QString crosstabText(const CrosstabLayout& layout, bool headings) {
 }
 
 // What a save writes: for a crosstab its lines (heading, rows, totals) with the cells the
-// preview shows; for a graph its figures per category and series; for any other data object the data columns, then (for text, CSV and HTML) the
-// detail band's computed fields as the preview formats them.
+// preview shows; for a graph its figures per category and series; for any other data object the
+// data columns, then (for text, CSV and HTML) the detail band's computed fields as the preview
+// formats them.
 class SavedTable {
 public:
     SavedTable(DataStore& ds, bool withComputes) : ds_(ds) {
@@ -194,8 +209,7 @@ public:
     int columnCount() const {
         if (graph_)
             return 1 + int(graph_->series.size());
-        return xt_ ? int(xt_->lineTexts(0).size())
-                   : ds_.columnCount() + int(computes_.size());
+        return xt_ ? int(xt_->lineTexts(0).size()) : ds_.columnCount() + int(computes_.size());
     }
     long lineCount() const {
         if (graph_)
@@ -286,11 +300,15 @@ public:
         }
         const QLatin1String sep = csv ? QLatin1String(",") : QLatin1String("\t");
         const QLatin1String eol = csv ? QLatin1String("\r\n") : QLatin1String("\r\n");
+        // Lines go to the file in blocks: a write per line costs more than the line.
         QString line;
-        auto flush = [&]() {
-            line += eol;
-            f.write(line.toUtf8());
-            line.clear();
+        auto flush = [&](bool last = false) {
+            if (!last)
+                line += eol;
+            if (line.size() > (1 << 16) || last) {
+                f.write(line.toUtf8());
+                line.clear();
+            }
         };
         auto put = [&](const QStringList& cells) {
             for (qsizetype c = 0; c < cells.size(); ++c) {
@@ -305,6 +323,7 @@ public:
         const auto plain = [this](long r, int c) { return plainText(ds_.getItem(r, c)); };
         for (long r = 1; r <= table.lineCount(); ++r)
             put(table.texts(r, plain));
+        flush(true);
         if (!f.commit()) {
             ds_.lastError_ = f.errorString();
             return -1;
