@@ -12,7 +12,9 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
+#include "runtime/core/datetime.h"
 #include "runtime/dw/dataobject.h"
 
 QString DefinicionDeReporte::Texto::para(const QString& tipo) const {
@@ -51,7 +53,8 @@ QString texto(const YAML::Node& n) {
 // Only the keys the format knows: a typo must not drop a setting in silence.
 void revisarClaves(const YAML::Node& n, const std::set<std::string>& claves, const char* donde) {
     if (!n.IsMap())
-        throw Falla{lineaDe(n), QStringLiteral("%1 debe ser un mapa").arg(QString::fromUtf8(donde))};
+        throw Falla{lineaDe(n),
+                    QStringLiteral("%1 debe ser un mapa").arg(QString::fromUtf8(donde))};
     for (auto it = n.begin(); it != n.end(); ++it) {
         const std::string k = it->first.as<std::string>();
         if (!claves.count(k))
@@ -98,7 +101,8 @@ QStringList lista(const YAML::Node& n, const char* clave) {
     if (v.IsScalar())
         return {texto(v)};
     if (!v.IsSequence())
-        throw Falla{lineaDe(v), QStringLiteral("«%1» debe ser una lista").arg(QLatin1String(clave))};
+        throw Falla{lineaDe(v),
+                    QStringLiteral("«%1» debe ser una lista").arg(QLatin1String(clave))};
     for (const YAML::Node& e : v)
         out << texto(e);
     return out;
@@ -139,6 +143,10 @@ const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
                                  QStringLiteral("ano"), QStringLiteral("periodo"),
                                  QStringLiteral("folio")};
+const QStringList kPorOmision = {QStringLiteral("hoy"), QStringLiteral("primero_del_mes"),
+                                 QStringLiteral("primero_del_ano"), QStringLiteral("usuario")};
+const QStringList kRecordar = {QStringLiteral("preferencias"), QStringLiteral("ventana"),
+                               QStringLiteral("clase")};
 const QStringList kGraficas = {QStringLiteral("barras"), QStringLiteral("pastel"),
                                QStringLiteral("lineas")};
 
@@ -148,11 +156,16 @@ public:
     explicit Lector(DefinicionDeReporte& d) : d_(d) {}
 
     void leer(const YAML::Node& raiz) {
-        revisarClaves(raiz,
-                      {"clase", "titulo", "orientacion", "papel", "objeto", "estilo", "letra",
-                       "tipo", "parametros", "argumentos", "sql", "columnas", "grupos", "totales",
-                       "lineas", "filas", "cruzado", "grafica", "gancho", "saldos", "folio",
-                       "drilldown", "orden", "retrieve_con_apertura"},
+        revisarClaves(raiz, {"clase",         "titulo",    "orientacion",
+                             "papel",         "objeto",    "estilo",
+                             "letra",         "tipo",      "parametros",
+                             "argumentos",    "sql",       "columnas",
+                             "grupos",        "totales",   "lineas",
+                             "filas",         "cruzado",   "grafica",
+                             "gancho",        "saldos",    "folio",
+                             "drilldown",     "orden",     "retrieve_con_apertura",
+                             "recordar",      "funciones", "titulo_del_formulario",
+                             "sin_formulario"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -187,7 +200,22 @@ public:
         if (d_.objeto.isEmpty() && d_.sql.trimmed().isEmpty())
             throw Falla{1, QStringLiteral("falta «sql» (o «objeto»)")};
 
+        d_.titulo_del_formulario = opcional(raiz, "titulo_del_formulario");
+        d_.recordar = opcional(raiz, "recordar", d_.recordar).toLower();
+        if (!kRecordar.contains(d_.recordar))
+            throw Falla{lineaDe(raiz["recordar"]),
+                        QStringLiteral("«recordar» es preferencias, ventana o clase")};
         leerParametros(raiz["parametros"]);
+        d_.sin_formulario = booleano(raiz, "sin_formulario");
+        if (d_.sin_formulario && !d_.parametros.empty())
+            throw Falla{lineaDe(raiz["sin_formulario"]),
+                        QStringLiteral("un reporte «sin_formulario» no lleva «parametros»")};
+        for (const QString& f : lista(raiz, "funciones")) {
+            if (!f_funcion_de_ventana(f))
+                throw Falla{lineaDe(raiz["funciones"]),
+                            QStringLiteral("función de ventana «%1» no registrada").arg(f)};
+            d_.funciones << f.toLower();
+        }
         if (const YAML::Node t = raiz["tipo"]) {
             revisarClaves(t, {"parametro"}, "el tipo");
             d_.tipo_parametro = opcional(t, "parametro").toLower();
@@ -219,9 +247,9 @@ public:
             d_.palabra_folio_parametro = opcional(f, "palabra").toLower();
             for (const QString& p : {d_.folio_parametro, d_.palabra_folio_parametro})
                 if (!p.isEmpty() && !d_.parametro(p))
-                    throw Falla{lineaDe(f),
-                                QStringLiteral("el folio nombra el parámetro desconocido «%1»")
-                                    .arg(p)};
+                    throw Falla{
+                        lineaDe(f),
+                        QStringLiteral("el folio nombra el parámetro desconocido «%1»").arg(p)};
         }
         if (!d_.drilldown.isEmpty() && d_.objeto.isEmpty())
             columnas({d_.drilldown}, raiz["drilldown"]);
@@ -240,8 +268,10 @@ public:
 private:
     void leerParametros(const YAML::Node& lista) {
         for (const YAML::Node& p : lista) {
-            revisarClaves(p, {"columna", "inicial", "titulo", "valores", "descripcion_sql",
-                              "rotulo", "requerido", "desde", "revisar"},
+            revisarClaves(p,
+                          {"columna", "inicial", "titulo", "valores", "descripcion_sql", "rotulo",
+                           "requerido", "desde", "revisar", "por_omision", "vence_antes_de",
+                           "arrastra"},
                           "un parámetro");
             DefinicionDeReporte::Parametro par;
             par.columna = opcional(p, "columna").toLower();
@@ -264,19 +294,41 @@ private:
             if (!par.revisar.isEmpty() && !kRevisiones.contains(par.revisar))
                 throw Falla{lineaDe(p),
                             QStringLiteral("revisión «%1» desconocida").arg(par.revisar)};
+            par.por_omision = opcional(p, "por_omision").toLower();
+            if (!par.por_omision.isEmpty() && !kPorOmision.contains(par.por_omision))
+                throw Falla{
+                    lineaDe(p),
+                    QStringLiteral("valor por omisión «%1» desconocido").arg(par.por_omision)};
+            par.vence_antes_de = opcional(p, "vence_antes_de");
+            if (!par.vence_antes_de.isEmpty() && !rt::parseDate(par.vence_antes_de))
+                throw Falla{lineaDe(p), QStringLiteral("«vence_antes_de» no es una fecha "
+                                                       "dd/mm/aaaa")};
+            for (const QString& a : ::lista(p, "arrastra"))
+                par.arrastra << a.toLower();
+            lineasArrastra_.push_back(lineaDe(p));
             d_.parametros.push_back(par);
         }
+        // A parameter may carry one that comes after it.
+        for (size_t i = 0; i < d_.parametros.size(); ++i)
+            for (const QString& a : d_.parametros[i].arrastra)
+                if (!d_.parametro(a))
+                    throw Falla{
+                        lineasArrastra_[i],
+                        QStringLiteral("«arrastra» nombra el parámetro desconocido «%1»").arg(a)};
     }
 
     void leerArgumentos(const YAML::Node& lista) {
         for (const YAML::Node& a : lista) {
-            revisarClaves(a, {"nombre", "tipo", "parametro", "valor"}, "un argumento");
+            revisarClaves(a, {"nombre", "tipo", "parametro", "valor", "funcion"}, "un argumento");
             DefinicionDeReporte::Argumento arg;
             arg.nombre = opcional(a, "nombre");
             arg.tipo = opcional(a, "tipo", QStringLiteral("string"));
             arg.parametro = opcional(a, "parametro").toLower();
             arg.valor = opcional(a, "valor").toLower();
+            arg.funcion = opcional(a, "funcion").toLower();
             const int linea = lineaDe(a);
+            if (!arg.funcion.isEmpty() && !f_funcion_de_argumento(arg.funcion))
+                throw Falla{linea, QStringLiteral("función «%1» no registrada").arg(arg.funcion)};
             if (!esNombre(arg.nombre))
                 throw Falla{linea, QStringLiteral("argumento sin nombre válido")};
             if (!kTipos.contains(arg.tipo))
@@ -299,9 +351,9 @@ private:
 
     void leerColumnas(const YAML::Node& lista) {
         for (const YAML::Node& c : lista) {
-            revisarClaves(c, {"nombre", "tipo", "titulo", "ancho", "formato", "alineacion",
-                              "mascara_cuenta", "en_detalle", "crece", "sangria",
-                              "negativos_en_rojo"},
+            revisarClaves(c,
+                          {"nombre", "tipo", "titulo", "ancho", "formato", "alineacion",
+                           "mascara_cuenta", "en_detalle", "crece", "sangria", "negativos_en_rojo"},
                           "una columna");
             DefinicionDeReporte::Columna col;
             col.nombre = opcional(c, "nombre").toLower();
@@ -335,9 +387,9 @@ private:
 
     void leerGrupos(const YAML::Node& lista) {
         for (const YAML::Node& g : lista) {
-            revisarClaves(g, {"por", "encabezado", "subtotales", "rotulo_subtotal", "cierre",
-                              "nueva_pagina"},
-                          "un grupo");
+            revisarClaves(
+                g, {"por", "encabezado", "subtotales", "rotulo_subtotal", "cierre", "nueva_pagina"},
+                "un grupo");
             DefinicionDeReporte::Grupo gr;
             gr.por = ::lista(g, "por");
             gr.encabezado = ::lista(g, "encabezado");
@@ -450,17 +502,17 @@ private:
                         QStringLiteral("el gancho «%1» no está registrado").arg(d_.gancho)};
         const int cuantas = f_columnas_del_gancho(d_.gancho);
         if (cuantas >= 0 && cuantas != d_.columnas_gancho.size())
-            throw Falla{lineaDe(g), QStringLiteral("el gancho «%1» toma %2 columnas")
-                                        .arg(d_.gancho)
-                                        .arg(cuantas)};
+            throw Falla{
+                lineaDe(g),
+                QStringLiteral("el gancho «%1» toma %2 columnas").arg(d_.gancho).arg(cuantas)};
         columnas(d_.columnas_gancho, g);
     }
 
     void leerSaldos(const YAML::Node& s) {
         if (!s)
             return;
-        revisarClaves(s, {"cuenta", "anterior", "debe", "haber", "saldo", "filas", "desde",
-                          "hasta"},
+        revisarClaves(s,
+                      {"cuenta", "anterior", "debe", "haber", "saldo", "filas", "desde", "hasta"},
                       "los saldos");
         DefinicionDeReporte::Saldos& x = d_.saldos;
         x.cuenta = opcional(s, "cuenta").toLower();
@@ -474,22 +526,22 @@ private:
         columnas({x.cuenta, x.anterior, x.debe, x.haber, x.saldo}, s);
         for (const QString& p : {x.desde, x.hasta})
             if (!d_.parametro(p))
-                throw Falla{lineaDe(s),
-                            QStringLiteral("los saldos nombran el parámetro desconocido «%1»")
-                                .arg(p)};
+                throw Falla{
+                    lineaDe(s),
+                    QStringLiteral("los saldos nombran el parámetro desconocido «%1»").arg(p)};
         d_.con_saldos = true;
     }
 
     DefinicionDeReporte& d_;
     QStringList nombres_;
     std::vector<std::pair<DefinicionDeReporte::Texto, int>> textos_;
+    std::vector<int> lineasArrastra_;
 };
 
 } // namespace
 
-std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
-                                                                  const QString& archivo,
-                                                                  QString* error) {
+std::shared_ptr<DefinicionDeReporte>
+f_leer_definicion_de_reporte(const QByteArray& yaml, const QString& archivo, QString* error) {
     auto d = std::make_shared<DefinicionDeReporte>();
     d->archivo = archivo;
     try {
@@ -563,11 +615,11 @@ public:
     }
 
     void linea(const QString& nombre, const QString& banda, int x1, int yy, int x2) {
-        y_ << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "line" << YAML::Key
-           << "name" << YAML::Value << nombre.toStdString() << YAML::Key << "band"
-           << YAML::Value << banda.toStdString() << YAML::Key << "x1" << YAML::Value << x1
-           << YAML::Key << "y1" << YAML::Value << yy << YAML::Key << "x2" << YAML::Value << x2
-           << YAML::Key << "y2" << YAML::Value << yy << YAML::EndMap;
+        y_ << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "line" << YAML::Key << "name"
+           << YAML::Value << nombre.toStdString() << YAML::Key << "band" << YAML::Value
+           << banda.toStdString() << YAML::Key << "x1" << YAML::Value << x1 << YAML::Key << "y1"
+           << YAML::Value << yy << YAML::Key << "x2" << YAML::Value << x2 << YAML::Key << "y2"
+           << YAML::Value << yy << YAML::EndMap;
     }
 
     // Font size and weight of a column object (its entry in "columns").
@@ -585,8 +637,8 @@ private:
             y_ << yy;
         else
             y_ << YAML::DoubleQuoted << QStringLiteral("%1\t%2").arg(yy).arg(yExpr).toStdString();
-        y_ << YAML::Key << "width" << YAML::Value << ancho << YAML::Key << "height"
-           << YAML::Value << alto_;
+        y_ << YAML::Key << "width" << YAML::Value << ancho << YAML::Key << "height" << YAML::Value
+           << alto_;
         y_ << YAML::Key << "alignment" << YAML::Value << alin.toStdString();
     }
     void letra(const QString& peso) {
@@ -596,8 +648,7 @@ private:
         if (letra_)
             y_ << YAML::Key << "height" << YAML::Value << QString::number(-letra_).toStdString();
         if (!peso.isEmpty())
-            y_ << YAML::Key << "weight" << YAML::Value << YAML::DoubleQuoted
-               << peso.toStdString();
+            y_ << YAML::Key << "weight" << YAML::Value << YAML::DoubleQuoted << peso.toStdString();
         y_ << YAML::EndMap;
     }
 
@@ -687,8 +738,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::Key << "documentname" << YAML::Value << YAML::DoubleQuoted
       << tituloDeLaCorrida.toStdString();
     y << YAML::Key << "orientation" << YAML::Value << (horizontal ? "1" : "2");
-    y << YAML::Key << "paper" << YAML::Value << YAML::BeginMap << YAML::Key << "size"
-      << YAML::Value << (papel == QLatin1String("oficio") ? "5" : "1") << YAML::EndMap;
+    y << YAML::Key << "paper" << YAML::Value << YAML::BeginMap << YAML::Key << "size" << YAML::Value
+      << (papel == QLatin1String("oficio") ? "5" : "1") << YAML::EndMap;
     y << YAML::EndMap;
     if (estilo == QLatin1String("cruzado"))
         y << YAML::Key << "crosstab" << YAML::Value << YAML::BeginMap << YAML::Key << "rows"
@@ -713,8 +764,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::EndMap;
 
     const int altoTotales = totales.isEmpty() ? 0 : kAlto + 24;
-    const int altoResumen = altoTotales + int(lineasDe(0).size()) * kAlto +
-                            (lineasDe(0).empty() ? 0 : 12);
+    const int altoResumen =
+        altoTotales + int(lineasDe(0).size()) * kAlto + (lineasDe(0).empty() ? 0 : 12);
     y << YAML::Key << "bands" << YAML::Value << YAML::Flow << YAML::BeginMap;
     y << YAML::Key << "header" << YAML::Value << altoEncabezado;
     y << YAML::Key << "detail" << YAML::Value << kAlto + 8;
@@ -724,8 +775,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         y << YAML::Key << "sort" << YAML::Value << orden.toStdString();
 
     // Row styles: bold rows, indented columns, negatives in red.
-    const QString pesoFila =
-        fila_negrita.isEmpty() ? QString() : QStringLiteral("400\tif(%1, 700, 400)").arg(fila_negrita);
+    const QString pesoFila = fila_negrita.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("400\tif(%1, 700, 400)").arg(fila_negrita);
     y << YAML::Key << "columns" << YAML::Value << YAML::BeginSeq;
     for (size_t i = 0; i < columnas.size(); ++i) {
         const Columna& c = columnas[i];
@@ -824,9 +876,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             anchoTotal);
 
     if (estilo == QLatin1String("grafica")) {
-        static const QMap<QString, int> tipos = {
-            {QStringLiteral("barras"), 7}, {QStringLiteral("pastel"), 13},
-            {QStringLiteral("lineas"), 12}};
+        static const QMap<QString, int> tipos = {{QStringLiteral("barras"), 7},
+                                                 {QStringLiteral("pastel"), 13},
+                                                 {QStringLiteral("lineas"), 12}};
         y << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "graph";
         y << YAML::Key << "name" << YAML::Value << "gr_1";
         y << YAML::Key << "band" << YAML::Value << "summary";
@@ -853,8 +905,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         for (size_t k = 0; k < ls.size(); ++k) {
             const Linea& l = *ls[k];
             const QString cond = condicionDe(l);
-            const QString visible = cond.isEmpty() ? QString()
-                                                   : QStringLiteral("1\t%1").arg(siEntonces(cond));
+            const QString visible =
+                cond.isEmpty() ? QString() : QStringLiteral("1\t%1").arg(siEntonces(cond));
             // Lines hidden above move this one up.
             QString yExpr;
             if (!anteriores.isEmpty())
@@ -864,8 +916,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                             .arg(anteriores.join(QStringLiteral(" + ")));
             const QString nombre = QStringLiteral("lc%1_%2").arg(grupo).arg(k + 1);
             o.texto(nombre + QStringLiteral("_rotulo"), banda, l.rotulo.para(encabezado.tipo),
-                    kMargen, base + int(k) * kAlto, anchoRotulo, QStringLiteral("0"), true,
-                    visible, yExpr.isEmpty() ? QString() : yExpr);
+                    kMargen, base + int(k) * kAlto, anchoRotulo, QStringLiteral("0"), true, visible,
+                    yExpr.isEmpty() ? QString() : yExpr);
             for (const auto& [c, e] : l.valores) {
                 int cx = 0;
                 const Columna* col = columna(c, &cx);
@@ -905,15 +957,15 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const QString expr = c.section(QLatin1Char('='), 1).trimmed();
             int cx = 0;
             const Columna* col = columna(nombre, &cx);
-            o.calculo(QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo,
-                      cx, 8, col->ancho, formato(*col), alineacion(*col));
+            o.calculo(QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo, cx,
+                      8, col->ancho, formato(*col), alineacion(*col));
         }
         const bool sumas = !g.subtotales.isEmpty() || !g.cierre.isEmpty();
         escribirLineas(n, cola, sumas ? kAlto + 16 : 8);
     }
     if (!totales.isEmpty()) {
-        o.texto(QStringLiteral("t_totales"), QStringLiteral("summary"), rotulo_totales, kMargen,
-                12, anchoRotulo, QStringLiteral("0"), true);
+        o.texto(QStringLiteral("t_totales"), QStringLiteral("summary"), rotulo_totales, kMargen, 12,
+                anchoRotulo, QStringLiteral("0"), true);
         for (const QString& c : totales) {
             int cx = 0;
             const Columna* col = columna(c, &cx);

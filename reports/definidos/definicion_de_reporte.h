@@ -30,12 +30,19 @@ struct DefinicionDeReporte {
         bool requerido = false;
         QString desde;   // the parameter that starts the range this one ends (from ≤ to)
         QString revisar; // nivel, cuenta, ano, periodo, folio
+        // The value put in while the remembered one counts as unset (never set, the empty
+        // text, or a date before `vence_antes_de`): hoy, primero_del_mes, primero_del_ano,
+        // usuario ("" : `inicial`). A null value is never unset.
+        QString por_omision;
+        QString vence_antes_de; // dd/mm/yyyy ("" never)
+        QStringList arrastra;   // parameters set back to their default together with this one
     };
     struct Argumento {
         QString nombre;
         QString tipo;      // string number decimal date long integer
         QString parametro; // from this parameter, or
         QString valor;     // gs_id_empresa, gs_mascara_cuenta, gi_niveles_cuenta, apertura, tipo
+        QString funcion;   // a registered function the parameter's value goes through first
     };
     struct Columna {
         QString nombre;
@@ -89,13 +96,20 @@ struct DefinicionDeReporte {
     QString archivo; // where it was read (for messages)
     QString clase;
     Texto titulo;
+    QString titulo_del_formulario; // the parameter form's title ("" the report's)
     bool horizontal = false;
     QString papel = QStringLiteral("carta");
     QString objeto; // a hand-made data object instead of the generated one
     QString estilo = QStringLiteral("tabular"); // tabular, cruzado, grafica
     int letra = 0; // font size in points (0: the program's)
+    // Where the values last accepted are kept: preferencias (the station's, per company and
+    // user), ventana (the open window's, forgotten when it closes) or clase (shared by the
+    // class's windows until the program ends).
+    QString recordar = QStringLiteral("preferencias");
     std::vector<Parametro> parametros;
+    bool sin_formulario = false; // asks nothing: every run retrieves at once
     std::vector<Argumento> argumentos;
+    QStringList funciones; // registered window functions the window carries, by name
     QString sql;
     std::vector<Columna> columnas;
     std::vector<Grupo> grupos;
@@ -140,9 +154,8 @@ struct DefinicionDeReporte {
 };
 
 // Reads one definition; null with the message naming the file and the line.
-std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
-                                                                  const QString& archivo,
-                                                                  QString* error);
+std::shared_ptr<DefinicionDeReporte>
+f_leer_definicion_de_reporte(const QByteArray& yaml, const QString& archivo, QString* error);
 // The definitions of the folder's *.yaml files and its subfolders', by path; each broken one
 // (or one whose file is not named after its class) is left out, its message (file and line)
 // warned and kept in `errores`.

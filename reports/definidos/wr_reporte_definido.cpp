@@ -7,9 +7,11 @@
 #include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
+#include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
+#include "runtime/core/datetime.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/ui/class_registry.h"
@@ -21,8 +23,8 @@ namespace {
 const QString kOrdenDelPeriodo = QStringLiteral(
     "select numero_de_periodo from v_periodos_mensuales where id_periodo_mensual = ? and "
     "idf_empresa = ?");
-const QString kCuentaEnLaNomenclatura = QStringLiteral(
-    "select count(*) from cuentas_contables where idf_empresa = ? and cuenta = ?");
+const QString kCuentaEnLaNomenclatura =
+    QStringLiteral("select count(*) from cuentas_contables where idf_empresa = ? and cuenta = ?");
 const QString kPeriodosDelAno = QStringLiteral(
     "select (select count(*) from periodos_anuales where id_periodo_anual = ? and idf_empresa = "
     "?), (select count(*) from periodos_mensuales where idf_periodo_anual = ?) from rdb$database");
@@ -39,6 +41,54 @@ QString tipoDe(const QString& texto) {
 
 bool vacio(const rt::Value& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+// The values of the classes that remember per class, until the program ends.
+std::map<QString, std::map<QString, rt::Value>>& recordadosDeClase() {
+    static std::map<QString, std::map<QString, rt::Value>> m;
+    return m;
+}
+
+// A remembered value that counts as unset: never set, the empty text, or a date before the
+// parameter's expiry. A null value is the user's and stays.
+bool sinValor(const DefinicionDeReporte::Parametro& p, const std::map<QString, rt::Value>& m) {
+    const auto it = m.find(p.columna);
+    if (it == m.end())
+        return true;
+    const rt::Value& v = it->second;
+    if (v.isNull())
+        return false;
+    if (v.type() == rt::Value::Type::String && v.toString().isEmpty())
+        return true;
+    if (p.vence_antes_de.isEmpty())
+        return false;
+    QDate fecha;
+    if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime)
+        fecha = v.toDate();
+    else
+        fecha = rt::parseDate(v.toString()).value_or(QDate());
+    return fecha.isValid() && fecha < rt::dateFromText(p.vence_antes_de);
+}
+
+rt::Value porOmision(const DefinicionDeReporte::Parametro& p, const QDate& hoy) {
+    if (p.por_omision == QLatin1String("hoy"))
+        return rt::Value(hoy);
+    if (p.por_omision == QLatin1String("primero_del_mes"))
+        return rt::Value(QDate(hoy.year(), hoy.month(), 1));
+    if (p.por_omision == QLatin1String("primero_del_ano"))
+        return rt::Value(QDate(hoy.year(), 1, 1));
+    if (p.por_omision == QLatin1String("usuario"))
+        return rt::Value(gs_usuario);
+    return rt::Value(p.inicial);
+}
+
+// The default the form is offered: dates as dd/mm/yyyy, a null value as none.
+QString textoDe(const rt::Value& v) {
+    if (v.isNull())
+        return QString();
+    if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime)
+        return rt::formatDate(v.toDate());
+    return v.toString();
 }
 
 } // namespace
@@ -71,6 +121,70 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         ue_recuperar();
         return rt::Value();
     });
+    // The window functions the definition carries, reachable by name.
+    for (const QString& nombre : def_->funciones)
+        if (const FuncionDeVentana* f = f_funcion_de_ventana(nombre))
+            on(nombre, [this, f](const rt::Args& a) { return f->funcion(*this, a); });
+}
+
+int wr_reporte_definido::wf_acumular_cuentas(int nivel) {
+    for (const QString& nombre : def_->funciones) {
+        const FuncionDeVentana* f = f_funcion_de_ventana(nombre);
+        if (f && f->reemplaza == QLatin1String("wf_acumular_cuentas"))
+            return int(f->funcion(*this, {rt::Value(nivel)}).toLongLong());
+    }
+    return w_torvenalpc_reporte::wf_acumular_cuentas(nivel);
+}
+
+void wr_reporte_definido::olvidarValoresDeClases() {
+    recordadosDeClase().clear();
+}
+
+std::map<QString, rt::Value>& wr_reporte_definido::memoria() {
+    if (def_->recordar == QLatin1String("clase"))
+        return recordadosDeClase()[def_->clase];
+    if (def_->recordar == QLatin1String("ventana"))
+        return im_recordados;
+    // The station's preferences hold texts: an empty one is none.
+    static std::map<QString, rt::Value> leidos;
+    leidos.clear();
+    for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
+        const QString t = f_leer_preferencia(llaveDeParametros(), p.columna);
+        if (!t.isEmpty())
+            leidos[p.columna] = rt::Value(t);
+    }
+    return leidos;
+}
+
+std::map<QString, rt::Value> wr_reporte_definido::wf_valores_recordados() {
+    std::map<QString, rt::Value>& m = memoria();
+    const QDate hoy = rt::today();
+    std::map<QString, rt::Value> puestos;
+    for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
+        if (!sinValor(p, m) || puestos.count(p.columna))
+            continue;
+        // The parameter and those it carries take their defaults together.
+        puestos[p.columna] = porOmision(p, hoy);
+        for (const QString& a : p.arrastra)
+            if (const DefinicionDeReporte::Parametro* q = def_->parametro(a))
+                puestos[q->columna] = porOmision(*q, hoy);
+    }
+    for (const auto& [columna, v] : puestos)
+        m[columna] = v;
+    return m;
+}
+
+void wr_reporte_definido::recordar(const n_parametros_de_reportes* aceptados) {
+    const bool enPreferencias = def_->recordar == QLatin1String("preferencias");
+    std::map<QString, rt::Value>& m = memoria();
+    for (int i = 1; i <= aceptados->of_cantidad(); ++i) {
+        const rt::Value v = aceptados->of_valor(i);
+        if (enPreferencias)
+            f_guardar_preferencia(llaveDeParametros(), aceptados->of_columna(i),
+                                  v.isNull() ? QString() : v.toString());
+        else
+            m[aceptados->of_columna(i).toLower()] = v;
+    }
 }
 
 void wr_reporte_definido::wf_post_open() {
@@ -92,19 +206,23 @@ QString wr_reporte_definido::llaveDeParametros() const {
 }
 
 void wr_reporte_definido::ue_recuperar() {
-    if (def_->retrieve_con_apertura && !is_apertura.isEmpty()) {
+    // Nothing to ask: every run retrieves at once.
+    if ((def_->retrieve_con_apertura && !is_apertura.isEmpty()) || def_->sin_formulario) {
         wf_recuperar(nullptr);
         return;
     }
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo.para(is_tipo));
+    lista->of_set_titulo(def_->titulo_del_formulario.isEmpty() ? def_->titulo.para(is_tipo)
+                                                               : def_->titulo_del_formulario);
+    // Defaults are put in before the form opens: a cancelled form keeps them.
+    const std::map<QString, rt::Value> recordados = wf_valores_recordados();
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
             continue;
-        const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
-        const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
+        const auto it = recordados.find(p.columna);
+        const QString inicial = it == recordados.end() ? p.inicial : textoDe(it->second);
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
     }
     lista->of_set_revision([this](const n_parametros_de_reportes& l, QString* columna) {
@@ -120,11 +238,7 @@ void wr_reporte_definido::ue_recuperar() {
         return;
     }
     // Only values that passed the checks are remembered.
-    for (int i = 1; i <= devuelto->of_cantidad(); ++i) {
-        const rt::Value v = devuelto->of_valor(i);
-        f_guardar_preferencia(llaveDeParametros(), devuelto->of_columna(i),
-                              v.isNull() ? QString() : v.toString());
-    }
+    recordar(devuelto);
     if (def_->conTipo() && is_tipo.isEmpty()) {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
         setTitle(def_->titulo.para(is_tipo));
@@ -150,8 +264,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         if (!p.titulo.isNull())
             return p.titulo;
         const int i = forma ? forma->objectIndex(QStringLiteral("t_") + p.columna) : -1;
-        QString t = i >= 0 ? forma->objects[size_t(i)].props.value(QStringLiteral("text"))
-                           : p.columna;
+        QString t =
+            i >= 0 ? forma->objects[size_t(i)].props.value(QStringLiteral("text")) : p.columna;
         t = t.trimmed();
         if (t.size() >= 2 && (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')))
             t = t.mid(1, t.size() - 2);
@@ -160,7 +274,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
     rt::Transaction* tr = f_transaccion_principal();
     auto ordenDelPeriodo = [&](const rt::Value& id) -> long long {
         rt::Value orden;
-        if (!tr || tr->selectInto(kOrdenDelPeriodo, {id, rt::Value(gs_id_empresa)}, {&orden}) != 0 ||
+        if (!tr ||
+            tr->selectInto(kOrdenDelPeriodo, {id, rt::Value(gs_id_empresa)}, {&orden}) != 0 ||
             orden.isNull())
             return -1;
         return orden.toLongLong();
@@ -181,12 +296,13 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         const QString campo = nombre(p);
         if (vacio(v)) {
             if (p.requerido || esTipo)
-                return falla(p, QStringLiteral("Falta «%1»: escriba o escoja un valor.").arg(campo));
+                return falla(p,
+                             QStringLiteral("Falta «%1»: escriba o escoja un valor.").arg(campo));
             continue;
         }
         if (esTipo && tipoDe(v.toString()).isEmpty())
-            return falla(p, QStringLiteral("Escoja en «%1» cuentas por cobrar o por pagar.")
-                                .arg(campo));
+            return falla(
+                p, QStringLiteral("Escoja en «%1» cuentas por cobrar o por pagar.").arg(campo));
         if (p.revisar == QLatin1String("nivel")) {
             const long long n = v.toLongLong();
             // Without a company format only the lower bound is known.
@@ -203,8 +319,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
             rt::Value cuantas;
             const QString codigo = v.toString().trimmed();
             if (!tr ||
-                tr->selectInto(kCuentaEnLaNomenclatura, {rt::Value(gs_id_empresa), rt::Value(codigo)},
-                               {&cuantas}) != 0 ||
+                tr->selectInto(kCuentaEnLaNomenclatura,
+                               {rt::Value(gs_id_empresa), rt::Value(codigo)}, {&cuantas}) != 0 ||
                 cuantas.toLongLong() == 0)
                 return falla(p, QStringLiteral("La cuenta «%1» de «%2» no está en la nomenclatura "
                                                "de la empresa.")
@@ -215,11 +331,13 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
                 tr->selectInto(kPeriodosDelAno, {v, rt::Value(gs_id_empresa), v},
                                {&deLaEmpresa, &periodos}) != 0 ||
                 deLaEmpresa.toLongLong() == 0)
-                return falla(p, QStringLiteral("«%1» no es un año de la empresa actual.").arg(campo));
+                return falla(p,
+                             QStringLiteral("«%1» no es un año de la empresa actual.").arg(campo));
             if (periodos.toLongLong() == 0)
                 return falla(p, QStringLiteral("El año de «%1» no tiene períodos.").arg(campo));
         } else if (p.revisar == QLatin1String("periodo") && ordenDelPeriodo(v) < 0) {
-            return falla(p, QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
+            return falla(p,
+                         QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
         }
         if (p.desde.isEmpty())
             continue;
@@ -234,8 +352,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
                 return falla(*inicio, QStringLiteral("«%1» no es un período de la empresa actual.")
                                           .arg(nombre(*inicio)));
             if (b < 0)
-                return falla(p, QStringLiteral("«%1» no es un período de la empresa actual.")
-                                    .arg(campo));
+                return falla(
+                    p, QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
             alReves = b < a;
         } else if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime) {
             alReves = v.toDate() < desde.toDate();
@@ -320,8 +438,8 @@ bool wr_reporte_definido::despuesDeLeer() {
             ds.reset();
             f_mensaje(title(),
                       QStringLiteral("La revisión «%1» de las filas falló: %2")
-                          .arg(def_->gancho, error.isEmpty() ? QStringLiteral("no está registrada")
-                                                             : error),
+                          .arg(def_->gancho,
+                               error.isEmpty() ? QStringLiteral("no está registrada") : error),
                       1, 0, 1);
             return false;
         }
@@ -360,6 +478,9 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         } else if (a.valor == QLatin1String("tipo")) {
             v = rt::Value(is_tipo);
         }
+        if (!a.funcion.isEmpty())
+            if (const FuncionDeArgumento* f = f_funcion_de_argumento(a.funcion))
+                v = (*f)(v);
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);

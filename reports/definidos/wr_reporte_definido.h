@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "reports/definidos/definicion_de_reporte.h"
@@ -19,6 +20,8 @@ public:
 
     void wf_post_open() override;
     int wf_drilldown() override;
+    // The base's roll-up, or the carried function that replaces it.
+    int wf_acumular_cuentas(int nivel) override;
 
     const DefinicionDeReporte& definicion() const { return *def_; }
     // Retrieves with the values of an accepted parameter list (or none, with the open
@@ -29,6 +32,11 @@ public:
     // The checks of the definition on an accepted list: "" when they hold, else the message
     // (naming the field) and the column to go back to.
     QString wf_revisar_parametros(const n_parametros_de_reportes* parametros, QString* columna);
+    // The values the next form starts from (after the defaults of unset ones), by column.
+    std::map<QString, rt::Value> wf_valores_recordados();
+
+    // Forgets what the classes that remember per class hold (the program's end, for tests).
+    static void olvidarValoresDeClases();
 
 private:
     void ue_recuperar();
@@ -40,7 +48,12 @@ private:
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
     bool despuesDeLeer();
 
+    // Where the accepted values are kept, per `recordar`.
+    std::map<QString, rt::Value>& memoria();
+    void recordar(const n_parametros_de_reportes* aceptados);
+
     std::shared_ptr<const DefinicionDeReporte> def_;
+    std::map<QString, rt::Value> im_recordados; // recordar: ventana
     QString is_apertura;
     QString is_tipo;
 };

@@ -223,8 +223,14 @@ QString formatParts(const QDate& date, const QTime& time, const QString& fmt) {
 QDate defaultDate() {
     return QDate(1900, 1, 1);
 }
+namespace {
+QDate fixedToday;
+}
 QDate today() {
-    return QDate::currentDate();
+    return fixedToday.isValid() ? fixedToday : QDate::currentDate();
+}
+void setToday(const QDate& d) {
+    fixedToday = d;
 }
 QDateTime now() {
     return QDateTime::currentDateTime();

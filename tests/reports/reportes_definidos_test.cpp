@@ -35,8 +35,13 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
-                                   "wr_libro_mayor_con_acumulado"}));
+    EXPECT_EQ(clases,
+              QStringList(
+                  {"wr_balance_de_saldos", "wr_documentos_operados_usuario_vrs_fecha",
+                   "wr_empresas_usua_aplics_vrs_fechas", "wr_estadist_doctos_aplicaciones_usuario",
+                   "wr_estadisticas_documentos_por_usuario", "wr_estadisticas_empresa",
+                   "wr_estadisticas_todas_las_empresa", "wr_estadisticas_x_tipo", "wr_libro_diario",
+                   "wr_libro_mayor_con_acumulado", "wr_todaslasempresas_ultimoperiodo"}));
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
         ASSERT_NE(w, nullptr) << qPrintable(c);

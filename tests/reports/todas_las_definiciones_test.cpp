@@ -43,16 +43,18 @@ protected:
     // close (a default it refuses fails here).
     wr_reporte_definido* correr(const std::map<QString, Value>& valores = {}) {
         bool cerrada = true;
-        responses.on("wp_basica", [&](rt::Window* w) {
-            auto* f = dynamic_cast<wp_basica*>(w);
-            ASSERT_NE(f, nullptr);
-            for (const auto& [col, v] : valores)
-                ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
-            f->pb_aceptar_clicked();
-            cerrada = !w->isOpen();
-            if (!cerrada)
-                f->pb_cancelar_clicked();
-        });
+        // A report that asks nothing retrieves at once, without the form.
+        if (!definicion(GetParam()).sin_formulario)
+            responses.on("wp_basica", [&](rt::Window* w) {
+                auto* f = dynamic_cast<wp_basica*>(w);
+                ASSERT_NE(f, nullptr);
+                for (const auto& [col, v] : valores)
+                    ASSERT_EQ(f->dw_1->setItem(1, col, v), 1) << qPrintable(col);
+                f->pb_aceptar_clicked();
+                cerrada = !w->isOpen();
+                if (!cerrada)
+                    f->pb_cancelar_clicked();
+            });
         auto* w = dynamic_cast<wr_reporte_definido*>(abrir(GetParam()));
         rt::test::processPosted();
         EXPECT_TRUE(cerrada) << "the form refused its own values";
@@ -140,8 +142,9 @@ TEST_P(CadaDefinicion, OpeningsEqualTheReaders) {
     wr_reporte_definido* w = correr(rango(7, 9));
     const auto reporte = porCuenta(w);
     std::map<QString, rt::Decimal> lector;
-    rt::Cursor c(tr(), "select c.cuenta, s.saldo_anterior from sp_saldos_de_cuentas(?, ?, ?, 'N') s "
-                       "join cuentas_contables c on c.id_cuenta_contable = s.idf_cuenta_contable");
+    rt::Cursor c(tr(),
+                 "select c.cuenta, s.saldo_anterior from sp_saldos_de_cuentas(?, ?, ?, 'N') s "
+                 "join cuentas_contables c on c.id_cuenta_contable = s.idf_cuenta_contable");
     ASSERT_EQ(c.open({Value(empresa()), Value(periodo(7)), Value(periodo(9))}), 0)
         << qPrintable(tr().sqlErrText());
     std::vector<Value> fila;
