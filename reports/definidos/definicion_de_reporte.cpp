@@ -872,6 +872,15 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                         columnas[i].titulo.para(encabezado.tipo), xs[i],
                         4 + lineasEncabezado * kAlto + 8, columnas[i].ancho,
                         alineacion(columnas[i]), true);
+    // The crosstab heads its row keys with their columns' titles (texts it reads, never drawn).
+    if (estilo == QLatin1String("cruzado"))
+        for (const QString& n : cruzado.filas)
+            for (const DefinicionDeReporte::Columna& c : columnas)
+                if (c.nombre == n)
+                    o.texto(n + QStringLiteral("_t"), QStringLiteral("header"),
+                            c.titulo.para(encabezado.tipo), kMargen,
+                            4 + lineasEncabezado * kAlto + 8, c.ancho, QStringLiteral("0"), true,
+                            QStringLiteral("0"));
     o.linea(QStringLiteral("l_encabezado"), QStringLiteral("header"), 0, altoEncabezado - 4,
             anchoTotal);
 
