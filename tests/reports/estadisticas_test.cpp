@@ -6,6 +6,7 @@
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/core/datetime.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/sys/clipboard.h"
@@ -318,6 +319,67 @@ TEST_F(Estadisticas, EachStatisticAgreesWithAnIndependentCount) {
     EXPECT_EQ(todas->dw_1->rowCount(), 13);
     EXPECT_EQ(suma(todas, "documentos"), delAno);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A second company with three users' documents in March 2024 beside the demo company's.
+TEST_F(Estadisticas, TwoCompaniesAndThreeUsersCountAsTheirRows) {
+    auto ejecutar = [this](const QString& sql, const QList<Value>& p = {}) {
+        ASSERT_EQ(tr().execute(sql, p), 0) << qPrintable(tr().sqlErrText());
+    };
+    ejecutar("insert into empresas (id_empresa, nombre, nit, formato_cuenta, idf_moneda) "
+             "values ('F2', 'Segunda Empresa', '5829417-1', '#.##', 'GTQ')");
+    ejecutar("insert into periodos_anuales (id_periodo_anual, idf_empresa, ano) values ('F2-24', "
+             "'F2', '2024')");
+    ejecutar("insert into periodos_mensuales (id_periodo_mensual, idf_periodo_anual, correlativo, "
+             "mes, nombre) values ('F2-2403', 'F2-24', 3, '2024-03-01', 'Marzo F2')");
+    ejecutar("insert into documentos (id_documento, idf_empresa, abreviatura, nombre) values "
+             "('F2-PD', 'F2', 'PD', 'Partida')");
+    const char* usuarios[] = {"admin", "contador", "contador", "auxiliar", "auxiliar", "auxiliar"};
+    for (int i = 0; i < 6; ++i)
+        ejecutar("insert into documentos_contables (id_documento_contable, idf_documento, "
+                 "idf_periodo_mensual, fecha, fecha_de_operacion, usuario, estado_del_documento) "
+                 "values (?, 'F2-PD', 'F2-2403', '2024-03-05', ?, ?, ?)",
+                 {Value(QStringLiteral("F2-D%1").arg(i)),
+                  Value(QDateTime(QDate(2024, 3, 5 + i % 2), QTime(9 + i, 0))),
+                  Value(QString::fromLatin1(usuarios[i])), Value(i == 5 ? "2" : "1")});
+    ASSERT_TRUE(tr().commit());
+    wr_reporte_definido* w = nullptr;
+    correr(
+        w, "wr_estadisticas_documentos_por_usuario",
+        {{"fecha_inicio", Value(QDate(2024, 3, 1))}, {"fecha_final", Value(QDate(2024, 3, 31))}});
+    std::map<QString, long> porEmpresaYUsuario;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        porEmpresaYUsuario[w->dw_1->getItem(r, "empresa").toString() + "/" +
+                           w->dw_1->getItem(r, "usuario").toString()] +=
+            long(w->dw_1->getItem(r, "documentos").toLongLong());
+    std::map<QString, long> contados;
+    rt::Cursor c(tr(), "select e.nombre, dc.usuario, count(*) from documentos_contables dc join "
+                       "empresas e on e.id_empresa = dc.idf_empresa where "
+                       "dc.fecha_de_operacion >= '2024-03-01' and dc.fecha_de_operacion < "
+                       "'2024-04-01' group by 1, 2");
+    ASSERT_EQ(c.open(), 0);
+    std::vector<Value> fila;
+    while (c.fetch(fila) == 0)
+        contados[fila[0].toString() + "/" + fila[1].toString()] = long(fila[2].toLongLong());
+    EXPECT_EQ(porEmpresaYUsuario, contados);
+    EXPECT_EQ(porEmpresaYUsuario["Segunda Empresa/auxiliar"], 3);
+    // The all-company list shows it without a closed period.
+    wr_reporte_definido* lista = dynamic_cast<wr_reporte_definido*>(
+        abrir(QStringLiteral("wr_todaslasempresas_ultimoperiodo")));
+    rt::test::processPosted();
+    ASSERT_EQ(lista->dw_1->rowCount(), 2);
+    EXPECT_EQ(lista->dw_1->getItem(2, "empresa").toString(), "Segunda Empresa");
+    EXPECT_TRUE(lista->dw_1->getItem(2, "ultimo_periodo_cerrado").isNull());
+    wr_reporte_definido* todas = nullptr;
+    correr(
+        todas, "wr_estadisticas_todas_las_empresa",
+        {{"fecha_inicio", Value(QDate(2024, 3, 1))}, {"fecha_final", Value(QDate(2024, 3, 31))}});
+    EXPECT_EQ(todas->dw_1->rowCount(), 2);
+    EXPECT_EQ(suma(todas, "anulados"),
+              scalar("select count(*) from documentos_contables dc join periodos_mensuales pm on "
+                     "pm.id_periodo_mensual = dc.idf_periodo_mensual where pm.mes between "
+                     "'2024-03-01' and '2024-03-31' and dc.estado_del_documento = '2'")
+                  .toLongLong());
 }
 
 // --- the carried roll-up and opening balances ------------------------------------------------
