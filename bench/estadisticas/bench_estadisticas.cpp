@@ -152,6 +152,26 @@ bool repartirUsuarios(QString* error) {
     return g_t->commit();
 }
 
+// The statement alone, every row fetched: what the database's part of a run costs.
+void soloSql(const char* nombre, const QString& clase, const QList<rt::Value>& args) {
+    for (const auto& d : f_definiciones_de_reportes()) {
+        if (d->clase != clase)
+            continue;
+        QString sql = d->sql;
+        sql.replace(QRegularExpression(QStringLiteral(":[a-z_]+")), QStringLiteral("?"));
+        const auto t0 = std::chrono::steady_clock::now();
+        rt::Cursor c(*g_t, sql);
+        c.open(args);
+        std::vector<rt::Value> fila;
+        long n = 0;
+        while (c.fetch(fila) == 0)
+            ++n;
+        c.close();
+        std::printf("%s, the statement alone: %.3f s, %ld rows\n", nombre, segundos(t0), n);
+    }
+    g_t->commit();
+}
+
 void planes() {
     for (const auto& d : f_definiciones_de_reportes()) {
         if (!d->clase.startsWith(QLatin1String("wr_estadisticas_documentos_por_usuario")) &&
@@ -196,6 +216,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     planes();
+    soloSql("all-company matrix 2024", QStringLiteral("wr_estadisticas_documentos_por_usuario"),
+            {rt::Value(QDate(2024, 1, 1)), rt::Value(QDate(2024, 12, 31))});
+    soloSql("all-company matrix 2023-2024",
+            QStringLiteral("wr_estadisticas_documentos_por_usuario"),
+            {rt::Value(QDate(2023, 1, 1)), rt::Value(QDate(2024, 12, 31))});
     const long d2024 = long(escalar(QStringLiteral("select count(*) from documentos_contables "
                                                    "where fecha_de_operacion >= '2024-01-01' "
                                                    "and fecha_de_operacion < '2025-01-01'"))

@@ -603,9 +603,12 @@ INSTANTIATE_TEST_SUITE_P(
             "INDEX (empresas(id_empresa))))"},
         PlanEsperado{
             "wr_estadisticas_x_tipo",
-            "PLAN SORT (JOIN (SORT (JOIN (X P PA INDEX (periodos_anuales(idf_empresa)), X P PM "
-            "INDEX (periodos_mensuales(idf_periodo_anual)), X DC INDEX "
-            "(documentos_contables(idf_periodo_mensual)))), D INDEX (documentos(id_documento))))"},
+            "PLAN SORT (HASH (JOIN (N PA INDEX (periodos_anuales(idf_empresa)), N PM INDEX "
+            "(periodos_mensuales(idf_periodo_anual))), JOIN (SORT (JOIN (X P PA INDEX "
+            "(periodos_anuales(idf_empresa)), X P PM INDEX "
+            "(periodos_mensuales(idf_periodo_anual)), "
+            "X DC INDEX (documentos_contables(idf_periodo_mensual)))), D INDEX "
+            "(documentos(id_documento)))))"},
         PlanEsperado{"wr_balance_de_saldos", "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
         PlanEsperado{
             "wr_libro_diario",
