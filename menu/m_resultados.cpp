@@ -65,9 +65,9 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "Matriz de contabilización. Documentos vrs cuentas", rep),
          "wr_doctos_vrs_cuentas_contables");
     m_balancesdesaldos = nuevo(this, "m_balancesdesaldos", "Balances de saldos", "Empresa=S");
-    m_balancedesaldos = abre(nuevo(m_balancesdesaldos, "m_balancedesaldos",
-                                   "Balance de saldos\tAlt+B", rep, 578),
-                             "wr_balance_de_saldos");
+    m_balancedesaldos =
+        abre(nuevo(m_balancesdesaldos, "m_balancedesaldos", "Balance de saldos\tAlt+B", rep, 578),
+             "wr_balance_de_saldos");
     boton(m_balancedesaldos, QStringLiteral("selectreturn!"), QStringLiteral("Balance"));
     separador(m_balancesdesaldos, "m_1912231549");
     abre(nuevo(m_balancesdesaldos, "m_balancedesaldospuc", "Balance de saldos PUC", rep),
@@ -98,12 +98,13 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "asiento\tAlt+D",
                rep, 580),
          "wr_libro_diario_V190124");
-    abre(nuevo(m_librodediario, "m_diariodetalladonombredecuentaydescripciónsinencabezadosporasiento",
-               "Diario detallado. Nombre de cuenta y descripción. Sin encabezados por asiento", rep),
+    abre(nuevo(
+             m_librodediario, "m_diariodetalladonombredecuentaydescripciónsinencabezadosporasiento",
+             "Diario detallado. Nombre de cuenta y descripción. Sin encabezados por asiento", rep),
          "wr_libro_diario_v230311");
     separador(m_librodediario, "m_2303210857");
-    m_diariodetallado =
-        abre(nuevo(m_librodediario, "m_diariodetallado", "Diario detallado", rep), "wr_libro_diario");
+    m_diariodetallado = abre(nuevo(m_librodediario, "m_diariodetallado", "Diario detallado", rep),
+                             "wr_libro_diario");
     abre(nuevo(m_librodediario, "m_diariodetalladosinencabezadosporasiento",
                "Diario detallado. Sin encabezados por asiento", rep),
          "wr_libro_diario_1_encabezado");
@@ -117,8 +118,8 @@ m_resultados::m_resultados(rt::MenuItem* padre)
     abre(nuevo(m_librodediario, "m_diarioresumido", "Diario resumido", rep),
          "wr_libro_diario_resumido");
     m_libromayorgeneral = nuevo(this, "m_libromayorgeneral", "Libro Mayor", "Empresa=S");
-    m_mayordetallado = abre(nuevo(m_libromayorgeneral, "m_mayordetallado",
-                                  "Mayor detallado\tAlt+Y", rep, 601, "Mayor detallado"),
+    m_mayordetallado = abre(nuevo(m_libromayorgeneral, "m_mayordetallado", "Mayor detallado\tAlt+Y",
+                                  rep, 601, "Mayor detallado"),
                             "wr_libro_mayor_con_acumulado");
     boton(m_mayordetallado, QStringLiteral("datawindow1!"), QStringLiteral("Mayor"), 10);
     abre(nuevo(m_libromayorgeneral, "m_mayordetalladomultiperiodo",
@@ -157,6 +158,32 @@ m_resultados::m_resultados(rt::MenuItem* padre)
     });
     m_monitoreodeladministrador =
         nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
+    // The all-company statistics need no company: their tags leave out "Empresa=S".
+    const QString todas = QStringLiteral("SMPREFIJO=Reportes");
+    m_todaslasempresas = nuevo(m_monitoreodeladministrador, "m_todaslasempresas",
+                               "Listados y estadísticas de todas las empresas");
+    abre(nuevo(m_todaslasempresas, "m_listadodeempresasactivasysuúltimoperiodocerrado",
+               "Listado de empresas activas y su último periodo cerrado"),
+         "wr_todaslasempresas_ultimoperiodo");
+    abre(nuevo(m_todaslasempresas, "m_estadísticasdedocumentosoperadosporempresa",
+               "Estadística de documentos procesados empresa por periodo fiscal", todas),
+         "wr_estadisticas_todas_las_empresa");
+    abre(nuevo(m_todaslasempresas, "m_matrizdedocumentosoperadosfechavrsusuario",
+               "Matriz de documentos operados. Fecha vrs usuario", todas),
+         "wr_documentos_operados_usuario_vrs_fecha");
+    abre(nuevo(m_todaslasempresas, "m_documentosoperadosporusuario",
+               "Matriz de documentos operados. Empresa, fecha vrs usuario", todas),
+         "wr_estadisticas_documentos_por_usuario");
+    abre(
+        nuevo(m_todaslasempresas, "m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
+              "Matriz Empresa y Fecha vrs documentos operados y aplicaciones de un usuario", todas),
+        "wr_empresas_usua_aplics_vrs_fechas");
     m_empresaactual = nuevo(m_monitoreodeladministrador, "m_empresaactual",
                             "Listados y estadísticas de Empresa actual", "Empresa=S");
+    abre(nuevo(m_empresaactual, "m_estadísticadedocumentos",
+               "Estadística de documentos por periodo contable", rep),
+         "wr_estadisticas_empresa");
+    abre(nuevo(m_empresaactual, "m_estadísticaportipodedocumento",
+               "Estadística por 'Tipo de Documento' por periodo contable", rep),
+         "wr_estadisticas_x_tipo");
 }

@@ -25,5 +25,6 @@ public:
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
     rt::MenuItem* m_monitoreodeladministrador;
+    rt::MenuItem* m_todaslasempresas;
     rt::MenuItem* m_empresaactual;
 };

@@ -75,6 +75,15 @@ private:
         return t_.execute(text, params) >= 0;
     }
 
+    // The books are written whole, closed months included, as the import of a company's file
+    // writes them: the closed-month guard is told so for the transaction.
+    bool librosEnteros() {
+        rt::Value v;
+        return t_.selectInto("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA', "
+                             "'*') FROM RDB$DATABASE",
+                             {}, {&v}) == 0;
+    }
+
     bool fail() {
         if (error_)
             *error_ = t_.sqlErrText();
@@ -197,6 +206,8 @@ private:
             long long cents;
             QString nit;
         };
+        if (!librosEnteros())
+            return false;
         std::vector<Abierta> porCobrar;
         std::vector<int> secuencia(periodos_.size(), 0);
         const int n = o_.documentosPorEmpresa;
@@ -272,7 +283,7 @@ private:
             }
             if (!ok)
                 return false;
-            if ((i + 1) % o_.documentosPorTransaccion == 0 && !t_.commit())
+            if ((i + 1) % o_.documentosPorTransaccion == 0 && (!t_.commit() || !librosEnteros()))
                 return false;
         }
         for (size_t p = 0; p < periodos_.size(); ++p) {

@@ -13,9 +13,10 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
-#include "runtime/dw/dataobject.h"
 #include "runtime/core/datetime.h"
+#include "runtime/dw/dataobject.h"
 
 QString DefinicionDeReporte::Texto::para(const QString& tipo) const {
     if (tipo == QLatin1String("C") && !clientes.isEmpty())
@@ -53,7 +54,8 @@ QString texto(const YAML::Node& n) {
 // Only the keys the format knows: a typo must not drop a setting in silence.
 void revisarClaves(const YAML::Node& n, const std::set<std::string>& claves, const char* donde) {
     if (!n.IsMap())
-        throw Falla{lineaDe(n), QStringLiteral("%1 debe ser un mapa").arg(QString::fromUtf8(donde))};
+        throw Falla{lineaDe(n),
+                    QStringLiteral("%1 debe ser un mapa").arg(QString::fromUtf8(donde))};
     for (auto it = n.begin(); it != n.end(); ++it) {
         const std::string k = it->first.as<std::string>();
         if (!claves.count(k))
@@ -100,7 +102,8 @@ QStringList lista(const YAML::Node& n, const char* clave) {
     if (v.IsScalar())
         return {texto(v)};
     if (!v.IsSequence())
-        throw Falla{lineaDe(v), QStringLiteral("«%1» debe ser una lista").arg(QLatin1String(clave))};
+        throw Falla{lineaDe(v),
+                    QStringLiteral("«%1» debe ser una lista").arg(QLatin1String(clave))};
     for (const YAML::Node& e : v)
         out << texto(e);
     return out;
@@ -147,6 +150,8 @@ const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
                                  QStringLiteral("ano"), QStringLiteral("periodo"),
                                  QStringLiteral("folio")};
+const QStringList kPorOmision = {QStringLiteral("hoy"), QStringLiteral("primero_del_mes"),
+                                 QStringLiteral("primero_del_ano"), QStringLiteral("usuario")};
 const QStringList kGraficas = {QStringLiteral("barras"), QStringLiteral("pastel"),
                                QStringLiteral("lineas")};
 
@@ -174,7 +179,8 @@ public:
                              "objeto_segun", "titulo_del_formulario",
                              "meses",       "completar",
                              "acumular",    "limitar_nivel",
-                             "quitar_filas"},
+                             "quitar_filas", "funciones",
+                             "sin_formulario"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -227,6 +233,16 @@ public:
             throw Falla{1, QStringLiteral("falta «sql» (o «objeto»)")};
 
         leerParametros(raiz["parametros"]);
+        d_.sin_formulario = booleano(raiz, "sin_formulario");
+        if (d_.sin_formulario && !d_.parametros.empty())
+            throw Falla{lineaDe(raiz["sin_formulario"]),
+                        QStringLiteral("un reporte «sin_formulario» no lleva «parametros»")};
+        for (const QString& f : lista(raiz, "funciones")) {
+            if (!f_funcion_de_ventana(f))
+                throw Falla{lineaDe(raiz["funciones"]),
+                            QStringLiteral("función de ventana «%1» no registrada").arg(f)};
+            d_.funciones << f.toLower();
+        }
         if (const YAML::Node t = raiz["tipo"]) {
             revisarClaves(t, {"parametro"}, "el tipo");
             d_.tipo_parametro = opcional(t, "parametro").toLower();
@@ -266,9 +282,9 @@ public:
             d_.palabra_folio_parametro = opcional(f, "palabra").toLower();
             for (const QString& p : {d_.folio_parametro, d_.palabra_folio_parametro})
                 if (!p.isEmpty() && !d_.parametro(p))
-                    throw Falla{lineaDe(f),
-                                QStringLiteral("el folio nombra el parámetro desconocido «%1»")
-                                    .arg(p)};
+                    throw Falla{
+                        lineaDe(f),
+                        QStringLiteral("el folio nombra el parámetro desconocido «%1»").arg(p)};
         }
         if (!d_.drilldown.isEmpty() && d_.objeto.isEmpty())
             columnas({d_.drilldown}, raiz["drilldown"]);
@@ -290,7 +306,8 @@ private:
         for (const YAML::Node& p : lista) {
             revisarClaves(p,
                           {"columna", "inicial", "titulo", "valores", "descripcion_sql", "rotulo",
-                           "requerido", "desde", "revisar", "recordar", "de_la_empresa"},
+                           "requerido", "desde", "revisar", "recordar", "de_la_empresa",
+                           "por_omision", "vence_antes_de", "arrastra"},
                           "un parámetro");
             DefinicionDeReporte::Parametro par;
             par.columna = opcional(p, "columna").toLower();
@@ -318,8 +335,27 @@ private:
             if (!par.revisar.isEmpty() && !kRevisiones.contains(par.revisar))
                 throw Falla{lineaDe(p),
                             QStringLiteral("revisión «%1» desconocida").arg(par.revisar)};
+            par.por_omision = opcional(p, "por_omision").toLower();
+            if (!par.por_omision.isEmpty() && !kPorOmision.contains(par.por_omision))
+                throw Falla{
+                    lineaDe(p),
+                    QStringLiteral("valor por omisión «%1» desconocido").arg(par.por_omision)};
+            par.vence_antes_de = opcional(p, "vence_antes_de");
+            if (!par.vence_antes_de.isEmpty() && !rt::parseDate(par.vence_antes_de))
+                throw Falla{lineaDe(p), QStringLiteral("«vence_antes_de» no es una fecha "
+                                                       "dd/mm/aaaa")};
+            for (const QString& a : ::lista(p, "arrastra"))
+                par.arrastra << a.toLower();
+            lineasArrastra_.push_back(lineaDe(p));
             d_.parametros.push_back(par);
         }
+        // A parameter may carry one that comes after it.
+        for (size_t i = 0; i < d_.parametros.size(); ++i)
+            for (const QString& a : d_.parametros[i].arrastra)
+                if (!d_.parametro(a))
+                    throw Falla{
+                        lineasArrastra_[i],
+                        QStringLiteral("«arrastra» nombra el parámetro desconocido «%1»").arg(a)};
     }
 
     void leerArgumentos(const YAML::Node& lista) {
@@ -332,7 +368,8 @@ private:
             arg.valor = opcional(a, "valor").toLower();
             arg.funcion = opcional(a, "funcion").toLower();
             const int linea = lineaDe(a);
-            if (!arg.funcion.isEmpty() && !f_funcion_de_reporte(arg.funcion))
+            if (!arg.funcion.isEmpty() && !f_funcion_de_reporte(arg.funcion) &&
+                !f_funcion_de_argumento(arg.funcion))
                 throw Falla{linea,
                             QStringLiteral("la función «%1» no está registrada").arg(arg.funcion)};
             if (arg.valor == QLatin1String("is_parametro") && !d_.apertura_texto)
@@ -504,9 +541,9 @@ private:
 
     void leerGrupos(const YAML::Node& lista) {
         for (const YAML::Node& g : lista) {
-            revisarClaves(g, {"por", "encabezado", "subtotales", "rotulo_subtotal", "cierre",
-                              "nueva_pagina"},
-                          "un grupo");
+            revisarClaves(
+                g, {"por", "encabezado", "subtotales", "rotulo_subtotal", "cierre", "nueva_pagina"},
+                "un grupo");
             DefinicionDeReporte::Grupo gr;
             gr.por = ::lista(g, "por");
             gr.encabezado = ::lista(g, "encabezado");
@@ -619,17 +656,17 @@ private:
                         QStringLiteral("el gancho «%1» no está registrado").arg(d_.gancho)};
         const int cuantas = f_columnas_del_gancho(d_.gancho);
         if (cuantas >= 0 && cuantas != d_.columnas_gancho.size())
-            throw Falla{lineaDe(g), QStringLiteral("el gancho «%1» toma %2 columnas")
-                                        .arg(d_.gancho)
-                                        .arg(cuantas)};
+            throw Falla{
+                lineaDe(g),
+                QStringLiteral("el gancho «%1» toma %2 columnas").arg(d_.gancho).arg(cuantas)};
         columnas(d_.columnas_gancho, g);
     }
 
     void leerSaldos(const YAML::Node& s) {
         if (!s)
             return;
-        revisarClaves(s, {"cuenta", "anterior", "debe", "haber", "saldo", "filas", "desde",
-                          "hasta"},
+        revisarClaves(s,
+                      {"cuenta", "anterior", "debe", "haber", "saldo", "filas", "desde", "hasta"},
                       "los saldos");
         DefinicionDeReporte::Saldos& x = d_.saldos;
         x.cuenta = opcional(s, "cuenta").toLower();
@@ -643,22 +680,22 @@ private:
         columnas({x.cuenta, x.anterior, x.debe, x.haber, x.saldo}, s);
         for (const QString& p : {x.desde, x.hasta})
             if (!d_.parametro(p))
-                throw Falla{lineaDe(s),
-                            QStringLiteral("los saldos nombran el parámetro desconocido «%1»")
-                                .arg(p)};
+                throw Falla{
+                    lineaDe(s),
+                    QStringLiteral("los saldos nombran el parámetro desconocido «%1»").arg(p)};
         d_.con_saldos = true;
     }
 
     DefinicionDeReporte& d_;
     QStringList nombres_;
     std::vector<std::pair<DefinicionDeReporte::Texto, int>> textos_;
+    std::vector<int> lineasArrastra_;
 };
 
 } // namespace
 
-std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
-                                                                  const QString& archivo,
-                                                                  QString* error) {
+std::shared_ptr<DefinicionDeReporte>
+f_leer_definicion_de_reporte(const QByteArray& yaml, const QString& archivo, QString* error) {
     auto d = std::make_shared<DefinicionDeReporte>();
     d->archivo = archivo;
     try {
@@ -732,11 +769,11 @@ public:
     }
 
     void linea(const QString& nombre, const QString& banda, int x1, int yy, int x2) {
-        y_ << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "line" << YAML::Key
-           << "name" << YAML::Value << nombre.toStdString() << YAML::Key << "band"
-           << YAML::Value << banda.toStdString() << YAML::Key << "x1" << YAML::Value << x1
-           << YAML::Key << "y1" << YAML::Value << yy << YAML::Key << "x2" << YAML::Value << x2
-           << YAML::Key << "y2" << YAML::Value << yy << YAML::EndMap;
+        y_ << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "line" << YAML::Key << "name"
+           << YAML::Value << nombre.toStdString() << YAML::Key << "band" << YAML::Value
+           << banda.toStdString() << YAML::Key << "x1" << YAML::Value << x1 << YAML::Key << "y1"
+           << YAML::Value << yy << YAML::Key << "x2" << YAML::Value << x2 << YAML::Key << "y2"
+           << YAML::Value << yy << YAML::EndMap;
     }
 
     // Font size and weight of a column object (its entry in "columns").
@@ -754,8 +791,8 @@ private:
             y_ << yy;
         else
             y_ << YAML::DoubleQuoted << QStringLiteral("%1\t%2").arg(yy).arg(yExpr).toStdString();
-        y_ << YAML::Key << "width" << YAML::Value << ancho << YAML::Key << "height"
-           << YAML::Value << alto_;
+        y_ << YAML::Key << "width" << YAML::Value << ancho << YAML::Key << "height" << YAML::Value
+           << alto_;
         y_ << YAML::Key << "alignment" << YAML::Value << alin.toStdString();
     }
     void letra(const QString& peso) {
@@ -765,8 +802,7 @@ private:
         if (letra_)
             y_ << YAML::Key << "height" << YAML::Value << QString::number(-letra_).toStdString();
         if (!peso.isEmpty())
-            y_ << YAML::Key << "weight" << YAML::Value << YAML::DoubleQuoted
-               << peso.toStdString();
+            y_ << YAML::Key << "weight" << YAML::Value << YAML::DoubleQuoted << peso.toStdString();
         y_ << YAML::EndMap;
     }
 
@@ -862,8 +898,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::Key << "documentname" << YAML::Value << YAML::DoubleQuoted
       << tituloDeLaCorrida.toStdString();
     y << YAML::Key << "orientation" << YAML::Value << (horizontal ? "1" : "2");
-    y << YAML::Key << "paper" << YAML::Value << YAML::BeginMap << YAML::Key << "size"
-      << YAML::Value << (papel == QLatin1String("oficio") ? "5" : "1") << YAML::EndMap;
+    y << YAML::Key << "paper" << YAML::Value << YAML::BeginMap << YAML::Key << "size" << YAML::Value
+      << (papel == QLatin1String("oficio") ? "5" : "1") << YAML::EndMap;
     y << YAML::EndMap;
     if (estilo == QLatin1String("cruzado"))
         y << YAML::Key << "crosstab" << YAML::Value << YAML::BeginMap << YAML::Key << "rows"
@@ -888,8 +924,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::EndMap;
 
     const int altoTotales = totales.isEmpty() ? 0 : kAlto + 24;
-    const int altoResumen = altoTotales + int(lineasDe(0).size()) * kAlto +
-                            (lineasDe(0).empty() ? 0 : 12);
+    const int altoResumen =
+        altoTotales + int(lineasDe(0).size()) * kAlto + (lineasDe(0).empty() ? 0 : 12);
     y << YAML::Key << "bands" << YAML::Value << YAML::Flow << YAML::BeginMap;
     y << YAML::Key << "header" << YAML::Value << altoEncabezado;
     y << YAML::Key << "detail" << YAML::Value << kAlto + 8;
@@ -899,8 +935,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         y << YAML::Key << "sort" << YAML::Value << orden.toStdString();
 
     // Row styles: bold rows, indented columns, negatives in red.
-    const QString pesoFila =
-        fila_negrita.isEmpty() ? QString() : QStringLiteral("400\tif(%1, 700, 400)").arg(fila_negrita);
+    const QString pesoFila = fila_negrita.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("400\tif(%1, 700, 400)").arg(fila_negrita);
     y << YAML::Key << "columns" << YAML::Value << YAML::BeginSeq;
     for (size_t i = 0; i < columnas.size(); ++i) {
         const Columna& c = columnas[i];
@@ -1005,13 +1042,22 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                         delaCorrida(columnas[i].titulo.para(encabezado.tipo)), xs[i],
                         4 + lineasEncabezado * kAlto + 8, columnas[i].ancho,
                         alineacion(columnas[i]), true);
+    // The crosstab heads its row keys with their columns' titles (texts it reads, never drawn).
+    if (estilo == QLatin1String("cruzado"))
+        for (const QString& n : cruzado.filas)
+            for (const DefinicionDeReporte::Columna& c : columnas)
+                if (c.nombre == n)
+                    o.texto(n + QStringLiteral("_t"), QStringLiteral("header"),
+                            c.titulo.para(encabezado.tipo), kMargen,
+                            4 + lineasEncabezado * kAlto + 8, c.ancho, QStringLiteral("0"), true,
+                            QStringLiteral("0"));
     o.linea(QStringLiteral("l_encabezado"), QStringLiteral("header"), 0, altoEncabezado - 4,
             anchoTotal);
 
     if (estilo == QLatin1String("grafica")) {
-        static const QMap<QString, int> tipos = {
-            {QStringLiteral("barras"), 7}, {QStringLiteral("pastel"), 13},
-            {QStringLiteral("lineas"), 12}};
+        static const QMap<QString, int> tipos = {{QStringLiteral("barras"), 7},
+                                                 {QStringLiteral("pastel"), 13},
+                                                 {QStringLiteral("lineas"), 12}};
         y << YAML::BeginMap << YAML::Key << "type" << YAML::Value << "graph";
         y << YAML::Key << "name" << YAML::Value << "gr_1";
         y << YAML::Key << "band" << YAML::Value << "summary";
@@ -1038,8 +1084,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         for (size_t k = 0; k < ls.size(); ++k) {
             const Linea& l = *ls[k];
             const QString cond = condicionDe(l);
-            const QString visible = cond.isEmpty() ? QString()
-                                                   : QStringLiteral("1\t%1").arg(siEntonces(cond));
+            const QString visible =
+                cond.isEmpty() ? QString() : QStringLiteral("1\t%1").arg(siEntonces(cond));
             // Lines hidden above move this one up.
             QString yExpr;
             if (!anteriores.isEmpty())
@@ -1101,15 +1147,15 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
             const QString expr = c.section(QLatin1Char('='), 1).trimmed();
             int cx = 0;
             const Columna* col = columna(nombre, &cx);
-            o.calculo(QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo,
-                      cx, 8, col->ancho, formato(*col), alineacion(*col));
+            o.calculo(QStringLiteral("g%1_cierre_%2").arg(n).arg(nombre), cola, expr, col->tipo, cx,
+                      8, col->ancho, formato(*col), alineacion(*col));
         }
         const bool sumas = !g.subtotales.isEmpty() || !g.cierre.isEmpty();
         escribirLineas(n, cola, sumas ? kAlto + 16 : 8);
     }
     if (!totales.isEmpty()) {
-        o.texto(QStringLiteral("t_totales"), QStringLiteral("summary"), rotulo_totales, kMargen,
-                12, anchoRotulo, QStringLiteral("0"), true);
+        o.texto(QStringLiteral("t_totales"), QStringLiteral("summary"), rotulo_totales, kMargen, 12,
+                anchoRotulo, QStringLiteral("0"), true);
         for (const QString& c : totales) {
             int cx = 0;
             const Columna* col = columna(c, &cx);

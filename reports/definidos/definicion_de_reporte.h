@@ -39,6 +39,12 @@ struct DefinicionDeReporte {
         // A value kept by the class names a record of the company (a document type, a
         // period): it is dropped when another company is selected.
         bool de_la_empresa = false;
+        // The value put in while the remembered one counts as unset (never set, the empty
+        // text, or a date before `vence_antes_de`): hoy, primero_del_mes, primero_del_ano,
+        // usuario ("" : `inicial`). A null value is never unset.
+        QString por_omision;
+        QString vence_antes_de; // dd/mm/yyyy ("" never)
+        QStringList arrastra;   // parameters set back to their default together with this one
     };
     // The kept values go back to their initial ones while the kept `fecha` is unset or before
     // `antes_de` (a value the form returned empty does not count as unset).
@@ -140,7 +146,9 @@ struct DefinicionDeReporte {
     QString estilo = QStringLiteral("tabular"); // tabular, cruzado, grafica
     int letra = 0; // font size in points (0: the program's)
     std::vector<Parametro> parametros;
+    bool sin_formulario = false; // asks nothing: every run retrieves at once
     std::vector<Argumento> argumentos;
+    QStringList funciones; // registered window functions the window carries, by name
     QString sql;
     std::vector<Columna> columnas;
     std::vector<Grupo> grupos;
@@ -217,9 +225,8 @@ struct DefinicionDeReporte {
 };
 
 // Reads one definition; null with the message naming the file and the line.
-std::shared_ptr<DefinicionDeReporte> f_leer_definicion_de_reporte(const QByteArray& yaml,
-                                                                  const QString& archivo,
-                                                                  QString* error);
+std::shared_ptr<DefinicionDeReporte>
+f_leer_definicion_de_reporte(const QByteArray& yaml, const QString& archivo, QString* error);
 // The definitions of the folder's *.yaml files and its subfolders', by path; each broken one
 // (or one whose file is not named after its class) is left out, its message (file and line)
 // warned and kept in `errores`.

@@ -10,6 +10,7 @@
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
 #include "reports/definidos/filas_de_cuentas.h"
+#include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "runtime/core/convert.h"
@@ -26,8 +27,8 @@ namespace {
 const QString kOrdenDelPeriodo = QStringLiteral(
     "select numero_de_periodo from v_periodos_mensuales where id_periodo_mensual = ? and "
     "idf_empresa = ?");
-const QString kCuentaEnLaNomenclatura = QStringLiteral(
-    "select count(*) from cuentas_contables where idf_empresa = ? and cuenta = ?");
+const QString kCuentaEnLaNomenclatura =
+    QStringLiteral("select count(*) from cuentas_contables where idf_empresa = ? and cuenta = ?");
 const QString kPeriodosDelAno = QStringLiteral(
     "select (select count(*) from periodos_anuales where id_periodo_anual = ? and idf_empresa = "
     "?), (select count(*) from periodos_mensuales where idf_periodo_anual = ?) from rdb$database");
@@ -80,6 +81,37 @@ QString diaRelativo(const QString& inicial) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A kept value that counts as unset: never kept, the empty text, or a date before the
+// parameter's expiry. A null value is the user's and stays.
+bool sinValor(const DefinicionDeReporte::Parametro& p, bool guardado, const rt::Value& v) {
+    if (!guardado)
+        return true;
+    if (v.isNull())
+        return false;
+    if (v.type() == rt::Value::Type::String && v.toString().isEmpty())
+        return true;
+    if (p.vence_antes_de.isEmpty())
+        return false;
+    QDate fecha;
+    if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime)
+        fecha = v.toDate();
+    else
+        fecha = rt::parseDate(v.toString()).value_or(QDate());
+    return fecha.isValid() && fecha < rt::dateFromText(p.vence_antes_de);
+}
+
+rt::Value porOmision(const DefinicionDeReporte::Parametro& p, const QDate& hoy) {
+    if (p.por_omision == QLatin1String("hoy"))
+        return rt::Value(hoy);
+    if (p.por_omision == QLatin1String("primero_del_mes"))
+        return rt::Value(QDate(hoy.year(), hoy.month(), 1));
+    if (p.por_omision == QLatin1String("primero_del_ano"))
+        return rt::Value(QDate(hoy.year(), 1, 1));
+    if (p.por_omision == QLatin1String("usuario"))
+        return rt::Value(gs_usuario);
+    return rt::Value(p.inicial);
+}
+
 QString comoTexto(const rt::Value& v) {
     if (v.isNull())
         return QString();
@@ -125,6 +157,57 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         ue_recuperar();
         return rt::Value();
     });
+    // The window functions the definition carries, reachable by name.
+    for (const QString& nombre : def_->funciones)
+        if (const FuncionDeVentana* f = f_funcion_de_ventana(nombre))
+            on(nombre, [this, f](const rt::Args& a) { return f->funcion(*this, a); });
+}
+
+int wr_reporte_definido::wf_acumular_cuentas(int nivel) {
+    for (const QString& nombre : def_->funciones) {
+        const FuncionDeVentana* f = f_funcion_de_ventana(nombre);
+        if (f && f->reemplaza == QLatin1String("wf_acumular_cuentas"))
+            return int(f->funcion(*this, {rt::Value(nivel)}).toLongLong());
+    }
+    return w_torvenalpc_reporte::wf_acumular_cuentas(nivel);
+}
+
+void wr_reporte_definido::olvidarValoresDeClases() {
+    memoriaDeClases().clear();
+}
+
+void wr_reporte_definido::aplicarOmisiones() {
+    const QDate hoy = rt::today();
+    QStringList puestos;
+    for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
+        if ((p.por_omision.isEmpty() && p.vence_antes_de.isEmpty() && p.arrastra.isEmpty()) ||
+            puestos.contains(p.columna))
+            continue;
+        bool guardado = false;
+        const rt::Value v = recordado(p, &guardado);
+        if (!sinValor(p, guardado, v))
+            continue;
+        // The parameter and those it carries take their defaults together.
+        recordar(p, porOmision(p, hoy));
+        puestos << p.columna;
+        for (const QString& a : p.arrastra)
+            if (const DefinicionDeReporte::Parametro* q = def_->parametro(a)) {
+                recordar(*q, porOmision(*q, hoy));
+                puestos << q->columna;
+            }
+    }
+}
+
+std::map<QString, rt::Value> wr_reporte_definido::wf_valores_recordados() {
+    aplicarOmisiones();
+    std::map<QString, rt::Value> valores;
+    for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
+        bool guardado = false;
+        const rt::Value v = recordado(p, &guardado);
+        if (guardado)
+            valores[p.columna] = v;
+    }
+    return valores;
 }
 
 void wr_reporte_definido::wf_post_open() {
@@ -237,8 +320,9 @@ QString wr_reporte_definido::llaveDeParametros() const {
 }
 
 void wr_reporte_definido::ue_recuperar() {
-    // A report that asks nothing (the quick guide) and one opened with its id retrieve at once.
-    if (def_->apertura_texto || def_->parametros.empty() ||
+    // A report that asks nothing (the quick guide, a list of every company) and one opened with
+    // its id retrieve at once.
+    if (def_->apertura_texto || def_->parametros.empty() || def_->sin_formulario ||
         (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
         wf_recuperar(nullptr);
         return;
@@ -248,6 +332,8 @@ void wr_reporte_definido::ue_recuperar() {
     lista->setParent(this);
     lista->of_set_titulo(def_->titulo_del_formulario.isEmpty() ? def_->titulo.para(is_tipo)
                                                                : def_->titulo_del_formulario);
+    // Defaults are put in before the form opens: a cancelled form keeps them.
+    aplicarOmisiones();
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
@@ -329,8 +415,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         if (!p.titulo.isNull())
             return p.titulo;
         const int i = forma ? forma->objectIndex(QStringLiteral("t_") + p.columna) : -1;
-        QString t = i >= 0 ? forma->objects[size_t(i)].props.value(QStringLiteral("text"))
-                           : p.columna;
+        QString t =
+            i >= 0 ? forma->objects[size_t(i)].props.value(QStringLiteral("text")) : p.columna;
         t = t.trimmed();
         if (t.size() >= 2 && (t.front() == QLatin1Char('"') || t.front() == QLatin1Char('\'')))
             t = t.mid(1, t.size() - 2);
@@ -339,7 +425,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
     rt::Transaction* tr = f_transaccion_principal();
     auto ordenDelPeriodo = [&](const rt::Value& id) -> long long {
         rt::Value orden;
-        if (!tr || tr->selectInto(kOrdenDelPeriodo, {id, rt::Value(gs_id_empresa)}, {&orden}) != 0 ||
+        if (!tr ||
+            tr->selectInto(kOrdenDelPeriodo, {id, rt::Value(gs_id_empresa)}, {&orden}) != 0 ||
             orden.isNull())
             return -1;
         return orden.toLongLong();
@@ -360,12 +447,13 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         const QString campo = nombre(p);
         if (vacio(v)) {
             if (p.requerido || esTipo)
-                return falla(p, QStringLiteral("Falta «%1»: escriba o escoja un valor.").arg(campo));
+                return falla(p,
+                             QStringLiteral("Falta «%1»: escriba o escoja un valor.").arg(campo));
             continue;
         }
         if (esTipo && tipoDe(v.toString()).isEmpty())
-            return falla(p, QStringLiteral("Escoja en «%1» cuentas por cobrar o por pagar.")
-                                .arg(campo));
+            return falla(
+                p, QStringLiteral("Escoja en «%1» cuentas por cobrar o por pagar.").arg(campo));
         if (p.revisar == QLatin1String("nivel")) {
             const long long n = v.toLongLong();
             // Without a company format only the lower bound is known.
@@ -382,8 +470,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
             rt::Value cuantas;
             const QString codigo = v.toString().trimmed();
             if (!tr ||
-                tr->selectInto(kCuentaEnLaNomenclatura, {rt::Value(gs_id_empresa), rt::Value(codigo)},
-                               {&cuantas}) != 0 ||
+                tr->selectInto(kCuentaEnLaNomenclatura,
+                               {rt::Value(gs_id_empresa), rt::Value(codigo)}, {&cuantas}) != 0 ||
                 cuantas.toLongLong() == 0)
                 return falla(p, QStringLiteral("La cuenta «%1» de «%2» no está en la nomenclatura "
                                                "de la empresa.")
@@ -394,11 +482,13 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
                 tr->selectInto(kPeriodosDelAno, {v, rt::Value(gs_id_empresa), v},
                                {&deLaEmpresa, &periodos}) != 0 ||
                 deLaEmpresa.toLongLong() == 0)
-                return falla(p, QStringLiteral("«%1» no es un año de la empresa actual.").arg(campo));
+                return falla(p,
+                             QStringLiteral("«%1» no es un año de la empresa actual.").arg(campo));
             if (periodos.toLongLong() == 0)
                 return falla(p, QStringLiteral("El año de «%1» no tiene períodos.").arg(campo));
         } else if (p.revisar == QLatin1String("periodo") && ordenDelPeriodo(v) < 0) {
-            return falla(p, QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
+            return falla(p,
+                         QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
         }
         if (p.desde.isEmpty())
             continue;
@@ -413,8 +503,8 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
                 return falla(*inicio, QStringLiteral("«%1» no es un período de la empresa actual.")
                                           .arg(nombre(*inicio)));
             if (b < 0)
-                return falla(p, QStringLiteral("«%1» no es un período de la empresa actual.")
-                                    .arg(campo));
+                return falla(
+                    p, QStringLiteral("«%1» no es un período de la empresa actual.").arg(campo));
             alReves = b < a;
         } else if (v.type() == rt::Value::Type::Date || v.type() == rt::Value::Type::DateTime) {
             alReves = v.toDate() < desde.toDate();
@@ -625,9 +715,12 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
             if (v.isNull())
                 v = rt::Value::null(rt::Value::Type::String);
         }
-        if (!a.funcion.isEmpty())
+        if (!a.funcion.isEmpty()) {
             if (const FuncionDeReporte* f = f_funcion_de_reporte(a.funcion))
                 v = (*f)(v);
+            else if (const FuncionDeArgumento* g = f_funcion_de_argumento(a.funcion))
+                v = (*g)(v);
+        }
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);

@@ -23,6 +23,8 @@ public:
 
     void wf_post_open() override;
     int wf_drilldown() override;
+    // The base's roll-up, or the carried function that replaces it.
+    int wf_acumular_cuentas(int nivel) override;
 
     const DefinicionDeReporte& definicion() const { return *def_; }
     // Retrieves with the values of an accepted parameter list (or none, with the open
@@ -38,6 +40,11 @@ public:
     // The checks of the definition on an accepted list: "" when they hold, else the message
     // (naming the field) and the column to go back to.
     QString wf_revisar_parametros(const n_parametros_de_reportes* parametros, QString* columna);
+    // The values the next form starts from (after the defaults of unset ones), by column.
+    std::map<QString, rt::Value> wf_valores_recordados();
+
+    // Forgets what the classes that remember per class hold (the program's end, for tests).
+    static void olvidarValoresDeClases();
 
     // The account statements' steps on the retrieved rows (when the definition names them).
     // The accounts of the chart the rows lack: the rows appended, -1 after the database's
@@ -73,6 +80,9 @@ private:
     rt::Value recordado(const DefinicionDeReporte::Parametro& p, bool* guardado) const;
     void recordar(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
     void reiniciarSiHaceFalta();
+    // The defaults of the parameters whose kept value counts as unset (`por_omision`,
+    // `vence_antes_de`, `arrastra`), put in as kept values.
+    void aplicarOmisiones();
     void ponerMascaraDeCuenta();
     void elegirObjeto(const n_parametros_de_reportes* parametros);
 

@@ -17,6 +17,9 @@ QDate today();
 // to the machine's clock.
 void setToday(const QDate& dia);
 QDateTime now();
+// Fixes the date today() answers (tests of defaults taken from today); an invalid date gives
+// the machine's clock back.
+void setToday(const QDate& d);
 
 // Date(s): "dd/mm/yyyy" (also "d/m/yyyy") or "yyyy-mm-dd", a time part after a blank ignored;
 // anything else, or a day the calendar lacks ("31/02/2020"), gives 1900-01-01.

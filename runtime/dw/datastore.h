@@ -122,6 +122,8 @@ public:
     // --- database ---------------------------------------------------------------------------
     // Replaces every row with the rows of the select; -1 on a database error or when unbound.
     long retrieve(const QList<Value>& args = {});
+    // The arguments of the last retrieve asked, as given (also when it failed).
+    const QList<Value>& lastRetrieveArgs() const { return lastArgs_; }
     // Sends deletes, then updates and inserts in row order; 1 or -1 (nothing half-written).
     int update(bool accept = true, bool resetFlags = true);
     int resetUpdate();
@@ -258,6 +260,7 @@ private:
     QString lastError_;
     DbStatus dbStatus_;
     QStringList lastSql_;
+    QList<Value> lastArgs_;
     QStringList saveAsNotes_;
     std::vector<std::vector<long>> groupStarts_; // per level, 1-based first rows
     quint64 groupVersion_ = 0;

@@ -127,6 +127,7 @@ void DataStore::reportDbError(const DbStatus& s, const QString& sql, DwBuffer b,
 }
 
 long DataStore::retrieve(const QList<Value>& args) {
+    lastArgs_ = args;
     if (!def_) {
         lastError_ = QStringLiteral("No hay objeto de datos");
         return -1;

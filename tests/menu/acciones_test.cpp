@@ -365,7 +365,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "wr_edr_acum_1semes_porcentajes", true},
         Destino{"ResultadosSegundoSemestre",
                 "m_resultados/m_estadoderesultadosdetalladopormesconporcentajesegundosemestre",
-                "wr_edr_acum_2semes_porcentajes", true}),
+                "wr_edr_acum_2semes_porcentajes", true},
+        Destino{"UltimoPeriodo", "m_resultados/m_listadodeempresasactivasysuúltimoperiodocerrado",
+                "wr_todaslasempresas_ultimoperiodo", true},
+        Destino{"TodasLasEmpresas", "m_resultados/m_estadísticasdedocumentosoperadosporempresa",
+                "wr_estadisticas_todas_las_empresa", true},
+        Destino{"FechaVrsUsuario", "m_resultados/m_matrizdedocumentosoperadosfechavrsusuario",
+                "wr_documentos_operados_usuario_vrs_fecha", true},
+        Destino{"EmpresaFechaVrsUsuario", "m_resultados/m_documentosoperadosporusuario",
+                "wr_estadisticas_documentos_por_usuario", true},
+        Destino{"UnUsuario",
+                "m_resultados/m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
+                "wr_empresas_usua_aplics_vrs_fechas", true},
+        Destino{"PorPeriodo", "m_resultados/m_estadísticadedocumentos", "wr_estadisticas_empresa",
+                true},
+        Destino{"PorTipo", "m_resultados/m_estadísticaportipodedocumento", "wr_estadisticas_x_tipo",
+                true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
@@ -418,6 +433,23 @@ TEST_F(MenuEnMarco, SinEmpresaSoloQuedanLosDeSiempre) {
                      ->enabled());
     EXPECT_TRUE(menu->m_operacion->m_cambiardeempresa->enabled());
     EXPECT_TRUE(menu->m_definicion->m_monedas->enabled());
+}
+
+// Without a company the all-company statistics stay, the current company's go.
+TEST_F(MenuEnMarco, SinEmpresaLasEstadisticasDeTodasLasEmpresasQuedan) {
+    arrancar();
+    chooseCompany("(NULL!ID)");
+    dialogs.answer("No se ha seleccionado empresa");
+    frame()->triggerEvent("ue_seleccionar_empresa");
+    rt::MenuItem* todas = menu->m_resultados->m_todaslasempresas;
+    EXPECT_TRUE(menu->m_resultados->m_monitoreodeladministrador->enabled());
+    EXPECT_TRUE(todas->enabled());
+    ASSERT_EQ(todas->items().size(), 5);
+    for (rt::MenuItem* i : todas->items())
+        EXPECT_TRUE(i->enabled()) << qPrintable(i->text());
+    EXPECT_FALSE(menu->m_empresaactual->enabled());
+    for (rt::MenuItem* i : menu->m_empresaactual->items())
+        EXPECT_FALSE(i->enabled()) << qPrintable(i->text());
 }
 
 TEST_F(MenuEnMarco, AbrirSalirYHojaActiva) {

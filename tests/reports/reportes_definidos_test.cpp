@@ -37,7 +37,12 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     clases.sort();
     for (const char* c : {"wr_balance_de_saldos", "wr_libro_diario", "wr_libro_mayor_con_acumulado",
                           "wr_documento_contable", "wr_edr_acum_1semes_porcentajes",
-                          "wr_edr_acum_2semes_porcentajes"})
+                          "wr_edr_acum_2semes_porcentajes",
+                          "wr_documentos_operados_usuario_vrs_fecha",
+                          "wr_empresas_usua_aplics_vrs_fechas", "wr_estadist_doctos_aplicaciones_usuario",
+                          "wr_estadisticas_documentos_por_usuario", "wr_estadisticas_empresa",
+                          "wr_estadisticas_todas_las_empresa", "wr_estadisticas_x_tipo",
+                          "wr_todaslasempresas_ultimoperiodo"})
         EXPECT_TRUE(clases.contains(QString::fromLatin1(c))) << c;
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
@@ -79,7 +84,8 @@ TEST_P(DefinicionRota, IsRefusedNamingFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Rotas, DefinicionRota,
     ::testing::Values(
-        Rota{"clave_desconocida", "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
+        Rota{"clave_desconocida",
+             "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
              "r.yaml, línea 3: clave desconocida «titulos» en la definición"},
         Rota{"apertura_que_no_es_texto",
              "clase: wr_x\ntitulo: X\napertura: documento\nsql: select 1 a from rdb$database\n"
@@ -129,59 +135,99 @@ INSTANTIATE_TEST_SUITE_P(
              "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
              "tipo: long}]\ntotales:\n  columnas: [a]\n  condicion: \"a >>> 1\"\n",
              "r.yaml, línea 1: el objeto de datos que resulta no es válido"},
-        Rota{"revision_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+        Rota{"revision_desconocida",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
              "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: nivel, revisar: "
              "niveles}\n",
              "r.yaml, línea 6: revisión «niveles» desconocida"},
-        Rota{"desde_de_parametro_posterior", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"desde_de_parametro_posterior",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: "
              "periodo_inicio, desde: periodo_final}\n  - {columna: periodo_final}\n",
              "r.yaml, línea 6: «desde» nombra el parámetro desconocido «periodo_final»"},
-        Rota{"texto_por_tipo_sin_tipo", "clase: wr_x\ntitulo: {C: a, P: b}\nsql: select 1 a from "
+        Rota{"texto_por_tipo_sin_tipo",
+             "clase: wr_x\ntitulo: {C: a, P: b}\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
              "r.yaml, línea 2: un texto por tipo necesita «tipo»"},
-        Rota{"tipo_de_parametro_desconocido", "clase: wr_x\ntitulo: X\ntipo: {parametro: cxx}\n"
+        Rota{"tipo_de_parametro_desconocido",
+             "clase: wr_x\ntitulo: X\ntipo: {parametro: cxx}\n"
              "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
              "r.yaml, línea 3: el tipo nombra el parámetro desconocido «cxx»"},
-        Rota{"estilo_de_fila_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"estilo_de_fila_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {cursiva: \"a = 1\"}\n",
              "r.yaml, línea 5: clave desconocida «cursiva» en el estilo de las filas"},
-        Rota{"sangria_sin_columna", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"sangria_sin_columna",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {sangria: \"a * 10\"}\n",
              "r.yaml, línea 5: «sangria» sin columnas marcadas"},
-        Rota{"negrita_que_no_analiza", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"negrita_que_no_analiza",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {negrita: \"b = 1\"}\n",
              "r.yaml, línea 1: el objeto de datos que resulta no es válido"},
-        Rota{"linea_de_columna_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"linea_de_columna_desconocida",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nlineas:\n  - rotulo: R\n"
              "    valores: {saldo: \"sum(a for all)\"}\n",
              "r.yaml, línea 7: columna desconocida «saldo»"},
-        Rota{"linea_de_grupo_que_no_existe", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"linea_de_grupo_que_no_existe",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nlineas:\n  - {rotulo: R, "
              "grupo: 1, valores: {a: \"1\"}}\n",
              "r.yaml, línea 6: la línea va después del grupo 1, que no existe"},
-        Rota{"cruzado_sin_estilo", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+        Rota{"cruzado_sin_estilo",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
              "columnas: [{nombre: a, tipo: long}]\ncruzado: {filas: [a], columnas: [a], valor: "
              "a}\n",
              "r.yaml, línea 5: «cruzado» va con «estilo: cruzado»"},
-        Rota{"grafica_desconocida", "clase: wr_x\ntitulo: X\nestilo: grafica\nsql: select 1 a "
+        Rota{"grafica_desconocida",
+             "clase: wr_x\ntitulo: X\nestilo: grafica\nsql: select 1 a "
              "from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngrafica: {tipo: radar, "
              "categoria: a, valor: a}\n",
              "r.yaml, línea 6: gráfica «radar» desconocida"},
-        Rota{"gancho_no_registrado", "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+        Rota{"gancho_no_registrado",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
              "columnas: [{nombre: a, tipo: long}]\ngancho: {funcion: f_no_existe, columnas: [a]}\n",
              "r.yaml, línea 5: el gancho «f_no_existe» no está registrado"},
-        Rota{"gancho_con_columnas_de_menos", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"gancho_con_columnas_de_menos",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngancho: {funcion: "
              "f_marcar_nit_invalido, columnas: [a]}\n",
              "r.yaml, línea 5: el gancho «f_marcar_nit_invalido» toma 2 columnas"},
-        Rota{"saldos_de_parametro_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+        Rota{"saldos_de_parametro_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nsaldos: {cuenta: a, anterior: "
              "a, debe: a, haber: a, saldo: a, desde: periodo_inicio, hasta: periodo_final}\n",
              "r.yaml, línea 5: los saldos nombran el parámetro desconocido «periodo_inicio»"},
-        Rota{"letra_fuera_de_rango", "clase: wr_x\ntitulo: X\nletra: 2\nsql: select 1 a from "
+        Rota{"letra_fuera_de_rango",
+             "clase: wr_x\ntitulo: X\nletra: 2\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
-             "r.yaml, línea 3: la letra va de 5 a 20 puntos"}),
+             "r.yaml, línea 3: la letra va de 5 a 20 puntos"},
+        Rota{"por_omision_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: fecha_inicio, por_omision: ayer}\n",
+             "r.yaml, línea 6: valor por omisión «ayer» desconocido"},
+        Rota{"vence_sin_fecha",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: fecha_inicio, vence_antes_de: pronto}\n",
+             "r.yaml, línea 6: «vence_antes_de» no es una fecha dd/mm/aaaa"},
+        Rota{"arrastra_desconocido",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\ncolumnas: [{nombre: a, "
+             "tipo: long}]\nparametros:\n  - {columna: fecha_inicio, arrastra: [fecha_final]}\n",
+             "r.yaml, línea 6: «arrastra» nombra el parámetro desconocido «fecha_final»"},
+        Rota{"funcion_de_argumento_no_registrada",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database where 1 = :n\n"
+             "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: periodo_inicio}\n"
+             "argumentos:\n  - {nombre: n, parametro: periodo_inicio, funcion: f_nada}\n",
+             "r.yaml, línea 8: la función «f_nada» no está registrada"},
+        Rota{"funcion_de_ventana_no_registrada",
+             "clase: wr_x\ntitulo: X\nfunciones: [wf_nada]\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: función de ventana «wf_nada» no registrada"},
+        Rota{"sin_formulario_con_parametros",
+             "clase: wr_x\ntitulo: X\nsin_formulario: true\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nparametros:\n  - {columna: fecha_inicio}\n",
+             "r.yaml, línea 3: un reporte «sin_formulario» no lleva «parametros»"}),
     [](const ::testing::TestParamInfo<Rota>& i) { return std::string(i.param.nombre); });
 
 // Only what a handler warned, while it is installed.
@@ -574,7 +620,19 @@ TEST_P(PlanesDeLibrosDemo, TheStatementReadsThroughItsIndexes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
-                         ::testing::Values(PlanEsperado{"wr_balance_de_saldos",
+                         ::testing::Values(PlanEsperado{
+                                                 "wr_estadisticas_documentos_por_usuario",
+                                                 "PLAN SORT (JOIN (SORT (X DC INDEX (documentos_contables(fecha_de_operacion))), E "
+                                                 "INDEX (empresas(id_empresa))))"},
+                                           PlanEsperado{
+                                                 "wr_estadisticas_x_tipo",
+                                                 "PLAN SORT (HASH (JOIN (N PA INDEX (periodos_anuales(idf_empresa)), N PM INDEX "
+                                                 "(periodos_mensuales(idf_periodo_anual))), JOIN (SORT (JOIN (X P PA INDEX "
+                                                 "(periodos_anuales(idf_empresa)), X P PM INDEX "
+                                                 "(periodos_mensuales(idf_periodo_anual)), "
+                                                 "X DC INDEX (documentos_contables(idf_periodo_mensual)))), D INDEX "
+                                                 "(documentos(id_documento)))))"},
+                                           PlanEsperado{"wr_balance_de_saldos",
                                                         "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
                                            PlanEsperado{"wr_edr_acum_1semes_porcentajes",
                                                         "PLAN SORT (JOIN (SORT (JOIN (P PA INDEX (periodos_anuales(id_periodo_anual)), P PM INDEX (periodos_mensuales(correlativo,idf_periodo_anual)))), S NATURAL, C INDEX (cuentas_contables(id_cuenta_contable))))"},

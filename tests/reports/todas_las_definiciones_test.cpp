@@ -43,8 +43,9 @@ protected:
     // close (a default it refuses fails here).
     wr_reporte_definido* correr(const std::map<QString, Value>& valores = {}) {
         bool cerrada = true;
-        // A window opened with an id, or one with no parameters, asks nothing.
-        if (!definicion(GetParam()).apertura_texto && !definicion(GetParam()).parametros.empty())
+        // A window opened with an id, or one that asks nothing, shows no form.
+        if (!definicion(GetParam()).apertura_texto && !definicion(GetParam()).parametros.empty() &&
+            !definicion(GetParam()).sin_formulario)
             responses.on("wp_basica", [&](rt::Window* w) {
                 auto* f = dynamic_cast<wp_basica*>(w);
                 ASSERT_NE(f, nullptr);
@@ -142,8 +143,9 @@ TEST_P(CadaDefinicion, OpeningsEqualTheReaders) {
     wr_reporte_definido* w = correr(rango(7, 9));
     const auto reporte = porCuenta(w);
     std::map<QString, rt::Decimal> lector;
-    rt::Cursor c(tr(), "select c.cuenta, s.saldo_anterior from sp_saldos_de_cuentas(?, ?, ?, 'N') s "
-                       "join cuentas_contables c on c.id_cuenta_contable = s.idf_cuenta_contable");
+    rt::Cursor c(tr(),
+                 "select c.cuenta, s.saldo_anterior from sp_saldos_de_cuentas(?, ?, ?, 'N') s "
+                 "join cuentas_contables c on c.id_cuenta_contable = s.idf_cuenta_contable");
     ASSERT_EQ(c.open({Value(empresa()), Value(periodo(7)), Value(periodo(9))}), 0)
         << qPrintable(tr().sqlErrText());
     std::vector<Value> fila;

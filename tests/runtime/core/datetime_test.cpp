@@ -144,3 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 } // namespace
+
+TEST(DateToday, AFixedTodayHoldsUntilTheClockIsGivenBack) {
+    const QDate reloj = QDate::currentDate();
+    rt::setToday(QDate(2024, 3, 15));
+    EXPECT_EQ(rt::today(), QDate(2024, 3, 15));
+    rt::setToday(QDate());
+    EXPECT_GE(rt::today(), reloj);
+    EXPECT_NE(rt::today(), QDate(2024, 3, 15));
+}

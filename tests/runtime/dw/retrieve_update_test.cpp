@@ -49,7 +49,8 @@ protected:
     }
     // Loads d_prueba_lineas with `where` as its where-clause kind, bound and retrieved.
     void open(DataStore& ds, const char* where = "key_and_modified") {
-        QFile f(test_support::testDataDir() + QStringLiteral("/runtime/dw/dataobjects/d_prueba_lineas.yaml"));
+        QFile f(test_support::testDataDir() +
+                QStringLiteral("/runtime/dw/dataobjects/d_prueba_lineas.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString yaml = QString::fromUtf8(f.readAll());
         yaml.replace("where: key_and_modified", QStringLiteral("where: %1").arg(where));
@@ -96,6 +97,8 @@ TEST_F(LinesDb, RetrieveFailuresAnswerMinusOne) {
     ds.setTransObject(&t());
     EXPECT_EQ(ds.retrieve({}), -1);             // argument missing
     EXPECT_EQ(ds.retrieve({Value("abc")}), -1); // does not fit a long argument
+    ASSERT_EQ(ds.lastRetrieveArgs().size(), 1); // kept as asked, failed or not
+    EXPECT_EQ(ds.lastRetrieveArgs()[0].toString(), "abc");
     int code = 0;
     QString text;
     ds.onDbError = [&](int c, const QString& m, const QString&, DwBuffer, long) {
