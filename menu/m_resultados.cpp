@@ -101,6 +101,38 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         if (w_torvenalpc_frame* f = f_frame())
             f->wf_abrir_ventana(QStringLiteral("wr_matriz_saldos_aplicados"));
     });
+    // Receivable and payable reports say which side of the books they show.
+    auto abreTipo = [](rt::MenuItem* item, const char* clase, const char* tipo) {
+        const QString c = QString::fromLatin1(clase), t = QString::fromLatin1(tipo);
+        item->onClicked([c, t] {
+            rt::message().stringParm = t;
+            if (w_torvenalpc_frame* f = f_frame())
+                f->wf_abrir_ventana(c);
+        });
+        return item;
+    };
+    m_auxiliardecxc = abreTipo(nuevo(m_ventas, "m_auxiliardecxc",
+                                     "Auxiliar de CxC. Expresado en moneda del documento "
+                                     "base\tAlt+X",
+                                     rep, 512 + 'X'),
+                               "wr_auxiliar_cxx", "C");
+    abreTipo(nuevo(m_ventas, "m_estadodecuentadeclienteunperiodomonedadeldocumentobase",
+                   "Estado de cuenta de cliente. Un periodo moneda del documento base", rep),
+             "wr_edc_cxx_periodo", "C");
+    m_cuentasporpagar = nuevo(this, "m_cuentasporpagar", "Cuentas por pagar");
+    m_auxiliardecxp = abreTipo(nuevo(m_cuentasporpagar, "m_auxiliardecxp",
+                                     "Auxiliar de CxP. Expresado en moneda del documento "
+                                     "base\tAlt+W",
+                                     rep, 512 + 'W'),
+                               "wr_auxiliar_cxx", "P");
+    abreTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedorunperiodomonedadeldocumentobase",
+                   "Estado de cuenta de proveedor. Un periodo moneda del documento base", rep),
+             "wr_edc_cxx_periodo", "P");
+    m_bancos = nuevo(this, "m_bancos", "Bancos");
+    m_estadodeunacuentabancaria =
+        abre(nuevo(m_bancos, "m_estadodeunacuentabancaria", "Estado de una cuenta bancaria\tAlt+H",
+                   rep, 512 + 'H'),
+             "wr_estado_de_cuenta_bancos_portrait");
     m_monitoreodeladministrador =
         nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
     m_empresaactual = nuevo(m_monitoreodeladministrador, "m_empresaactual",

@@ -17,6 +17,11 @@ public:
     rt::MenuItem* m_mayordetallado;
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
+    rt::MenuItem* m_auxiliardecxc;
+    rt::MenuItem* m_cuentasporpagar;
+    rt::MenuItem* m_auxiliardecxp;
+    rt::MenuItem* m_bancos;
+    rt::MenuItem* m_estadodeunacuentabancaria;
     rt::MenuItem* m_monitoreodeladministrador;
     rt::MenuItem* m_empresaactual;
 };

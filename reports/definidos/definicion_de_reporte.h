@@ -110,6 +110,16 @@ struct DefinicionDeReporte {
     Cruzado cruzado;
     Grafica grafica;
     QString tipo_parametro; // the kind C/P: asked in this parameter when the menu gives none
+    QString tipo_otro;      // "C"/"P": the kind of any other open text (then never asked)
+    // A double click hands the row to another report window (strdef_parametros): its values
+    // are parameters, "tipo" or "fila.<column>" of the row, in order.
+    QString entrega_clase;
+    QStringList entrega_valores;
+    // The hand-over this window takes in its open: which parameter (or "tipo") each entry
+    // fills; with one the window retrieves at once, without its form.
+    QStringList recibe;
+    // Page header's range of periods: "De " start " a " end, or the end's name alone.
+    QString subtitulo_desde, subtitulo_hasta;
     QString gancho;         // a registered function run on the retrieved rows
     QStringList columnas_gancho;
     bool con_saldos = false;
@@ -120,7 +130,7 @@ struct DefinicionDeReporte {
     QString orden;             // sort of the rows
     bool retrieve_con_apertura = false; // an open parameter retrieves at once, no form
 
-    bool conTipo() const { return !tipo_parametro.isEmpty(); }
+    bool conTipo() const { return !tipo_parametro.isEmpty() || !tipo_otro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;
 
     // What the page header shows of one run.

@@ -9,6 +9,9 @@
 #include "companion/ui/f_mostrar_documento_contable.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
+#include "companion/core/nombres_y_tasas.h"
+#include "shell/strdef_parametros.h"
+#include "shell/w_torvenalpc_frame.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/dataobject.h"
@@ -62,8 +65,27 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         // form asks it.
         if (def_->conTipo()) {
             const QString t = p.toUpper();
-            is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t : QString();
+            is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t : def_->tipo_otro;
             setTitle(def_->titulo.para(is_tipo));
+        }
+        // A hand-over from another report: taken once and cleared, so that a later open from
+        // the menu shows the form.
+        if (!def_->recibe.isEmpty()) {
+            if (const auto* h = rt::message().powerObjectParm.as<strdef_parametros>()) {
+                recibidos_ = h->valores;
+                rt::message().powerObjectParm = rt::PowerObject();
+                const int i = int(def_->recibe.indexOf(QStringLiteral("tipo"))) + 1;
+                if (i >= 1 && i <= recibidos_.size()) {
+                    const QString t = recibidos_[i - 1].isNull()
+                                          ? QString()
+                                          : recibidos_[i - 1].toString().trimmed().toUpper();
+                    is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t
+                                                                                 : def_->tipo_otro;
+                    setTitle(def_->titulo.para(is_tipo));
+                }
+                if (recibidos_.isEmpty())
+                    recibidos_ << rt::Value();
+            }
         }
         return rt::Value();
     });
@@ -79,6 +101,33 @@ void wr_reporte_definido::wf_post_open() {
 }
 
 int wr_reporte_definido::wf_drilldown() {
+    if (!def_->entrega_clase.isEmpty()) {
+        const long fila = dw_1->getRow();
+        if (fila < 1)
+            return -1;
+        strdef_parametros h;
+        for (const QString& v : def_->entrega_valores) {
+            if (v.startsWith(QLatin1String("fila."))) {
+                const rt::Value x = dw_1->getItem(fila, v.mid(5));
+                h.valores << (x.isNull() ? rt::Value::null(rt::Value::Type::String)
+                                         : rt::Value(x.toString().trimmed()));
+            } else if (v == QLatin1String("tipo")) {
+                h.valores << rt::Value(is_tipo);
+            } else {
+                const QString r = f_leer_preferencia(llaveDeParametros(), v);
+                h.valores << (r.isEmpty() ? rt::Value::null(rt::Value::Type::String)
+                                          : rt::Value(r));
+            }
+        }
+        rt::message().powerObjectParm = rt::PowerObject(h);
+        if (w_torvenalpc_frame* f = f_frame()) {
+            f->wf_abrir_ventana(def_->entrega_clase);
+        } else {
+            rt::WindowPtr w;
+            rt::open(w, def_->entrega_clase);
+        }
+        return 1;
+    }
     if (def_->drilldown.isEmpty() || dw_1->getRow() < 1)
         return 1;
     const rt::Value id = dw_1->getItem(dw_1->getRow(), def_->drilldown);
@@ -91,11 +140,7 @@ QString wr_reporte_definido::llaveDeParametros() const {
     return f_llave_de_preferencias_de_reporte(def_->clase) + QStringLiteral("\\Parametros");
 }
 
-void wr_reporte_definido::ue_recuperar() {
-    if (def_->retrieve_con_apertura && !is_apertura.isEmpty()) {
-        wf_recuperar(nullptr);
-        return;
-    }
+n_parametros_de_reportes* wr_reporte_definido::nuevaLista() {
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
     lista->of_set_titulo(def_->titulo.para(is_tipo));
@@ -106,6 +151,35 @@ void wr_reporte_definido::ue_recuperar() {
         const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
         const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
+    }
+    return lista;
+}
+
+void wr_reporte_definido::ue_recuperar() {
+    if (def_->retrieve_con_apertura && !is_apertura.isEmpty()) {
+        wf_recuperar(nullptr);
+        return;
+    }
+    n_parametros_de_reportes* lista = nuevaLista();
+    if (!recibidos_.isEmpty()) {
+        // Handed over: the entries fill their parameters (the rest keep the remembered
+        // values), become the next form's defaults, and the report retrieves without a form.
+        for (int i = 1; i <= lista->of_cantidad(); ++i) {
+            const QString columna = lista->of_columna(i);
+            const int e = int(def_->recibe.indexOf(columna));
+            rt::Value v;
+            if (e >= 0 && e < recibidos_.size())
+                v = recibidos_[e];
+            else
+                v = rt::Value(f_leer_preferencia(llaveDeParametros(), columna));
+            lista->of_set_valor(i, v);
+            f_guardar_preferencia(llaveDeParametros(), columna,
+                                  v.isNull() ? QString() : v.toString().trimmed());
+        }
+        recibidos_.clear();
+        wf_recuperar(lista);
+        delete lista;
+        return;
     }
     lista->of_set_revision([this](const n_parametros_de_reportes& l, QString* columna) {
         return wf_revisar_parametros(&l, columna);
@@ -285,6 +359,8 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     }
     if (!is_apertura.isEmpty() && !parametros)
         partes << QStringLiteral("Documento %1").arg(is_apertura);
+    if (!def_->subtitulo_hasta.isEmpty() && parametros)
+        partes.prepend(subtitulo(parametros));
     e.parametros = partes.join(QStringLiteral(", "));
     QString error;
     if (dw_1->create(QString::fromUtf8(def_->dataObjectYaml(e)), &error) != 1) {
@@ -293,6 +369,19 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     }
     wf_vista_previa();
     return true;
+}
+
+QString wr_reporte_definido::subtitulo(const n_parametros_de_reportes* parametros) {
+    const rt::Value a = valorDe(parametros, def_->subtitulo_desde);
+    const rt::Value b = valorDe(parametros, def_->subtitulo_hasta);
+    const QString inicio = a.isNull() ? QString() : a.toString().trimmed();
+    const QString fin = b.isNull() ? QString() : b.toString().trimmed();
+    const long long na = inicio.isEmpty() ? -1 : f_valor_de_periodo(inicio);
+    const long long nb = fin.isEmpty() ? -1 : f_valor_de_periodo(fin);
+    if (na > 0 && nb > 0 && na != nb)
+        return QStringLiteral("De ") + f_nombre_de_periodo(inicio) + QStringLiteral(" a ") +
+               f_nombre_de_periodo(fin);
+    return f_nombre_de_periodo(fin);
 }
 
 namespace {

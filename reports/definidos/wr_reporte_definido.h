@@ -40,7 +40,13 @@ private:
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
     bool despuesDeLeer();
 
+    // The parameter list of this run: each asked parameter with its remembered value.
+    n_parametros_de_reportes* nuevaLista();
+    // "De " start " a " end, or the end's name alone, for the page header.
+    QString subtitulo(const n_parametros_de_reportes* parametros);
+
     std::shared_ptr<const DefinicionDeReporte> def_;
+    QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
     QString is_apertura;
     QString is_tipo;
 };

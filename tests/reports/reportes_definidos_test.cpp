@@ -35,7 +35,8 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_balance_de_saldos", "wr_libro_diario",
+    EXPECT_EQ(clases, QStringList({"wr_auxiliar_cxx", "wr_balance_de_saldos", "wr_edc_cxx_periodo",
+                                   "wr_estado_de_cuenta_bancos_portrait", "wr_libro_diario",
                                    "wr_libro_mayor_con_acumulado"}));
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
@@ -114,6 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
         Rota{"tipo_de_parametro_desconocido", "clase: wr_x\ntitulo: X\ntipo: {parametro: cxx}\n"
              "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
              "r.yaml, línea 3: el tipo nombra el parámetro desconocido «cxx»"},
+        Rota{"entrega_de_parametro_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nentrega: {clase: wr_y, valores: "
+             "[nit]}\n",
+             "r.yaml, línea 5: «nit» no es un parámetro ni el tipo de la definición"},
+        Rota{"entrega_de_columna_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nentrega: {clase: wr_y, valores: "
+             "[fila.nit]}\n",
+             "r.yaml, línea 5: columna desconocida «nit»"},
+        Rota{"recibe_tipo_sin_tipo", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nrecibe: [tipo]\n",
+             "r.yaml, línea 5: «tipo» no es un parámetro ni el tipo de la definición"},
+        Rota{"otro_tipo_desconocido", "clase: wr_x\ntitulo: X\ntipo: {otro: X}\n"
+             "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «otro» del tipo es «C» o «P»"},
         Rota{"estilo_de_fila_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {cursiva: \"a = 1\"}\n",
              "r.yaml, línea 5: clave desconocida «cursiva» en el estilo de las filas"},
