@@ -153,7 +153,7 @@ public:
                        "tipo", "parametros", "argumentos", "sql", "columnas", "grupos", "totales",
                        "lineas", "filas", "cruzado", "grafica", "gancho", "saldos", "folio",
                        "drilldown", "orden", "retrieve_con_apertura", "entrega", "recibe",
-                       "subtitulo"},
+                       "subtitulo", "titulo_forma"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -162,6 +162,11 @@ public:
             throw Falla{lineaDe(raiz["clase"]), QStringLiteral("clase no válida")};
         d_.titulo = textoPorTipo(raiz, "titulo");
         textos_.emplace_back(d_.titulo, lineaDe(raiz["titulo"]));
+        if (raiz["titulo_forma"]) {
+            d_.titulo_forma = textoPorTipo(raiz, "titulo_forma");
+            d_.tituloDeFormaPropio = true;
+            textos_.emplace_back(d_.titulo_forma, lineaDe(raiz["titulo_forma"]));
+        }
         const QString orientacion = opcional(raiz, "orientacion", QStringLiteral("vertical"));
         if (orientacion != QLatin1String("vertical") && orientacion != QLatin1String("horizontal"))
             throw Falla{lineaDe(raiz["orientacion"]),
@@ -192,10 +197,12 @@ public:
         if (const YAML::Node t = raiz["tipo"]) {
             revisarClaves(t, {"parametro", "otro"}, "el tipo");
             d_.tipo_parametro = opcional(t, "parametro").toLower();
-            d_.tipo_otro = opcional(t, "otro").toUpper();
+            d_.tipo_otro = opcional(t, "otro");
+            if (d_.tipo_otro != QLatin1String("tal_cual"))
+                d_.tipo_otro = d_.tipo_otro.toUpper();
             if (!d_.tipo_otro.isEmpty() && d_.tipo_otro != QLatin1String("C") &&
-                d_.tipo_otro != QLatin1String("P"))
-                throw Falla{lineaDe(t), QStringLiteral("«otro» del tipo es «C» o «P»")};
+                d_.tipo_otro != QLatin1String("P") && d_.tipo_otro != QLatin1String("tal_cual"))
+                throw Falla{lineaDe(t), QStringLiteral("«otro» del tipo es «C», «P» o «tal_cual»")};
             if (d_.tipo_otro.isEmpty() && d_.tipo_parametro.isEmpty())
                 throw Falla{lineaDe(t), QStringLiteral("el tipo lleva «parametro» u «otro»")};
             if (!d_.tipo_parametro.isEmpty() && !d_.parametro(d_.tipo_parametro))

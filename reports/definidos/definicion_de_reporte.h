@@ -110,7 +110,10 @@ struct DefinicionDeReporte {
     Cruzado cruzado;
     Grafica grafica;
     QString tipo_parametro; // the kind C/P: asked in this parameter when the menu gives none
-    QString tipo_otro;      // "C"/"P": the kind of any other open text (then never asked)
+    QString tipo_otro;      // "C"/"P": the kind of any other open text (then never asked);
+                            // "tal_cual": the open text itself, unchanged
+    Texto titulo_forma;     // the parameter form's title ("" none: the report's title)
+    bool tituloDeFormaPropio = false;
     // A double click hands the row to another report window (strdef_parametros): its values
     // are parameters, "tipo" or "fila.<column>" of the row, in order.
     QString entrega_clase;

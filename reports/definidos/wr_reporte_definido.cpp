@@ -64,8 +64,7 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         // The menu writes the kind just before opening; anything else there is stale and the
         // form asks it.
         if (def_->conTipo()) {
-            const QString t = p.toUpper();
-            is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t : def_->tipo_otro;
+            is_tipo = tipoAbierto(rt::message().stringParm);
             setTitle(def_->titulo.para(is_tipo));
         }
         // A hand-over from another report: taken once and cleared, so that a later open from
@@ -76,11 +75,9 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
                 rt::message().powerObjectParm = rt::PowerObject();
                 const int i = int(def_->recibe.indexOf(QStringLiteral("tipo"))) + 1;
                 if (i >= 1 && i <= recibidos_.size()) {
-                    const QString t = recibidos_[i - 1].isNull()
-                                          ? QString()
-                                          : recibidos_[i - 1].toString().trimmed().toUpper();
-                    is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t
-                                                                                 : def_->tipo_otro;
+                    is_tipo = tipoAbierto(recibidos_[i - 1].isNull()
+                                              ? QString()
+                                              : recibidos_[i - 1].toString().trimmed());
                     setTitle(def_->titulo.para(is_tipo));
                 }
                 if (recibidos_.isEmpty())
@@ -93,6 +90,23 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         ue_recuperar();
         return rt::Value();
     });
+}
+
+QString wr_reporte_definido::tipoAbierto(const QString& texto) const {
+    if (def_->tipo_otro == QLatin1String("tal_cual"))
+        return texto;
+    const QString t = texto.toUpper();
+    return t == QLatin1String("C") || t == QLatin1String("P") ? t : def_->tipo_otro;
+}
+
+QString wr_reporte_definido::tituloDeForma() const {
+    if (!def_->tituloDeFormaPropio)
+        return def_->titulo.para(is_tipo);
+    // A form titled by kind has no title for any other kind.
+    const bool conocido = is_tipo == QLatin1String("C") || is_tipo == QLatin1String("P");
+    if (def_->titulo_forma.porTipo() && !conocido && def_->titulo_forma.general.isEmpty())
+        return QString();
+    return def_->titulo_forma.para(is_tipo);
 }
 
 void wr_reporte_definido::wf_post_open() {
@@ -140,16 +154,34 @@ QString wr_reporte_definido::llaveDeParametros() const {
     return f_llave_de_preferencias_de_reporte(def_->clase) + QStringLiteral("\\Parametros");
 }
 
+namespace {
+
+// An initial value as the form takes it: "inicio_del_mes" and "hoy" are today's month.
+QString inicialDe(const QString& inicial) {
+    const QDate hoy = QDate::currentDate();
+    if (inicial == QLatin1String("inicio_del_mes"))
+        return QDate(hoy.year(), hoy.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+    if (inicial == QLatin1String("hoy"))
+        return hoy.toString(QStringLiteral("dd/MM/yyyy"));
+    return inicial;
+}
+
+} // namespace
+
 n_parametros_de_reportes* wr_reporte_definido::nuevaLista() {
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo.para(is_tipo));
+    lista->of_set_titulo(tituloDeForma());
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         // The kind the menu gave is not asked again.
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
             continue;
-        const QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
-        const QString inicial = recordado.isEmpty() ? p.inicial : recordado;
+        QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
+        // The runtime's initial date (a year below 2000) counts as nothing remembered.
+        const QDate fecha = rt::Value(recordado).toDate();
+        if (fecha.isValid() && fecha.year() < 2000)
+            recordado.clear();
+        const QString inicial = recordado.isEmpty() ? inicialDe(p.inicial) : recordado;
         lista->of_agregar_parametro_con_valores(p.columna, inicial, p.titulo, p.valores);
     }
     return lista;

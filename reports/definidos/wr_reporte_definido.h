@@ -40,6 +40,9 @@ private:
     // The hook and the hidden-row rule on the retrieved rows: false when the hook failed.
     bool despuesDeLeer();
 
+    // The kind an open text (or a hand-over's entry) names, by the definition's rule.
+    QString tipoAbierto(const QString& texto) const;
+    QString tituloDeForma() const;
     // The parameter list of this run: each asked parameter with its remembered value.
     n_parametros_de_reportes* nuevaLista();
     // "De " start " a " end, or the end's name alone, for the page header.

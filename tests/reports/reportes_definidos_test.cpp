@@ -35,9 +35,13 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     for (const auto& d : defs)
         clases << d->clase;
     clases.sort();
-    EXPECT_EQ(clases, QStringList({"wr_auxiliar_cxx", "wr_balance_de_saldos", "wr_edc_cxx_periodo",
-                                   "wr_estado_de_cuenta_bancos_portrait", "wr_libro_diario",
-                                   "wr_libro_mayor_con_acumulado"}));
+    EXPECT_EQ(clases.join(' '),
+              QStringList({"wr_auxiliar_cxx", "wr_auxiliar_cxx_det_fecha_venc", "wr_balance_de_saldos",
+                           "wr_edc_cxx_periodo", "wr_edc_cxx_todos", "wr_edc_cxx_v2_1moneda",
+                           "wr_edc_cxx_v2_2columnas", "wr_edc_cxx_v2_2columnasv2",
+                           "wr_estado_de_cuenta_bancos_portrait", "wr_estado_de_cuenta_de_cliente",
+                           "wr_libro_diario", "wr_libro_mayor_con_acumulado"})
+                  .join(' '));
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
         ASSERT_NE(w, nullptr) << qPrintable(c);
@@ -128,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
              "r.yaml, línea 5: «tipo» no es un parámetro ni el tipo de la definición"},
         Rota{"otro_tipo_desconocido", "clase: wr_x\ntitulo: X\ntipo: {otro: X}\n"
              "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
-             "r.yaml, línea 3: «otro» del tipo es «C» o «P»"},
+             "r.yaml, línea 3: «otro» del tipo es «C», «P» o «tal_cual»"},
         Rota{"estilo_de_fila_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {cursiva: \"a = 1\"}\n",
              "r.yaml, línea 5: clave desconocida «cursiva» en el estilo de las filas"},
