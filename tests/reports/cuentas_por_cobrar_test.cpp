@@ -301,3 +301,168 @@ TEST_F(Banco, AnAccountOfAnotherCompanyShowsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// --- statements by dates ---------------------------------------------------------------------
+
+TEST_F(Cuentas, EveryStatementOfACustomerClosesAtTheLedgersBalance) {
+    const QString nit = nitsDeClientes().value(0);
+    const double libro = saldoIndependiente(empresa(), "C", nit, 202407).toDouble();
+    const double marzo = saldoIndependiente(empresa(), "C", nit, 202402).toDouble();
+    const Value desde(QDate(2024, 3, 1)), hasta(QDate(2024, 7, 31));
+    struct Caso {
+        const char* clase;
+        std::map<QString, Value> valores;
+    };
+    for (const Caso& c :
+         {Caso{"wr_edc_cxx_v2_2columnasv2",
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                {"cxx", Value(1)}}},
+          Caso{"wr_edc_cxx_v2_2columnas",
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}}},
+          Caso{"wr_edc_cxx_v2_1moneda",
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                {"moneda", Value("GTQ")}}},
+          Caso{"wr_estado_de_cuenta_de_cliente",
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}}}}) {
+        SCOPED_TRACE(c.clase);
+        auto* w = abrirCon(c.clase, "C", c.valores);
+        ASSERT_GE(w->dw_1->rowCount(), 2);
+        EXPECT_EQ(w->dw_1->getItem(1, "descripcion_del_documento").toString(), "Saldo anterior");
+        EXPECT_EQ(w->dw_1->getItem(1, "fecha").toDate(), QDate(2024, 3, 1));
+        const double apertura =
+            w->dw_1->getItem(1, "cargos").toDouble() - w->dw_1->getItem(1, "abonos").toDouble();
+        EXPECT_NEAR(apertura, marzo, 0.001);
+        EXPECT_NEAR(suma(w->dw_1, "cargos") - suma(w->dw_1, "abonos"), libro, 0.001);
+        EXPECT_NEAR(w->dw_1->getItem(w->dw_1->rowCount(), "saldo").toDouble(), libro, 0.001);
+        EXPECT_EQ(w->title(), "Estado de cuenta de cliente");
+    }
+}
+
+TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {
+    double libro = 0;
+    for (const QString& nit : nitsDeClientes())
+        libro += saldoIndependiente(empresa(), "C", nit, 202407).toDouble();
+    auto* todos = abrirCon("wr_edc_cxx_todos", "C",
+                           {{"fecha_inicio", Value(QDate(2024, 1, 1))},
+                            {"fecha_final", Value(QDate(2024, 7, 31))}});
+    EXPECT_EQ(todos->title(), "Estado de cuenta de varios clientes");
+    EXPECT_NEAR(suma(todos->dw_1, "cargos") - suma(todos->dw_1, "abonos"), libro, 0.001);
+    auto* edades = abrirCon("wr_auxiliar_cxx_det_fecha_venc", "c",
+                            {{"periodo_inicio", Value(periodo(1))},
+                             {"periodo_final", Value(periodo(7))}});
+    EXPECT_EQ(edades->tipo(), "C");
+    ASSERT_GE(edades->dw_1->rowCount(), 1);
+    EXPECT_NEAR(suma(edades->dw_1, "saldo"), libro, 0.001);
+    EXPECT_NEAR(suma(edades->dw_1, "a_30") + suma(edades->dw_1, "a_60") +
+                    suma(edades->dw_1, "a_90") + suma(edades->dw_1, "mas_de_90"),
+                libro, 0.001);
+    for (long r = 1; r <= edades->dw_1->rowCount(); ++r) {
+        const long long dias = edades->dw_1->getItem(r, "dias").toLongLong();
+        const char* tramo = dias <= 30 ? "a_30" : dias <= 60 ? "a_60" : dias <= 90 ? "a_90"
+                                                                                  : "mas_de_90";
+        EXPECT_EQ(edades->dw_1->getItem(r, tramo).toDouble(),
+                  edades->dw_1->getItem(r, "saldo").toDouble());
+        EXPECT_EQ(dias, edades->dw_1->getItem(r, "fecha").toDate().daysTo(QDate(2024, 7, 31)));
+    }
+}
+
+struct Tipo2 {
+    const char* nombre;
+    const char* apertura;
+    const char* tipo;
+    const char* titulo;
+};
+class TipoDelEstado : public Cuentas, public ::testing::WithParamInterface<Tipo2> {};
+
+// The statements by dates keep the kind as it comes: another text keeps the designed title.
+TEST_P(TipoDelEstado, KindIsKeptAsGiven) {
+    QString forma;
+    responses.on("wp_basica", [&](rt::Window* f) {
+        forma = f->title();
+        dynamic_cast<wp_basica*>(f)->pb_cancelar_clicked();
+    });
+    rt::message().stringParm = QString::fromUtf8(GetParam().apertura);
+    auto* w = dynamic_cast<wr_reporte_definido*>(abrir("wr_edc_cxx_v2_2columnasv2"));
+    rt::test::processPosted();
+    EXPECT_EQ(w->tipo(), GetParam().tipo);
+    EXPECT_EQ(w->title(), QString::fromUtf8(GetParam().titulo));
+    const bool conocido = QString(GetParam().tipo) == "C" || QString(GetParam().tipo) == "P";
+    EXPECT_EQ(forma, conocido ? "Reporte '" + w->title() + "'" : QString("Reporte ''"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, TipoDelEstado,
+    ::testing::Values(Tipo2{"C", "C", "C", "Estado de cuenta de cliente"},
+                      Tipo2{"P", "P", "P", "Estado de cuenta de proveedor"},
+                      Tipo2{"c", "c", "c", "Estado de cuenta"},
+                      Tipo2{"vacio", "", "", "Estado de cuenta"},
+                      Tipo2{"X", "X", "X", "Estado de cuenta"}),
+    [](const ::testing::TestParamInfo<Tipo2>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+namespace {
+
+struct Saldo {
+    const char* nombre;
+    double saldo;
+    double cargos2, abonos2;       // two columns: positive in the charges, else negated
+    double valor1, cargos1, signo1; // one currency: as it comes, signo 1
+};
+class AperturaDelEstado : public Cuentas, public ::testing::WithParamInterface<Saldo> {};
+
+TEST_P(AperturaDelEstado, OpeningRowPerLayout) {
+    const Saldo& c = GetParam();
+    const QString nit = QStringLiteral("1500750-1");
+    if (c.saldo != 0) {
+        // One base document before the start carries the whole balance (in an open month).
+        ASSERT_EQ(tr().execute(
+                      "insert into documentos_contables (id_documento_contable, idf_empresa, "
+                      "idf_documento, idf_periodo_mensual, fecha, nit_cxx, valor, idf_moneda) "
+                      "select first 1 'prueba-apertura', dc.idf_empresa, dc.idf_documento, "
+                      "dc.idf_periodo_mensual, dc.fecha, ?, ?, dc.idf_moneda "
+                      "from v_movimientos_cxx m join documentos_contables dc on "
+                      "dc.id_documento_contable = m.id_documento_contable "
+                      "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                      "where m.idf_empresa = ? and m.lado = 'C' and m.cargo > 0 and "
+                      "pm.periodo_abierto = 'S' and m.cxx = '1' order by dc.fecha desc",
+                      {Value(nit), Value(rt::Decimal::fromDouble(c.saldo)), Value(empresa())}),
+                  0)
+            << qPrintable(tr().sqlErrText());
+    }
+    const QDate dia = c.saldo != 0 ? scalar("select fecha from documentos_contables where "
+                                            "id_documento_contable = 'prueba-apertura'")
+                                         .toDate()
+                                   : QDate(2024, 3, 1);
+    const Value desde(dia.addDays(1)), hasta(dia.addDays(1));
+    auto* dos = abrirCon("wr_edc_cxx_v2_2columnasv2", "C",
+                         {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                          {"cxx", Value(1)}});
+    ASSERT_EQ(dos->dw_1->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(dos->dw_1->getItem(1, "cargos").toDouble(), c.cargos2);
+    EXPECT_DOUBLE_EQ(dos->dw_1->getItem(1, "abonos").toDouble(), c.abonos2);
+    auto* una = abrirCon("wr_edc_cxx_v2_1moneda", "C",
+                         {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                          {"moneda", Value("GTQ")}});
+    ASSERT_EQ(una->dw_1->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(una->dw_1->getItem(1, "valor").toDouble(), c.valor1);
+    EXPECT_DOUBLE_EQ(una->dw_1->getItem(1, "cargos").toDouble(), c.cargos1);
+    EXPECT_DOUBLE_EQ(una->dw_1->getItem(1, "abonos").toDouble(), 0.0);
+    EXPECT_EQ(una->dw_1->getItem(1, "signo").toDouble(), c.signo1);
+    auto* isr = abrirCon("wr_estado_de_cuenta_de_cliente", "",
+                         {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}});
+    ASSERT_EQ(isr->dw_1->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(isr->dw_1->getItem(1, "retencion_isr").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(isr->dw_1->getItem(1, "saldo").toDouble(), c.saldo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saldos, AperturaDelEstado,
+    ::testing::Values(Saldo{"positivo", 1500.75, 1500.75, 0, 1500.75, 1500.75, 1},
+                      Saldo{"negativo", -1500.75, 0, 1500.75, -1500.75, -1500.75, 1},
+                      Saldo{"cero", 0, 0, 0, 0, 0, 1}),
+    [](const ::testing::TestParamInfo<Saldo>& i) { return std::string(i.param.nombre); });
+
+} // namespace
