@@ -112,3 +112,55 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+SET TERM ^ ;
+
+-- The documents of one counterpart (its NIT on the document or as the customer or supplier of
+-- either ledger) between two dates, or between two periods (ids) when no date is given, read
+-- month by month. Voided documents are listed with their state.
+CREATE PROCEDURE sp_documentos_de_nit (empresa d_llave, nit VARCHAR(30), desde DATE, hasta DATE,
+    inicio d_llave, fin d_llave)
+RETURNS (tipo_de_documento VARCHAR(120), id_documento_contable d_llave, fecha DATE,
+         documento VARCHAR(60), descripcion VARCHAR(1024), valor NUMERIC(18,2),
+         estado VARCHAR(10))
+AS
+    DECLARE VARIABLE n VARCHAR(30);
+    DECLARE VARIABLE mes d_llave;
+    DECLARE VARIABLE primero INTEGER;
+    DECLARE VARIABLE ultimo INTEGER;
+BEGIN
+    n = f_nit_para_comparar(:nit);
+    IF (n IS NULL OR n = '') THEN
+        EXIT;
+    IF (desde IS NULL) THEN
+    BEGIN
+        SELECT numero_de_periodo FROM sp_periodos_de_empresa(:empresa)
+         WHERE id_periodo_mensual = :inicio INTO primero;
+        SELECT numero_de_periodo FROM sp_periodos_de_empresa(:empresa)
+         WHERE id_periodo_mensual = :fin INTO ultimo;
+        IF (primero IS NULL OR ultimo IS NULL) THEN
+            EXIT;
+    END
+    ELSE IF (hasta IS NULL) THEN
+        EXIT;
+    FOR SELECT id_periodo_mensual FROM sp_periodos_de_empresa(:empresa)
+         WHERE (:desde IS NOT NULL AND inicio <= :hasta AND fin >= :desde)
+            OR (:desde IS NULL AND numero_de_periodo BETWEEN :primero AND :ultimo)
+          INTO mes
+    DO
+        FOR SELECT t.nombre, dc.id_documento_contable, dc.fecha,
+                   TRIM(COALESCE(dc.serie || '-', '') || COALESCE(dc.numero, '')),
+                   dc.descripcion, dc.valor,
+                   IIF(dc.estado_del_documento = '2', 'Anulado', 'Activo')
+              FROM documentos_contables dc
+              JOIN documentos t ON t.id_documento = dc.idf_documento
+             WHERE dc.idf_periodo_mensual = :mes
+               AND (dc.nit = :n OR dc.nit_cxx = :n OR dc.nit2_cxx = :n)
+               AND (:desde IS NULL OR dc.fecha BETWEEN :desde AND :hasta)
+              INTO tipo_de_documento, id_documento_contable, fecha, documento, descripcion, valor,
+                   estado
+        DO
+            SUSPEND;
+END^
+
+SET TERM ; ^

@@ -286,7 +286,8 @@ private:
             }
         }
         if (const YAML::Node s = raiz["subtitulo"]) {
-            revisarClaves(s, {"desde", "hasta"}, "el subtítulo");
+            revisarClaves(s, {"desde", "hasta", "siempre_rango"}, "el subtítulo");
+            d_.subtitulo_siempre_rango = booleano(s, "siempre_rango");
             d_.subtitulo_desde = opcional(s, "desde").toLower();
             d_.subtitulo_hasta = opcional(s, "hasta").toLower();
             for (const QString& p : {d_.subtitulo_desde, d_.subtitulo_hasta})

@@ -123,6 +123,7 @@ struct DefinicionDeReporte {
     QStringList recibe;
     // Page header's range of periods: "De " start " a " end, or the end's name alone.
     QString subtitulo_desde, subtitulo_hasta;
+    bool subtitulo_siempre_rango = false; // "De … a …" also for one period
     QString gancho;         // a registered function run on the retrieved rows
     QStringList columnas_gancho;
     bool con_saldos = false;

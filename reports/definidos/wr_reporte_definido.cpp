@@ -156,11 +156,14 @@ QString wr_reporte_definido::llaveDeParametros() const {
 
 namespace {
 
-// An initial value as the form takes it: "inicio_del_mes" and "hoy" are today's month.
+// An initial value as the form takes it: "inicio_del_mes", "inicio_del_ano" and "hoy" are
+// today's.
 QString inicialDe(const QString& inicial) {
     const QDate hoy = QDate::currentDate();
     if (inicial == QLatin1String("inicio_del_mes"))
         return QDate(hoy.year(), hoy.month(), 1).toString(QStringLiteral("dd/MM/yyyy"));
+    if (inicial == QLatin1String("inicio_del_ano"))
+        return QDate(hoy.year(), 1, 1).toString(QStringLiteral("dd/MM/yyyy"));
     if (inicial == QLatin1String("hoy"))
         return hoy.toString(QStringLiteral("dd/MM/yyyy"));
     return inicial;
@@ -410,7 +413,7 @@ QString wr_reporte_definido::subtitulo(const n_parametros_de_reportes* parametro
     const QString fin = b.isNull() ? QString() : b.toString().trimmed();
     const long long na = inicio.isEmpty() ? -1 : f_valor_de_periodo(inicio);
     const long long nb = fin.isEmpty() ? -1 : f_valor_de_periodo(fin);
-    if (na > 0 && nb > 0 && na != nb)
+    if (def_->subtitulo_siempre_rango || (na > 0 && nb > 0 && na != nb))
         return QStringLiteral("De ") + f_nombre_de_periodo(inicio) + QStringLiteral(" a ") +
                f_nombre_de_periodo(fin);
     return f_nombre_de_periodo(fin);

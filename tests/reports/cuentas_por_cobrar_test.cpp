@@ -466,3 +466,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Saldo>& i) { return std::string(i.param.nombre); });
 
 } // namespace
+
+namespace {
+
+// --- documents of one counterpart ------------------------------------------------------------
+
+TEST_F(Cuentas, DocumentsOfOneCounterpartByDatesAndByPeriodsAgree) {
+    const QString nit = nitsDeClientes().value(0);
+    auto* fechas = abrirCon("wr_documentos_un_proveedor", "",
+                            {{"fecha_inicio", Value(QDate(2024, 1, 1))},
+                             {"fecha_final", Value(QDate(2024, 7, 31))},
+                             {"nit", Value(nit.toLower())}});
+    const Value cuantos = scalar(
+        "select count(*) from documentos_contables where idf_empresa = ? and fecha between "
+        "'2024-01-01' and '2024-07-31' and (nit = ? or nit_cxx = ? or nit2_cxx = ?)",
+        {Value(empresa()), Value(nit), Value(nit), Value(nit)});
+    ASSERT_GT(cuantos.toLongLong(), 0);
+    EXPECT_EQ(fechas->dw_1->rowCount(), cuantos.toLongLong());
+    auto* periodos = abrirCon("wr_documentos_un_proveedor_periodo", "",
+                              {{"periodo_inicio", Value(periodo(1))},
+                               {"periodo_final", Value(periodo(7))},
+                               {"nit", Value(nit)}});
+    EXPECT_EQ(periodos->dw_1->rowCount(), cuantos.toLongLong());
+    EXPECT_NEAR(suma(periodos->dw_1, "valor"), suma(fechas->dw_1, "valor"), 0.001);
+    // One period still reads as a range.
+    auto* uno = abrirCon("wr_documentos_un_proveedor_periodo", "",
+                         {{"periodo_inicio", Value(periodo(7))},
+                          {"periodo_final", Value(periodo(7))},
+                          {"nit", Value(nit)}});
+    EXPECT_NE(uno->dw_1->describe("t_parametros.text").indexOf("De Julio de 2024 a Julio de 2024"),
+              -1)
+        << qPrintable(uno->dw_1->describe("t_parametros.text"));
+}
+
+} // namespace

@@ -37,6 +37,7 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
     clases.sort();
     EXPECT_EQ(clases.join(' '),
               QStringList({"wr_auxiliar_cxx", "wr_auxiliar_cxx_det_fecha_venc", "wr_balance_de_saldos",
+                           "wr_documentos_un_proveedor", "wr_documentos_un_proveedor_periodo",
                            "wr_edc_cxx_periodo", "wr_edc_cxx_todos", "wr_edc_cxx_v2_1moneda",
                            "wr_edc_cxx_v2_2columnas", "wr_edc_cxx_v2_2columnasv2",
                            "wr_estado_de_cuenta_bancos_portrait", "wr_estado_de_cuenta_de_cliente",
