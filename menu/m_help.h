@@ -14,6 +14,8 @@ public:
     rt::MenuItem* m_soporte;
     rt::MenuItem* m_correccionesautomatizadas;
     rt::MenuItem* m_actualizacióndepequeñoscontribuyentes;
+    rt::MenuItem* m_reportesdescontinuados;
+    rt::MenuItem* m_estadodecuentadeuncliente;
     rt::MenuItem* m_sql;
     rt::MenuItem* m_aboutquickapp;
 };

@@ -18,6 +18,9 @@ public:
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
     rt::MenuItem* m_auxiliardecxc;
+    rt::MenuItem* m_estadodecuentadecliente;
+    rt::MenuItem* m_estadodecuentadeproveedor;
+    rt::MenuItem* m_listadosdedocumentos;
     rt::MenuItem* m_cuentasporpagar;
     rt::MenuItem* m_auxiliardecxp;
     rt::MenuItem* m_bancos;

@@ -375,7 +375,7 @@ TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
 
 // The receivable, payable and bank items hand their kind to the window they open.
 TEST_F(MenuEnMarco, CuentasPorCobrarPagarYBancosAbrenConSuTipo) {
-    for (const char* c : {"wr_auxiliar_cxx", "wr_edc_cxx_periodo",
+    for (const char* c : {"wr_auxiliar_cxx", "wr_edc_cxx_periodo", "wr_edc_cxx_v2_2columnasv2",
                           "wr_estado_de_cuenta_bancos_portrait"})
         registrarSiFalta(c);
     arrancar();
@@ -388,6 +388,10 @@ TEST_F(MenuEnMarco, CuentasPorCobrarPagarYBancosAbrenConSuTipo) {
     };
     for (const Caso& c : {Caso{r->m_auxiliardecxc, "wr_auxiliar_cxx", "C", 512 + 'X'},
                           Caso{r->m_auxiliardecxp, "wr_auxiliar_cxx", "P", 512 + 'W'},
+                          Caso{r->m_estadodecuentadecliente, "wr_edc_cxx_v2_2columnasv2", "C",
+                               512 + 'Z'},
+                          Caso{r->m_estadodecuentadeproveedor, "wr_edc_cxx_v2_2columnasv2", "P",
+                               512 + 'Q'},
                           Caso{r->m_estadodeunacuentabancaria,
                                "wr_estado_de_cuenta_bancos_portrait", "X", 512 + 'H'}}) {
         SCOPED_TRACE(c.clase);
