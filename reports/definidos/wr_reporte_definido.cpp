@@ -181,7 +181,9 @@ n_parametros_de_reportes* wr_reporte_definido::nuevaLista() {
             continue;
         QString recordado = f_leer_preferencia(llaveDeParametros(), p.columna);
         // The runtime's initial date (a year below 2000) counts as nothing remembered.
-        const QDate fecha = rt::Value(recordado).toDate();
+        QDate fecha = QDate::fromString(recordado.left(10), QStringLiteral("dd/MM/yyyy"));
+        if (!fecha.isValid())
+            fecha = QDate::fromString(recordado.left(10), Qt::ISODate);
         if (fecha.isValid() && fecha.year() < 2000)
             recordado.clear();
         const QString inicial = recordado.isEmpty() ? inicialDe(p.inicial) : recordado;

@@ -500,3 +500,50 @@ TEST_F(Cuentas, DocumentsOfOneCounterpartByDatesAndByPeriodsAgree) {
 }
 
 } // namespace
+
+#include "companion/core/preferencias.h"
+#include "companion/core/vistas_de_reporte.h"
+
+namespace {
+
+// --- remembered dates and the form's lists ---------------------------------------------------
+
+struct Recordada {
+    const char* nombre;
+    const char* fecha;  // remembered start date
+    bool mesActual;     // the form offers the first of today's month
+};
+class FechaRecordada : public Cuentas, public ::testing::WithParamInterface<Recordada> {};
+
+TEST_P(FechaRecordada, AStartBefore2000CountsAsUnset) {
+    const QString llave =
+        f_llave_de_preferencias_de_reporte("wr_edc_cxx_v2_2columnasv2") + "\\Parametros";
+    f_guardar_preferencia(llave, "fecha_inicio", GetParam().fecha);
+    QDate ofrecida;
+    QString lista;
+    responses.on("wp_basica", [&](rt::Window* f) {
+        auto* forma = dynamic_cast<wp_basica*>(f);
+        ofrecida = forma->dw_1->getItem(1, "fecha_inicio").toDate();
+        forma->dw_1->setItem(1, "cxx", Value(2));
+        lista = forma->dw_1->store().displayText(1, forma->dw_1->store().columnNumber("cxx"));
+        forma->pb_cancelar_clicked();
+    });
+    rt::message().stringParm = "C";
+    abrir("wr_edc_cxx_v2_2columnasv2");
+    rt::test::processPosted();
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(ofrecida, GetParam().mesActual ? QDate(hoy.year(), hoy.month(), 1)
+                                             : QDate::fromString(GetParam().fecha, "dd/MM/yyyy"));
+    // The ledger list shows its slash.
+    EXPECT_EQ(lista, "CxP/C 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fechas, FechaRecordada,
+                         ::testing::Values(Recordada{"de_1999", "15/12/1999", true},
+                                           Recordada{"de_2000", "01/01/2000", false},
+                                           Recordada{"ninguna", "", true}),
+                         [](const ::testing::TestParamInfo<Recordada>& i) {
+                             return std::string(i.param.nombre);
+                         });
+
+} // namespace
