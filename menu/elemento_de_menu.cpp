@@ -1,5 +1,8 @@
 #include "menu/elemento_de_menu.h"
 
+#include "runtime/ui/message.h"
+#include "shell/w_torvenalpc_frame.h"
+
 namespace menu_tv {
 
 rt::MenuItem* nuevo(rt::MenuItem* padre, const QString& nombre, const QString& texto,
@@ -38,6 +41,15 @@ void boton(rt::MenuItem* item, const QString& picture, const QString& texto, int
 void oculto(rt::MenuItem* item) {
     item->setVisible(false);
     item->setEnabled(false);
+}
+
+rt::MenuItem* abreConTipo(rt::MenuItem* item, const QString& clase, const QString& tipo) {
+    item->onClicked([clase, tipo] {
+        rt::message().stringParm = tipo;
+        if (w_torvenalpc_frame* f = f_frame())
+            f->wf_abrir_ventana(clase);
+    });
+    return item;
 }
 
 } // namespace menu_tv

@@ -18,6 +18,9 @@ rt::MenuItem* separador(rt::MenuItem* padre, const QString& nombre, bool visible
 // The item's toolbar button: picture, "text[,tip]", order and the gap before it.
 void boton(rt::MenuItem* item, const QString& picture, const QString& texto, int orden = 0,
            int espacio = 0);
+// The item opens the window class as a sheet of the frame, first writing the kind ("C"
+// customers, "P" suppliers) into the message's string parameter.
+rt::MenuItem* abreConTipo(rt::MenuItem* item, const QString& clase, const QString& tipo);
 // Created hidden and disabled; a hidden item never shows a toolbar button either.
 void oculto(rt::MenuItem* item);
 

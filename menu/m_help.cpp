@@ -9,6 +9,7 @@
 #include "menu/ventanas_del_menu.h"
 #include "runtime/sys/help.h"
 #include "runtime/ui/mdi_frame.h"
+#include "shell/w_torvenalpc_frame.h"
 
 using namespace menu_tv;
 
@@ -191,6 +192,32 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
                                   "SMPREFIJO=Archivo;SMVISIBLE=N");
     m_mejoraderendimiento->onClicked([] { f_menu_mejora_de_rendimiento(); });
     m_130419_1008 = separador(this, "m_130419_1008");
+    // Older reports kept for the books printed with them.
+    const QString rep = QStringLiteral("Empresa=S;SMPREFIJO=Reportes");
+    m_reportesdescontinuados = nuevo(this, "m_reportesdescontinuados", "Reportes descontinuados");
+    abreConTipo(nuevo(m_reportesdescontinuados,
+                      "m_estadodecuentadeunproveedormonedanacionalversionhasta180516",
+                      "Estado de cuenta de un proveedor. Moneda nacional. Versión 170201", rep),
+                "wr_edc_cxx_v2_2columnas", "P");
+    abreConTipo(nuevo(m_reportesdescontinuados,
+                      "m_estadodecuentadeunclientemonedanacionalversionhasta180516",
+                      "Estado de cuenta de un cliente. Moneda nacional. Versión 170201", rep),
+                "wr_edc_cxx_v2_2columnas", "C");
+    abreConTipo(nuevo(m_reportesdescontinuados, "m_estadosdecuentatodoslosclientesmonedanacional",
+                      "Estados de cuenta todos los clientes. Moneda nacional", rep),
+                "wr_edc_cxx_todos", "C");
+    abreConTipo(nuevo(m_reportesdescontinuados,
+                      "m_estadosdecuentadetodoslosproveedoresmonedanacional",
+                      "Estados de cuenta de todos los proveedores. Moneda nacional", rep),
+                "wr_edc_cxx_todos", "P");
+    m_estadodecuentadeuncliente =
+        nuevo(nuevo(m_reportesdescontinuados, "m_reportescxcversion1", "Reportes CxC versión 1"),
+              "m_estadodecuentadeuncliente", "Estado de cuenta de un cliente. Versión 1", rep);
+    m_estadodecuentadeuncliente->onClicked([] {
+        if (w_torvenalpc_frame* f = f_frame())
+            f->wf_abrir_ventana(QStringLiteral("wr_estado_de_cuenta_de_cliente"));
+    });
+    m_121227_1110 = separador(this, "m_121227_1110");
     m_verificarsihaynuevasversiones = nuevo(this, "m_verificarsihaynuevasversiones",
                                             "Verificar si hay nuevas versiones", "SMPREFIJO=Ayuda");
     m_verificarsihaynuevasversiones->onClicked(

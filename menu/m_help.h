@@ -56,6 +56,9 @@ public:
     rt::MenuItem* m_eliminardocumentosdelaempresa;
     rt::MenuItem* m_restaurarunbackupq1moq2m;
 
+    rt::MenuItem* m_reportesdescontinuados;
+    rt::MenuItem* m_121227_1110;
+    rt::MenuItem* m_estadodecuentadeuncliente;
     rt::MenuItem* m_sql;
     rt::MenuItem* m_mejoraderendimiento;
     rt::MenuItem* m_130419_1008;

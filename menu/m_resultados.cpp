@@ -156,6 +156,53 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         if (w_torvenalpc_frame* f = f_frame())
             f->wf_abrir_ventana(QStringLiteral("wr_matriz_saldos_aplicados"));
     });
+    m_auxiliardecxc = abreConTipo(nuevo(m_ventas, "m_auxiliardecxc",
+                                     "Auxiliar de CxC. Expresado en moneda del documento "
+                                     "base\tAlt+X",
+                                     rep, 512 + 'X'),
+                               "wr_auxiliar_cxx", "C");
+    abreConTipo(nuevo(m_ventas, "m_estadodecuentadeclienteunperiodomonedadeldocumentobase",
+                   "Estado de cuenta de cliente. Un periodo moneda del documento base", rep),
+             "wr_edc_cxx_periodo", "C");
+    m_estadodecuentadecliente =
+        abreConTipo(nuevo(m_ventas, "m_estadodecuentadecliente",
+                          "Estado de cuenta de cliente. Moneda nacional\tAlt+Z", rep, 512 + 'Z'),
+                    "wr_edc_cxx_v2_2columnasv2", "C");
+    abreConTipo(nuevo(m_ventas, "m_estadodecuentadeclientedocumentosdeunamoneda",
+                      "Estado de cuenta de cliente. Documentos de una moneda", rep),
+                "wr_edc_cxx_v2_1moneda", "C");
+    m_cuentasporpagar = nuevo(this, "m_cuentasporpagar", "Cuentas por pagar");
+    m_auxiliardecxp = abreConTipo(nuevo(m_cuentasporpagar, "m_auxiliardecxp",
+                                     "Auxiliar de CxP. Expresado en moneda del documento "
+                                     "base\tAlt+W",
+                                     rep, 512 + 'W'),
+                               "wr_auxiliar_cxx", "P");
+    abreConTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedorunperiodomonedadeldocumentobase",
+                   "Estado de cuenta de proveedor. Un periodo moneda del documento base", rep),
+             "wr_edc_cxx_periodo", "P");
+    m_estadodecuentadeproveedor =
+        abreConTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedor",
+                          "Estado de cuenta de proveedor. Moneda nacional\tAlt+Q", rep, 512 + 'Q'),
+                    "wr_edc_cxx_v2_2columnasv2", "P");
+    m_bancos = nuevo(this, "m_bancos", "Bancos");
+    m_estadodeunacuentabancaria =
+        abre(nuevo(m_bancos, "m_estadodeunacuentabancaria", "Estado de una cuenta bancaria\tAlt+H",
+                   rep, 512 + 'H'),
+             "wr_estado_de_cuenta_bancos_portrait");
+    m_listadosdedocumentos = nuevo(this, "m_listadosdedocumentos", "Listados de documentos");
+    abre(nuevo(nuevo(m_listadosdedocumentos, "m_listadosdedocumentosporfecha",
+                     "Listados de documentos por fecha del documento"),
+               "m_listadodedocumentosdeunproveedor",
+               "Listado de documentos de un proveedor/cliente entre dos fechas agrupados por tipo",
+               rep),
+         "wr_documentos_un_proveedor");
+    abre(nuevo(nuevo(m_listadosdedocumentos, "m_listadosdedocumentosvariosperiodos",
+                     "Listados de documentos. Varios periodos"),
+               "m_1510091512",
+               "Listado de documentos de un proveedor/cliente agrupados por tipo por periodo "
+               "contable",
+               rep),
+         "wr_documentos_un_proveedor_periodo");
     m_monitoreodeladministrador =
         nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
     // The all-company statistics need no company: their tags leave out "Empresa=S".

@@ -24,6 +24,14 @@ public:
     rt::MenuItem* m_mayordetallado;
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
+    rt::MenuItem* m_auxiliardecxc;
+    rt::MenuItem* m_estadodecuentadecliente;
+    rt::MenuItem* m_estadodecuentadeproveedor;
+    rt::MenuItem* m_listadosdedocumentos;
+    rt::MenuItem* m_cuentasporpagar;
+    rt::MenuItem* m_auxiliardecxp;
+    rt::MenuItem* m_bancos;
+    rt::MenuItem* m_estadodeunacuentabancaria;
     rt::MenuItem* m_monitoreodeladministrador;
     rt::MenuItem* m_todaslasempresas;
     rt::MenuItem* m_empresaactual;

@@ -180,7 +180,8 @@ public:
                              "meses",       "completar",
                              "acumular",    "limitar_nivel",
                              "quitar_filas", "funciones",
-                             "sin_formulario"},
+                             "sin_formulario", "entrega",
+                             "recibe",      "subtitulo"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -189,6 +190,11 @@ public:
             throw Falla{lineaDe(raiz["clase"]), QStringLiteral("clase no válida")};
         d_.titulo = textoPorTipo(raiz, "titulo");
         textos_.emplace_back(d_.titulo, lineaDe(raiz["titulo"]));
+        if (raiz["titulo_del_formulario"]) {
+            d_.titulo_del_formulario = textoPorTipo(raiz, "titulo_del_formulario");
+            d_.tituloDeFormaPropio = true;
+            textos_.emplace_back(d_.titulo_del_formulario, lineaDe(raiz["titulo_del_formulario"]));
+        }
         const QString orientacion = opcional(raiz, "orientacion", QStringLiteral("vertical"));
         if (orientacion != QLatin1String("vertical") && orientacion != QLatin1String("horizontal"))
             throw Falla{lineaDe(raiz["orientacion"]),
@@ -224,7 +230,6 @@ public:
             d_.dw_2_con_transaccion = true;
         }
         d_.titulo_de_la_fila = opcional(raiz, "titulo_de_la_fila");
-        d_.titulo_del_formulario = opcional(raiz, "titulo_del_formulario");
         d_.recordar = opcional(raiz, "recordar", d_.recordar).toLower();
         if (!kRecordar.contains(d_.recordar))
             throw Falla{lineaDe(raiz["recordar"]),
@@ -244,9 +249,17 @@ public:
             d_.funciones << f.toLower();
         }
         if (const YAML::Node t = raiz["tipo"]) {
-            revisarClaves(t, {"parametro"}, "el tipo");
+            revisarClaves(t, {"parametro", "otro"}, "el tipo");
             d_.tipo_parametro = opcional(t, "parametro").toLower();
-            if (!d_.parametro(d_.tipo_parametro))
+            d_.tipo_otro = opcional(t, "otro");
+            if (d_.tipo_otro != QLatin1String("tal_cual"))
+                d_.tipo_otro = d_.tipo_otro.toUpper();
+            if (!d_.tipo_otro.isEmpty() && d_.tipo_otro != QLatin1String("C") &&
+                d_.tipo_otro != QLatin1String("P") && d_.tipo_otro != QLatin1String("tal_cual"))
+                throw Falla{lineaDe(t), QStringLiteral("«otro» del tipo es «C», «P» o «tal_cual»")};
+            if (d_.tipo_otro.isEmpty() && d_.tipo_parametro.isEmpty())
+                throw Falla{lineaDe(t), QStringLiteral("el tipo lleva «parametro» u «otro»")};
+            if (!d_.tipo_parametro.isEmpty() && !d_.parametro(d_.tipo_parametro))
                 throw Falla{lineaDe(t), QStringLiteral("el tipo nombra el parámetro desconocido "
                                                        "«%1»")
                                             .arg(d_.tipo_parametro)};
@@ -288,7 +301,7 @@ public:
         }
         if (!d_.drilldown.isEmpty() && d_.objeto.isEmpty())
             columnas({d_.drilldown}, raiz["drilldown"]);
-
+        leerEntregas(raiz);
         // Texts by kind need the kind.
         for (const auto& [t, linea] : textos_)
             if (t.porTipo() && !d_.conTipo())
@@ -302,6 +315,51 @@ public:
     }
 
 private:
+    // A name of a hand-over: a parameter of this definition or its kind.
+    void parametroOTipo(const QString& nombre, const YAML::Node& n) {
+        if (nombre == QLatin1String("tipo") ? !d_.conTipo() : !d_.parametro(nombre))
+            throw Falla{lineaDe(n), QStringLiteral("«%1» no es un parámetro ni el tipo de la "
+                                                   "definición")
+                                        .arg(nombre)};
+    }
+
+    void leerEntregas(const YAML::Node& raiz) {
+        if (const YAML::Node e = raiz["entrega"]) {
+            revisarClaves(e, {"clase", "valores"}, "la entrega");
+            d_.entrega_clase = opcional(e, "clase").toLower();
+            d_.entrega_valores = lista(e, "valores");
+            if (!esNombre(d_.entrega_clase) || d_.entrega_valores.isEmpty())
+                throw Falla{lineaDe(e), QStringLiteral("la entrega lleva «clase» y «valores»")};
+            for (QString& v : d_.entrega_valores) {
+                v = v.toLower();
+                if (v.startsWith(QLatin1String("fila."))) {
+                    if (d_.objeto.isEmpty())
+                        columnas({v.mid(5)}, e);
+                } else {
+                    parametroOTipo(v, e);
+                }
+            }
+        }
+        if (const YAML::Node r = raiz["recibe"]) {
+            for (const YAML::Node& v : r) {
+                const QString nombre = texto(v).toLower();
+                parametroOTipo(nombre, v);
+                d_.recibe << nombre;
+            }
+        }
+        if (const YAML::Node s = raiz["subtitulo"]) {
+            revisarClaves(s, {"desde", "hasta", "siempre_rango"}, "el subtítulo");
+            d_.subtitulo_siempre_rango = booleano(s, "siempre_rango");
+            d_.subtitulo_desde = opcional(s, "desde").toLower();
+            d_.subtitulo_hasta = opcional(s, "hasta").toLower();
+            for (const QString& p : {d_.subtitulo_desde, d_.subtitulo_hasta})
+                if (!d_.parametro(p))
+                    throw Falla{lineaDe(s), QStringLiteral("el subtítulo nombra el parámetro "
+                                                           "desconocido «%1»")
+                                                .arg(p)};
+        }
+    }
+
     void leerParametros(const YAML::Node& lista) {
         for (const YAML::Node& p : lista) {
             revisarClaves(p,

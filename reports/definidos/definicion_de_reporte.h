@@ -163,6 +163,20 @@ struct DefinicionDeReporte {
     Cruzado cruzado;
     Grafica grafica;
     QString tipo_parametro; // the kind C/P: asked in this parameter when the menu gives none
+    QString tipo_otro;      // "C"/"P": the kind of any other open text (then never asked);
+                            // "tal_cual": the open text itself, unchanged
+    Texto titulo_del_formulario; // the parameter form's title, when not the window's
+    bool tituloDeFormaPropio = false;
+    // A double click hands the row to another report window (strdef_parametros): its values
+    // are parameters, "tipo" or "fila.<column>" of the row, in order.
+    QString entrega_clase;
+    QStringList entrega_valores;
+    // The hand-over this window takes in its open: which parameter (or "tipo") each entry
+    // fills; with one the window retrieves at once, without its form.
+    QStringList recibe;
+    // Page header's range of periods: "De " start " a " end, or the end's name alone.
+    QString subtitulo_desde, subtitulo_hasta;
+    bool subtitulo_siempre_rango = false; // "De … a …" also for one period
     QString gancho;         // a registered function run on the retrieved rows
     QStringList columnas_gancho;
     bool con_saldos = false;
@@ -198,12 +212,11 @@ struct DefinicionDeReporte {
     // expression over its columns); a null result leaves the title as it was.
     QString titulo_de_la_fila;
     Reinicio reinicio;
-    QString titulo_del_formulario; // the form's title when it differs from the window's
     Eleccion objeto_segun;
     // Where the values of the parameters without a `recordar` of their own are kept.
     QString recordar = QStringLiteral("preferencias");
 
-    bool conTipo() const { return !tipo_parametro.isEmpty(); }
+    bool conTipo() const { return !tipo_parametro.isEmpty() || !tipo_otro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;
 
     // What the page header shows of one run.

@@ -13,6 +13,9 @@
 #include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
+#include "companion/core/nombres_y_tasas.h"
+#include "shell/strdef_parametros.h"
+#include "shell/w_torvenalpc_frame.h"
 #include "runtime/core/convert.h"
 #include "runtime/db/statement.h"
 #include "runtime/core/datetime.h"
@@ -147,9 +150,25 @@ wr_reporte_definido::wr_reporte_definido(std::shared_ptr<const DefinicionDeRepor
         // The menu writes the kind just before opening; anything else there is stale and the
         // form asks it.
         if (def_->conTipo()) {
-            const QString t = p.toUpper();
-            is_tipo = t == QLatin1String("C") || t == QLatin1String("P") ? t : QString();
+            is_tipo = tipoAbierto(rt::message().stringParm);
             setTitle(def_->titulo.para(is_tipo));
+        }
+        // A hand-over from another report: taken once and cleared, so that a later open from
+        // the menu shows the form.
+        if (!def_->recibe.isEmpty()) {
+            if (const auto* h = rt::message().powerObjectParm.as<strdef_parametros>()) {
+                recibidos_ = h->valores;
+                rt::message().powerObjectParm = rt::PowerObject();
+                const int i = int(def_->recibe.indexOf(QStringLiteral("tipo"))) + 1;
+                if (i >= 1 && i <= recibidos_.size()) {
+                    is_tipo = tipoAbierto(recibidos_[i - 1].isNull()
+                                              ? QString()
+                                              : recibidos_[i - 1].toString().trimmed());
+                    setTitle(def_->titulo.para(is_tipo));
+                }
+                if (recibidos_.isEmpty())
+                    recibidos_ << rt::Value();
+            }
         }
         return rt::Value();
     });
@@ -210,12 +229,57 @@ std::map<QString, rt::Value> wr_reporte_definido::wf_valores_recordados() {
     return valores;
 }
 
+QString wr_reporte_definido::tipoAbierto(const QString& texto) const {
+    if (def_->tipo_otro == QLatin1String("tal_cual"))
+        return texto;
+    const QString t = texto.toUpper();
+    return t == QLatin1String("C") || t == QLatin1String("P") ? t : def_->tipo_otro;
+}
+
+QString wr_reporte_definido::tituloDeForma() const {
+    if (!def_->tituloDeFormaPropio)
+        return def_->titulo.para(is_tipo);
+    // A form titled by kind has no title for any other kind.
+    const DefinicionDeReporte::Texto& t = def_->titulo_del_formulario;
+    const bool conocido = is_tipo == QLatin1String("C") || is_tipo == QLatin1String("P");
+    if (t.porTipo() && !conocido && t.general.isEmpty())
+        return QString();
+    return t.para(is_tipo);
+}
+
 void wr_reporte_definido::wf_post_open() {
     w_torvenalpc_reporte::wf_post_open();
     dw_1->postEvent(QStringLiteral("ue_recuperar"));
 }
 
 int wr_reporte_definido::wf_drilldown() {
+    if (!def_->entrega_clase.isEmpty()) {
+        const long fila = dw_1->getRow();
+        if (fila < 1)
+            return -1;
+        strdef_parametros h;
+        for (const QString& v : def_->entrega_valores) {
+            if (v.startsWith(QLatin1String("fila."))) {
+                const rt::Value x = dw_1->getItem(fila, v.mid(5));
+                h.valores << (x.isNull() ? rt::Value::null(rt::Value::Type::String)
+                                         : rt::Value(x.toString().trimmed()));
+            } else if (v == QLatin1String("tipo")) {
+                h.valores << rt::Value(is_tipo);
+            } else {
+                const QString r = f_leer_preferencia(llaveDeParametros(), v);
+                h.valores << (r.isEmpty() ? rt::Value::null(rt::Value::Type::String)
+                                          : rt::Value(r));
+            }
+        }
+        rt::message().powerObjectParm = rt::PowerObject(h);
+        if (w_torvenalpc_frame* f = f_frame()) {
+            f->wf_abrir_ventana(def_->entrega_clase);
+        } else {
+            rt::WindowPtr w;
+            rt::open(w, def_->entrega_clase);
+        }
+        return 1;
+    }
     if (def_->drilldown.isEmpty())
         return 1;
     if (dw_1->getRow() < 1)
@@ -330,8 +394,7 @@ void wr_reporte_definido::ue_recuperar() {
     reiniciarSiHaceFalta();
     auto* lista = new n_parametros_de_reportes;
     lista->setParent(this);
-    lista->of_set_titulo(def_->titulo_del_formulario.isEmpty() ? def_->titulo.para(is_tipo)
-                                                               : def_->titulo_del_formulario);
+    lista->of_set_titulo(tituloDeForma());
     // Defaults are put in before the form opens: a cancelled form keeps them.
     aplicarOmisiones();
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
@@ -339,6 +402,27 @@ void wr_reporte_definido::ue_recuperar() {
         if (p.columna == def_->tipo_parametro && !is_tipo.isEmpty())
             continue;
         lista->of_agregar_parametro_con_valores(p.columna, inicialDe(p), p.titulo, p.valores);
+    }
+    if (!recibidos_.isEmpty()) {
+        // Handed over: the entries fill their parameters (the rest keep their offered values),
+        // are remembered as the next form's, and the report retrieves without a form.
+        for (int i = 1; i <= lista->of_cantidad(); ++i) {
+            const QString columna = lista->of_columna(i);
+            const DefinicionDeReporte::Parametro* p = def_->parametro(columna);
+            const int e = int(def_->recibe.indexOf(columna));
+            rt::Value v;
+            if (e >= 0 && e < recibidos_.size())
+                v = recibidos_[e];
+            else
+                v = p ? rt::Value(inicialDe(*p)) : rt::Value();
+            lista->of_set_valor(i, v);
+            if (p)
+                recordar(*p, v);
+        }
+        recibidos_.clear();
+        wf_recuperar(lista);
+        delete lista;
+        return;
     }
     lista->of_set_revision([this](const n_parametros_de_reportes& l, QString* columna) {
         return wf_revisar_parametros(&l, columna);
@@ -558,6 +642,8 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     }
     if (!is_apertura.isEmpty() && !parametros)
         partes << QStringLiteral("Documento %1").arg(is_apertura);
+    if (!def_->subtitulo_hasta.isEmpty() && parametros)
+        partes.prepend(subtitulo(parametros));
     e.parametros = partes.join(QStringLiteral(", "));
     for (int m = 0; m < is_meses.size(); ++m)
         e.textos.insert(QStringLiteral("mes_%1").arg(m + 1, 2, 10, QLatin1Char('0')), is_meses[m]);
@@ -569,6 +655,19 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     ponerMascaraDeCuenta();
     wf_vista_previa();
     return true;
+}
+
+QString wr_reporte_definido::subtitulo(const n_parametros_de_reportes* parametros) {
+    const rt::Value a = valorDe(parametros, def_->subtitulo_desde);
+    const rt::Value b = valorDe(parametros, def_->subtitulo_hasta);
+    const QString inicio = a.isNull() ? QString() : a.toString().trimmed();
+    const QString fin = b.isNull() ? QString() : b.toString().trimmed();
+    const long long na = inicio.isEmpty() ? -1 : f_valor_de_periodo(inicio);
+    const long long nb = fin.isEmpty() ? -1 : f_valor_de_periodo(fin);
+    if (def_->subtitulo_siempre_rango || (na > 0 && nb > 0 && na != nb))
+        return QStringLiteral("De ") + f_nombre_de_periodo(inicio) + QStringLiteral(" a ") +
+               f_nombre_de_periodo(fin);
+    return f_nombre_de_periodo(fin);
 }
 
 namespace {

@@ -86,6 +86,12 @@ private:
     void ponerMascaraDeCuenta();
     void elegirObjeto(const n_parametros_de_reportes* parametros);
 
+    // The kind an open text (or a hand-over's entry) names, by the definition's rule.
+    QString tipoAbierto(const QString& texto) const;
+    QString tituloDeForma() const;
+    // "De " start " a " end, or the end's name alone, for the page header.
+    QString subtitulo(const n_parametros_de_reportes* parametros);
+
     struct Recordado {
         rt::Value valor;
         QString empresa;
@@ -94,6 +100,7 @@ private:
     std::shared_ptr<const DefinicionDeReporte> activa_;
     std::map<QString, Recordado> recordados_; // the values this window keeps
     rt::Value is_parametro_;
+    QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
     QString is_apertura;
     QString is_tipo;
     QStringList is_meses;

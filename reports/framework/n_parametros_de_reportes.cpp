@@ -138,3 +138,11 @@ rt::Value n_parametros_de_reportes::of_valor(int i) const {
 QString n_parametros_de_reportes::of_revisar(QString* columna) const {
     return inv_revision ? inv_revision(*this, columna) : QString();
 }
+
+void n_parametros_de_reportes::of_set_valor(int i, const rt::Value& valor) {
+    if (i < 1 || i > ii_parametros)
+        return;
+    if (ia_valor.size() < size_t(i))
+        ia_valor.resize(size_t(i));
+    ia_valor[size_t(i - 1)] = valor;
+}

@@ -37,6 +37,9 @@ public:
     int of_leer_formulario(rt::DataWindow* dw);
     // The value read for position i (from 1); null beyond the last stored value.
     rt::Value of_valor(int i) const;
+    // Sets the value of position i (from 1) as if the form had read it: a hand-over from
+    // another report retrieves without the form.
+    void of_set_valor(int i, const rt::Value& valor);
 
     // What the report checks in the values read, before the form closes: the message naming the
     // field ("" when they hold) and the column to go back to.

@@ -9,6 +9,7 @@
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwcell.h"
 #include "runtime/dw/dwproperties.h"
+#include "runtime/dw/render.h"
 
 namespace rt {
 
@@ -636,8 +637,7 @@ QString DataStore::displayText(long row, int col) {
         }
     } else if (style == QLatin1String("ddlb") || style == QLatin1String("radiobuttons")) {
         const QString text = v.toString();
-        for (const QString& entry :
-             o.props.value(QStringLiteral("values")).split(QLatin1Char('/'))) {
+        for (const QString& entry : splitValueList(o.props.value(QStringLiteral("values")))) {
             const int tab = entry.indexOf(QLatin1Char('\t'));
             if (tab >= 0 && entry.mid(tab + 1) == text)
                 return entry.left(tab);

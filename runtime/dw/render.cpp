@@ -72,9 +72,31 @@ QColor dwColor(const QString& value, const QColor& fallback) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+QStringList splitValueList(const QString& values) {
+    // "~/" is a slash inside an entry ("CxP~/C 1\t1"), any other "/" ends the entry.
+    QStringList out;
+    QString item;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i] == QLatin1Char('~') && i + 1 < values.size() &&
+            values[i + 1] == QLatin1Char('/')) {
+            item += QLatin1Char('/');
+            ++i;
+        } else if (values[i] == QLatin1Char('/')) {
+            out << item;
+            item.clear();
+        } else {
+            item += values[i];
+        }
+    }
+    out << item;
+    return out;
+}
+
 std::vector<std::pair<QString, QString>> parseValueList(const QString& values) {
     std::vector<std::pair<QString, QString>> out;
-    for (const QString& item : values.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QString& item : splitValueList(values)) {
+        if (item.isEmpty())
+            continue;
         const int tab = item.indexOf(QLatin1Char('\t'));
         if (tab < 0)
             out.emplace_back(item, item);

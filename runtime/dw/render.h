@@ -153,5 +153,7 @@ private:
 QColor dwColor(const QString& value, const QColor& fallback = QColor());
 // The (display, data) pairs of a values list "Uno\t1/Dos\t2/".
 std::vector<std::pair<QString, QString>> parseValueList(const QString& values);
+// The entries of a value list, "~/" read as a slash inside an entry.
+QStringList splitValueList(const QString& values);
 
 } // namespace rt

@@ -394,6 +394,40 @@ TEST_F(MenuEnMarco, BackupRestauracionYBarrasAbrenSusVentanas) {
     EXPECT_EQ(rt::message().powerObjectParm.object(), frame());
 }
 
+// The receivable, payable and bank items hand their kind to the window they open.
+TEST_F(MenuEnMarco, CuentasPorCobrarPagarYBancosAbrenConSuTipo) {
+    for (const char* c : {"wr_auxiliar_cxx", "wr_edc_cxx_periodo", "wr_edc_cxx_v2_2columnasv2",
+                          "wr_estado_de_cuenta_bancos_portrait"})
+        registrarSiFalta(c);
+    arrancar();
+    m_resultados* r = menu->m_resultados;
+    struct Caso {
+        rt::MenuItem* item;
+        const char* clase;
+        const char* tipo;
+        int tecla;
+    };
+    for (const Caso& c : {Caso{r->m_auxiliardecxc, "wr_auxiliar_cxx", "C", 512 + 'X'},
+                          Caso{r->m_auxiliardecxp, "wr_auxiliar_cxx", "P", 512 + 'W'},
+                          Caso{r->m_estadodecuentadecliente, "wr_edc_cxx_v2_2columnasv2", "C",
+                               512 + 'Z'},
+                          Caso{r->m_estadodecuentadeproveedor, "wr_edc_cxx_v2_2columnasv2", "P",
+                               512 + 'Q'},
+                          Caso{r->m_estadodeunacuentabancaria,
+                               "wr_estado_de_cuenta_bancos_portrait", "X", 512 + 'H'}}) {
+        SCOPED_TRACE(c.clase);
+        rt::message().stringParm = QStringLiteral("X"); // stale: the bank item writes none
+        EXPECT_EQ(c.item->shortcut(), c.tecla);
+        EXPECT_EQ(c.item->tag(), "Empresa=S;SMPREFIJO=Reportes");
+        ASSERT_TRUE(c.item->choose());
+        rt::test::processPosted();
+        auto* w = dynamic_cast<w_de_prueba*>(abierta(c.clase));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parametro, c.tipo);
+        rt::close(w);
+    }
+}
+
 // A class that is not there yet: the item opens nothing and the runtime's script error box
 // names the class, once.
 TEST_F(MenuEnMarco, ClaseNoRegistradaLoDiceUnaVez) {

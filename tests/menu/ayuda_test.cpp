@@ -139,8 +139,8 @@ TEST_F(Ayuda, ArbolesDeVentanaYAyuda) {
         (QStringList{"&Indice de la ayuda\tF1", "Consulta rápida de teclas\tCtrl+T", "-",
                      "Mostrar o quitar ventana de Mensajes\tCtrl+M", "-", "Enlaces recomendados",
                      "-", "Opciones especiales para el departamento de soporte", "Comandos SQL",
-                     "Mejora de rendimiento", "-", "Verificar si hay nuevas versiones", "-",
-                     "&Acerca..."}));
+                     "Mejora de rendimiento", "-", "Reportes descontinuados", "-",
+                     "Verificar si hay nuevas versiones", "-", "&Acerca..."}));
     EXPECT_EQ(m.m_help->m_helpindex->shortcut(), 112);
     EXPECT_EQ(m.m_help->m_mensajes->shortcut(), 333);
     EXPECT_EQ(m.m_help->m_consultarápidadeteclas->shortcut(), 340);

@@ -220,9 +220,9 @@ TEST_F(Formato, AFolioAbove32767NumbersThePages) {
 
 const char* kAuxiliar = R"Y(clase: wr_prueba_auxiliar
 titulo: {C: "Auxiliar de clientes", P: "Auxiliar de proveedores"}
-tipo: {parametro: cxx}
+tipo: {parametro: tipo_cxx}
 parametros:
-  - {columna: cxx}
+  - {columna: tipo_cxx}
   - {columna: fecha_final}
 argumentos:
   - {nombre: as_tipo, valor: tipo}
@@ -235,7 +235,7 @@ columnas:
 struct Tipo {
     const char* nombre;
     const char* apertura; // what the menu left in the message object
-    const char* forma;    // what the form's cxx is given ("" not asked; "-" asked, left empty)
+    const char* forma;    // what the form's tipo_cxx is given ("" not asked; "-" asked, left empty)
     const char* tipo;     // the kind the report works for ("" none: refused)
 };
 
@@ -246,16 +246,16 @@ TEST_P(TipoDelMenu, KindComesFromTheMenuOrTheForm) {
     const QString forma = QString::fromUtf8(c.forma);
     // Each case starts with nothing remembered from the one before.
     f_guardar_preferencia(f_llave_de_preferencias_de_reporte("wr_prueba_auxiliar") + "\\Parametros",
-                          "cxx", "");
+                          "tipo_cxx", "");
     bool cxxPedido = false;
     if (forma == "-")
         dialogs.answer("Falta «Cuentas por cobrar o pagar»");
     responses.on("wp_basica", [&](rt::Window* w) {
         auto* f = dynamic_cast<wp_basica*>(w);
         ASSERT_NE(f, nullptr);
-        cxxPedido = f->dw_1->describe("cxx.protect") == "0";
+        cxxPedido = f->dw_1->describe("tipo_cxx.protect") == "0";
         if (!forma.isEmpty() && forma != "-")
-            ASSERT_EQ(f->dw_1->setItem(1, "cxx", Value(forma)), 1);
+            ASSERT_EQ(f->dw_1->setItem(1, "tipo_cxx", Value(forma)), 1);
         f->pb_aceptar_clicked();
         if (w->isOpen())
             f->pb_cancelar_clicked();
@@ -287,9 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
     Tipos, TipoDelMenu,
     ::testing::Values(Tipo{"clientes_del_menu", "C", "", "C"},
                       Tipo{"proveedores_en_minuscula", "p", "", "P"},
-                      Tipo{"texto_viejo_pregunta", "X", "CXP", "P"},
-                      Tipo{"llave_vieja_pregunta", "000000000001", "CXC", "C"},
-                      Tipo{"vacio_pregunta", "", "CXC", "C"},
+                      Tipo{"texto_viejo_pregunta", "X", "P", "P"},
+                      Tipo{"llave_vieja_pregunta", "000000000001", "C", "C"},
+                      Tipo{"vacio_pregunta", "", "C", "C"},
                       Tipo{"sin_respuesta_se_rechaza", "", "-", ""}),
     [](const ::testing::TestParamInfo<Tipo>& i) { return std::string(i.param.nombre); });
 

@@ -42,7 +42,11 @@ TEST_F(Reportes, EveryShippedDefinitionLoadsAndRegistersItsClass) {
                           "wr_empresas_usua_aplics_vrs_fechas", "wr_estadist_doctos_aplicaciones_usuario",
                           "wr_estadisticas_documentos_por_usuario", "wr_estadisticas_empresa",
                           "wr_estadisticas_todas_las_empresa", "wr_estadisticas_x_tipo",
-                          "wr_todaslasempresas_ultimoperiodo"})
+                          "wr_todaslasempresas_ultimoperiodo", "wr_auxiliar_cxx",
+                          "wr_auxiliar_cxx_det_fecha_venc", "wr_documentos_un_proveedor",
+                          "wr_documentos_un_proveedor_periodo", "wr_edc_cxx_periodo", "wr_edc_cxx_todos",
+                          "wr_edc_cxx_v2_1moneda", "wr_edc_cxx_v2_2columnas", "wr_edc_cxx_v2_2columnasv2",
+                          "wr_estado_de_cuenta_bancos_portrait", "wr_estado_de_cuenta_de_cliente"})
         EXPECT_TRUE(clases.contains(QString::fromLatin1(c))) << c;
     for (const QString& c : clases) {
         std::unique_ptr<rt::Object> w(rt::ClassRegistry::create(c));
@@ -153,6 +157,20 @@ INSTANTIATE_TEST_SUITE_P(
              "clase: wr_x\ntitulo: X\ntipo: {parametro: cxx}\n"
              "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
              "r.yaml, línea 3: el tipo nombra el parámetro desconocido «cxx»"},
+        Rota{"entrega_de_parametro_desconocido", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nentrega: {clase: wr_y, valores: "
+             "[nit]}\n",
+             "r.yaml, línea 5: «nit» no es un parámetro ni el tipo de la definición"},
+        Rota{"entrega_de_columna_desconocida", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nentrega: {clase: wr_y, valores: "
+             "[fila.nit]}\n",
+             "r.yaml, línea 5: columna desconocida «nit»"},
+        Rota{"recibe_tipo_sin_tipo", "clase: wr_x\ntitulo: X\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nrecibe: [tipo]\n",
+             "r.yaml, línea 5: «tipo» no es un parámetro ni el tipo de la definición"},
+        Rota{"otro_tipo_desconocido", "clase: wr_x\ntitulo: X\ntipo: {otro: X}\n"
+             "sql: select 1 a from rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
+             "r.yaml, línea 3: «otro» del tipo es «C», «P» o «tal_cual»"},
         Rota{"estilo_de_fila_desconocido",
              "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nfilas: {cursiva: \"a = 1\"}\n",
