@@ -41,6 +41,10 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "m_listadodeuntipodedocumentocondetallecontable",
                "Listado de documentos entre dos fechas de un tipo con detalle contable", rep),
          "wr_detalle_contable_de_un_tipo_de_documento");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento, "m_listadodedocumentosdeunproveedor",
+               "Listado de documentos de un proveedor/cliente entre dos fechas agrupados por tipo",
+               rep),
+         "wr_documentos_un_proveedor");
     separador(m_listadosdedocumentosporfechadeldocumento, "m_130624_2241");
     abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
                "m_listadodedocumentosdepequeñocontribuyente",
@@ -51,6 +55,13 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "m_listadodedocumentosfaltantesencorrelativo",
                "Listado de documentos faltantes en correlativo", rep),
          "wr_doctos_un_tipo_fallas_correlativo");
+    abre(nuevo(nuevo(m_listadodedocumentos, "m_listadosdedocumentosporperiododeoperaci",
+                     "Listados de documentos. Varios periodos"),
+               "m_1510091512",
+               "Listado de documentos de un proveedor/cliente agrupados por tipo por periodo "
+               "contable",
+               rep),
+         "wr_documentos_un_proveedor_periodo");
     abre(nuevo(m_listadodedocumentos, "m_listadodedocumentosrelacionadosaundocumentodecxpocxc",
                "Listado de documentos relacionados a un documento de CxP o CxC", ""),
          "wr_documentos_contables_relacionados");
@@ -189,20 +200,6 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         abre(nuevo(m_bancos, "m_estadodeunacuentabancaria", "Estado de una cuenta bancaria\tAlt+H",
                    rep, 512 + 'H'),
              "wr_estado_de_cuenta_bancos_portrait");
-    m_listadosdedocumentos = nuevo(this, "m_listadosdedocumentos", "Listados de documentos");
-    abre(nuevo(nuevo(m_listadosdedocumentos, "m_listadosdedocumentosporfecha",
-                     "Listados de documentos por fecha del documento"),
-               "m_listadodedocumentosdeunproveedor",
-               "Listado de documentos de un proveedor/cliente entre dos fechas agrupados por tipo",
-               rep),
-         "wr_documentos_un_proveedor");
-    abre(nuevo(nuevo(m_listadosdedocumentos, "m_listadosdedocumentosvariosperiodos",
-                     "Listados de documentos. Varios periodos"),
-               "m_1510091512",
-               "Listado de documentos de un proveedor/cliente agrupados por tipo por periodo "
-               "contable",
-               rep),
-         "wr_documentos_un_proveedor_periodo");
     m_monitoreodeladministrador =
         nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
     // The all-company statistics need no company: their tags leave out "Empresa=S".

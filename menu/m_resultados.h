@@ -27,7 +27,6 @@ public:
     rt::MenuItem* m_auxiliardecxc;
     rt::MenuItem* m_estadodecuentadecliente;
     rt::MenuItem* m_estadodecuentadeproveedor;
-    rt::MenuItem* m_listadosdedocumentos;
     rt::MenuItem* m_cuentasporpagar;
     rt::MenuItem* m_auxiliardecxp;
     rt::MenuItem* m_bancos;

@@ -151,7 +151,7 @@ BEGIN
         saldo = saldo_anterior;
         hay = 0;
         FOR SELECT m.idf_documento_movimiento, m.fecha,
-                   TRIM(t.nombre) || ' ' || TRIM(COALESCE(d.serie || '-', '') || COALESCE(d.numero, '')),
+                   TRIM(t.nombre) || ' ' || TRIM(COALESCE(NULLIF(TRIM(d.serie), '') || '-', '') || COALESCE(d.numero, '')),
                    d.descripcion, m.cargo, m.abono
               FROM v_movimientos_cxx m
               JOIN documentos_contables d ON d.id_documento_contable = m.idf_documento_movimiento
@@ -211,7 +211,7 @@ BEGIN
          ORDER BY inicio
           INTO mes, mes_inicio
     DO
-        FOR SELECT t.nombre, TRIM(COALESCE(dc.serie || '-', '') || COALESCE(dc.numero, '')),
+        FOR SELECT t.nombre, TRIM(COALESCE(NULLIF(TRIM(dc.serie), '') || '-', '') || COALESCE(dc.numero, '')),
                    dc.numero, dc.descripcion, dc.librado, dc.fecha, dc.idf_periodo_conciliacion,
                    dc.id_documento_contable,
                    (SELECT SUM(d.cantidad) FROM detalles_de_diario d

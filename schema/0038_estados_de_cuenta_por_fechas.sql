@@ -47,7 +47,7 @@ BEGIN
             apertura = 'N'; saldo_anterior = 0;
             FOR SELECT m.idf_documento_movimiento, m.idf_moneda, m.fecha,
                        TRIM(t.nombre) || ' ' ||
-                           TRIM(COALESCE(d.serie || '-', '') || COALESCE(d.numero, '')),
+                           TRIM(COALESCE(NULLIF(TRIM(d.serie), '') || '-', '') || COALESCE(d.numero, '')),
                        d.descripcion, m.cargo, m.abono,
                        IIF(m.cargo <> 0, COALESCE(d.retencion_isr, 0), 0)
                   FROM v_movimientos_cxx m
@@ -96,7 +96,7 @@ BEGIN
     DO
     BEGIN
         SELECT d.fecha, TRIM(t.nombre) || ' ' ||
-                   TRIM(COALESCE(d.serie || '-', '') || COALESCE(d.numero, ''))
+                   TRIM(COALESCE(NULLIF(TRIM(d.serie), '') || '-', '') || COALESCE(d.numero, ''))
           FROM documentos_contables d JOIN documentos t ON t.id_documento = d.idf_documento
          WHERE d.id_documento_contable = :id_documento_contable
           INTO fecha, documento;
@@ -149,7 +149,7 @@ BEGIN
           INTO mes
     DO
         FOR SELECT t.nombre, dc.id_documento_contable, dc.fecha,
-                   TRIM(COALESCE(dc.serie || '-', '') || COALESCE(dc.numero, '')),
+                   TRIM(COALESCE(NULLIF(TRIM(dc.serie), '') || '-', '') || COALESCE(dc.numero, '')),
                    dc.descripcion, dc.valor,
                    IIF(dc.estado_del_documento = '2', 'Anulado', 'Activo')
               FROM documentos_contables dc
