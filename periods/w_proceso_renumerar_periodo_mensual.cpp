@@ -8,6 +8,7 @@
 #include "companion/core/temas_de_ayuda.h"
 #include "companion/core/periodos.h"
 #include "controls/vo_botones.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/sys/help.h"
@@ -152,9 +153,18 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
         return -1;
     // A number belongs to one document of the month (the database holds it unique), so the
     // new numbers are parked below zero first and then turned, never colliding halfway.
+    // Prepared once: a month holds thousands of documents.
+    rt::Statement aparcar(*t);
+    if (!aparcar.prepare(kAparcar)) {
+        const QString texto = f_texto_del_error(t->sqlErrText());
+        t->rollback();
+        f_mensaje(kAlerta,
+                  QStringLiteral("No pude asegurar los cambios en la base de datos:\r\n") + texto);
+        return -1;
+    }
     for (long i = 1; i <= dw_1->rowCount(); ++i) {
         const rt::Value id = dw_1->getItem(i, QStringLiteral("id_documento_contable"));
-        if (t->execute(kAparcar, {rt::Value(-i), id, leidos.value(int(i) - 1)}) != 0 ||
+        if (aparcar.execute({rt::Value(-i), id, leidos.value(int(i) - 1)}) != 0 ||
             t->sqlNRows() != 1) {
             const QString texto = t->sqlCode() != 0 ? f_texto_del_error(t->sqlErrText()) : kCambiada;
             t->rollback();

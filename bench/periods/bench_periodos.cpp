@@ -106,6 +106,8 @@ void BM_RecerrarTodo(benchmark::State& state) {
 
 void BM_RenumerarMes(benchmark::State& state) {
     for (auto _ : state) {
+        // A closed month is never renumbered: July is opened again first, untimed.
+        abrirDesde(fila(2024, 7));
         const QString julio =
             g.cierre->dw_1->store().getItemString(fila(2024, 7), "id_periodo_mensual").toString();
         g.respuestas->on(QStringLiteral("w_seleccion_periodo_mensual"), [julio](rt::Window* v) {
