@@ -265,8 +265,9 @@ int wr_reporte_definido::wf_drilldown() {
                                          : rt::Value(x.toString().trimmed()));
             } else if (v == QLatin1String("tipo")) {
                 h.valores << rt::Value(is_tipo);
-            } else {
-                const QString r = f_leer_preferencia(llaveDeParametros(), v);
+            } else if (const DefinicionDeReporte::Parametro* p = def_->parametro(v)) {
+                // This window's own last values, wherever the definition keeps them.
+                const QString r = inicialDe(*p);
                 h.valores << (r.isEmpty() ? rt::Value::null(rt::Value::Type::String)
                                           : rt::Value(r));
             }
@@ -403,9 +404,10 @@ void wr_reporte_definido::ue_recuperar() {
             continue;
         lista->of_agregar_parametro_con_valores(p.columna, inicialDe(p), p.titulo, p.valores);
     }
-    if (!recibidos_.isEmpty()) {
+    if (!recibidos_.isEmpty() || entregada_) {
         // Handed over: the entries fill their parameters (the rest keep their offered values),
-        // are remembered as the next form's, and the report retrieves without a form.
+        // are remembered as the next form's, and the report retrieves without a form, again at
+        // each later retrieval.
         for (int i = 1; i <= lista->of_cantidad(); ++i) {
             const QString columna = lista->of_columna(i);
             const DefinicionDeReporte::Parametro* p = def_->parametro(columna);
@@ -419,6 +421,7 @@ void wr_reporte_definido::ue_recuperar() {
             if (p)
                 recordar(*p, v);
         }
+        entregada_ = true;
         recibidos_.clear();
         wf_recuperar(lista);
         delete lista;

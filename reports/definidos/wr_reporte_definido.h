@@ -101,6 +101,7 @@ private:
     std::map<QString, Recordado> recordados_; // the values this window keeps
     rt::Value is_parametro_;
     QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
+    bool entregada_ = false;     // opened by a hand-over: retrieves with its values, no form
     QString is_apertura;
     QString is_tipo;
     QStringList is_meses;

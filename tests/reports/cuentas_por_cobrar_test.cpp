@@ -152,12 +152,16 @@ TEST_F(Cuentas, TheSecondLedgerIsHandedOverToo) {
     rt::test::processPosted();
     EXPECT_EQ(w->tipo(), "C");
     EXPECT_EQ(w->dw_1->rowCount(), 0); // the demo books apply nothing in ledger 2
-    // Four entries: ledger 1 as remembered.
+    // A later retrieval of that window runs again with what was handed over, without a form.
+    w->dw_1->triggerEvent(QStringLiteral("ue_recuperar"));
+    rt::test::processPosted();
+    EXPECT_EQ(w->dw_1->rowCount(), 0) << "the handed-over ledger was 2";
+    // Four entries: another window keeps its own values, so its ledger is the first.
     h.valores.removeLast();
     rt::message().powerObjectParm = rt::PowerObject(h);
     auto* w1 = dynamic_cast<wr_reporte_definido*>(abrir("wr_edc_cxx_periodo"));
     rt::test::processPosted();
-    EXPECT_EQ(w1->dw_1->rowCount(), 0) << "the remembered ledger was 2";
+    EXPECT_GT(w1->dw_1->rowCount(), 0) << "a new window's ledger is 1";
 }
 
 struct Tipo {
@@ -516,11 +520,26 @@ struct Recordada {
 class FechaRecordada : public Cuentas, public ::testing::WithParamInterface<Recordada> {};
 
 TEST_P(FechaRecordada, AStartBefore2000CountsAsUnset) {
-    const QString llave =
-        f_llave_de_preferencias_de_reporte("wr_edc_cxx_v2_2columnasv2") + "\\Parametros";
-    f_guardar_preferencia(llave, "fecha_inicio", GetParam().fecha);
+    // The statement keeps its values per window: the first form accepts the case's start, the
+    // next retrieval's form shows what it offers.
     QDate ofrecida;
     QString lista;
+    responses.on("wp_basica", [&](rt::Window* f) {
+        auto* forma = dynamic_cast<wp_basica*>(f);
+        forma->dw_1->setItem(1, "fecha_inicio",
+                             QString(GetParam().fecha).isEmpty()
+                                 ? Value::null(Value::Type::Date)
+                                 : Value(QDate::fromString(GetParam().fecha, "dd/MM/yyyy")));
+        forma->pb_aceptar_clicked();
+        if (f->isOpen())
+            forma->pb_cancelar_clicked();
+    });
+    if (QString(GetParam().fecha).isEmpty())
+        dialogs.answer("Falta «Fecha inicial»");
+    rt::message().stringParm = "C";
+    auto* w = dynamic_cast<wr_reporte_definido*>(abrir("wr_edc_cxx_v2_2columnasv2"));
+    rt::test::processPosted();
+    ASSERT_NE(w, nullptr);
     responses.on("wp_basica", [&](rt::Window* f) {
         auto* forma = dynamic_cast<wp_basica*>(f);
         ofrecida = forma->dw_1->getItem(1, "fecha_inicio").toDate();
@@ -528,8 +547,7 @@ TEST_P(FechaRecordada, AStartBefore2000CountsAsUnset) {
         lista = forma->dw_1->store().displayText(1, forma->dw_1->store().columnNumber("cxx"));
         forma->pb_cancelar_clicked();
     });
-    rt::message().stringParm = "C";
-    abrir("wr_edc_cxx_v2_2columnasv2");
+    w->dw_1->triggerEvent(QStringLiteral("ue_recuperar"));
     rt::test::processPosted();
     const QDate hoy = QDate::currentDate();
     EXPECT_EQ(ofrecida, GetParam().mesActual ? QDate(hoy.year(), hoy.month(), 1)
