@@ -104,7 +104,7 @@ QStringList gs_codigos_tipos_fiscales = {QStringLiteral("N"), QStringLiteral("S"
 rt::WindowPtr gw_impresion_documento;
 rt::WindowPtr gw_impresion_cheque;
 QString gs_clase_impresion_documento = QStringLiteral("wr_documento_contable");
-QString gs_clase_impresion_cheque = QStringLiteral("wr_documento_contable_formato2");
+QString gs_clase_impresion_cheque = QStringLiteral("wr_documento_contable_con_aplicados");
 long gl_color_sugerencia = 14811135; // pale yellow
 QString gs_correo_soporte = QStringLiteral("soporte@velmora.com.gt");
 
