@@ -515,7 +515,10 @@ int main(int argc, char** argv) {
           Figura{"ledger first page", 0.3, false}, Figura{"ledger statement alone", 0.3, false},
           Figura{"ledger last page", 1, false}, Figura{"ledger one account", 0.3, false},
           Figura{"journal first page", 0.3, false}, Figura{"ledger pdf", 6, false},
-          Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true}}) {
+          Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true},
+          Figura{"income statement, first semester 2024", 1, false},
+          Figura{"income statement, first semester 2023", 0.4, false},
+          Figura{"income statement steps after the retrieval", 0.2, false}}) {
         const char* u = f.ms ? "ms" : "s";
         printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
         if (g_lecturas.count(f.nombre))

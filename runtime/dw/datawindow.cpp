@@ -49,8 +49,7 @@ DataWindow::DataWindow(QWidget* parent)
     QObject::connect(ds_.get(), &DataStore::itemChanged, this, [this](long, int) {
         pagesDirty_ = true;
         renderer_->rowsChanged();
-        if (grouped_)
-            layoutLines(); // a group value may have changed
+        linesDirty_ = true; // a group value may have changed
         if (editor_ && !editDirty_)
             placeEditor();
         if (view_ && redraw_)
@@ -166,7 +165,7 @@ void DataWindow::propertiesChanged() {
 void DataWindow::rowsChanged() {
     pagesDirty_ = true;
     renderer_->rowsChanged();
-    layoutLines();
+    linesDirty_ = true;
     if (editRow_ > ds_->rowCount() || (editor_ && !editDirty_))
         placeEditor();
     if (!column_ && ds_->rowCount() > 0) {
@@ -262,7 +261,13 @@ int DataWindow::saveAs(const QString& path, SaveAsType type, bool headings) {
 
 // --- screen layout -------------------------------------------------------------------------
 
-void DataWindow::layoutLines() {
+void DataWindow::ensureLines() const {
+    if (linesDirty_)
+        layoutLines();
+}
+
+void DataWindow::layoutLines() const {
+    linesDirty_ = false;
     const DataObject& d = ds_->definition();
     lines_.clear();
     lineTops_.clear();
@@ -294,12 +299,14 @@ void DataWindow::layoutLines() {
 }
 
 long DataWindow::lineCount() const {
+    ensureLines();
     if (grouped_)
         return long(lines_.size());
     return ds_->rowCount() + (renderer_->bandHeight(QStringLiteral("summary")) > 0 ? 1 : 0);
 }
 
 DataWindow::Line DataWindow::lineAt(long i) const {
+    ensureLines();
     if (grouped_)
         return lines_[size_t(i)];
     if (i < ds_->rowCount())
@@ -308,6 +315,7 @@ DataWindow::Line DataWindow::lineAt(long i) const {
 }
 
 double DataWindow::lineY(long i) const {
+    ensureLines();
     if (grouped_)
         return lineTops_.empty() ? 0
                                  : lineTops_[size_t(std::clamp<long>(i, 0, long(lines_.size())))];
@@ -315,12 +323,14 @@ double DataWindow::lineY(long i) const {
 }
 
 double DataWindow::lineHeight(long i) const {
+    ensureLines();
     if (grouped_ && i >= 0 && size_t(i) + 1 < lineTops_.size())
         return lineTops_[size_t(i) + 1] - lineTops_[size_t(i)];
     return renderer_->bandHeight(lineAt(i).band);
 }
 
 long DataWindow::lineOfY(double y) const {
+    ensureLines();
     const long n = lineCount();
     if (n == 0)
         return 0;
@@ -333,6 +343,7 @@ long DataWindow::lineOfY(double y) const {
 }
 
 long DataWindow::lineOfRow(long row) const {
+    ensureLines();
     if (!grouped_)
         return row - 1;
     for (size_t i = 0; i < lines_.size(); ++i)
@@ -376,7 +387,7 @@ void DataWindow::updateScrollBars() {
         return;
     }
     const long n = lineCount();
-    const double total = lineY(n) + (grouped_ ? 0 : 0);
+    const double total = lineY(n);
     v->setRange(0, std::max(0, int(total - bodyHeight())));
     v->setPageStep(std::max(1, int(bodyHeight())));
     v->setSingleStep(std::max(1, int(renderer_->bandHeight(QStringLiteral("detail")))));

@@ -169,7 +169,7 @@ private:
     void definitionChanged();
     void propertiesChanged();
     void rowsChanged();
-    void layoutLines();
+    void layoutLines() const;
     long lineCount() const;
     Line lineAt(long index) const;
     double lineY(long index) const;
@@ -230,9 +230,13 @@ private:
     QString keyEvent_ = QStringLiteral("key");
     QString enterEvent_ = QStringLiteral("ue_enter");
     DwObjectRef eventObject_;
-    bool grouped_ = false;
-    std::vector<Line> lines_; // grouped styles: every band instance in order
-    std::vector<double> lineTops_;
+    // Laid out when first asked after a change, so a run of edits (a report's steps over its
+    // rows) lays the lines out once, not once per edit.
+    void ensureLines() const;
+    mutable bool linesDirty_ = true;
+    mutable bool grouped_ = false;
+    mutable std::vector<Line> lines_; // grouped styles: every band instance in order
+    mutable std::vector<double> lineTops_;
 };
 
 } // namespace rt
