@@ -745,7 +745,10 @@ private:
         if (valores >= 0 && valores != d_.parametros_gancho.size())
             throw Falla{
                 lineaDe(g),
-                QStringLiteral("el gancho «%1» toma %2 parámetros").arg(d_.gancho).arg(valores)};
+                QStringLiteral("el gancho «%1» toma %2")
+                    .arg(d_.gancho,
+                         valores == 1 ? QStringLiteral("1 parámetro")
+                                      : QStringLiteral("%1 parámetros").arg(valores))};
         columnas(d_.columnas_gancho, g);
         return true;
     }
