@@ -15,24 +15,9 @@
 #include "reports/iva/importar_lista_sat.h"
 #include "runtime/dw/datastore.h"
 #include "tests/support/xls_escritura.h"
+#include "tests/support/reporte_lista_sat.h"
 
 namespace {
-
-const char* const kReporte = R"(
-style: external
-bands: {header: 64, detail: 80, summary: 64, footer: 20}
-columns:
-  - {name: serie, type: char(20), x: 0, y: 0, width: 100, height: 64}
-  - {name: numero, type: char(20), x: 100, y: 0, width: 100, height: 64}
-  - {name: valor_tv, type: decimal(2), x: 200, y: 0, width: 100, height: 64}
-  - {name: valor_sat, type: decimal(2), x: 300, y: 0, width: 100, height: 64}
-  - {name: origen, type: char(20), x: 400, y: 0, width: 100, height: 64}
-  - {name: anulado, type: char(2), x: 500, y: 0, width: 100, height: 64}
-  - {name: fecha, type: date, x: 600, y: 0, width: 100, height: 64}
-  - {name: tipo_de_documento, type: char(20), x: 700, y: 0, width: 100, height: 64}
-  - {name: nit, type: char(20), x: 800, y: 0, width: 100, height: 64}
-  - {name: razon_social, type: char(100), x: 900, y: 0, width: 100, height: 64}
-)";
 
 constexpr long kDocumentos = 20000;
 constexpr long kEnLibros = 18000;
@@ -77,7 +62,7 @@ void llenar(rt::DataStore& ds) {
 
 void BM_ImportarLista(benchmark::State& state) {
     rt::DataStore ds;
-    ds.create(QString::fromUtf8(kReporte));
+    ds.create(QString::fromUtf8(kReporteDeListaSat));
     for (auto _ : state) {
         state.PauseTiming();
         llenar(ds);

@@ -11,29 +11,11 @@
 #include "runtime/dw/datastore.h"
 #include "runtime/test/ui_test.h"
 #include "tests/support/xls_escritura.h"
+#include "tests/support/reporte_lista_sat.h"
 
 namespace {
 
 using tv::test::CeldaXls;
-
-// The report's columns the import works on, rows set by the test as if retrieved.
-const char* const kReporte = R"(
-style: external
-bands: {header: 64, detail: 80, summary: 64, footer: 20}
-columns:
-  - {name: serie, type: char(20), x: 0, y: 0, width: 100, height: 64}
-  - {name: numero, type: char(20), x: 100, y: 0, width: 100, height: 64}
-  - {name: valor_tv, type: decimal(2), x: 200, y: 0, width: 100, height: 64}
-  - {name: valor_sat, type: decimal(2), x: 300, y: 0, width: 100, height: 64}
-  - {name: origen, type: char(20), x: 400, y: 0, width: 100, height: 64}
-  - {name: anulado, type: char(2), x: 500, y: 0, width: 100, height: 64}
-  - {name: fecha, type: date, x: 600, y: 0, width: 100, height: 64}
-  - {name: tipo_de_documento, type: char(20), x: 700, y: 0, width: 100, height: 64}
-  - {name: nit, type: char(20), x: 800, y: 0, width: 100, height: 64}
-  - {name: razon_social, type: char(100), x: 900, y: 0, width: 100, height: 64}
-objects:
-  - {type: line, name: l_inferior, band: footer, x1: 0, y1: 2, x2: 900, y2: 2}
-)";
 
 struct Retenida {
     const char* serie;
@@ -115,7 +97,7 @@ TEST_P(ImportarListaSat, MergesTheListIntoTheRetrievedRows) {
     const Caso& c = GetParam();
     rt::DataStore ds;
     QString error;
-    ASSERT_EQ(ds.create(QString::fromUtf8(kReporte), &error), 1) << qPrintable(error);
+    ASSERT_EQ(ds.create(QString::fromUtf8(kReporteDeListaSat), &error), 1) << qPrintable(error);
     for (const Retenida& r : c.retenidas) {
         const long f = ds.insertRow(0);
         ds.setItem(f, "serie", rt::Value(QString::fromUtf8(r.serie)));
@@ -272,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Past the 16-bit row numbers of old: every row of a long list is read.
 TEST_F(ImportarListaSat, ReadsListsLongerThan32767Rows) {
     rt::DataStore ds;
-    ASSERT_EQ(ds.create(QString::fromUtf8(kReporte)), 1);
+    ASSERT_EQ(ds.create(QString::fromUtf8(kReporteDeListaSat)), 1);
     std::vector<CeldaXls> c;
     const long n = 33000;
     for (long f = 2; f <= n + 1; ++f) {
