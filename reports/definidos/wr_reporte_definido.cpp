@@ -829,7 +829,11 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
-    if (filas >= 0 && !despuesDeLeer(parametros))
+    // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
+    // data window has shown the database's error, and the file's rows still show.
+    if (filas < 0 && f_gancho_con_valores(activa_->gancho))
+        despuesDeLeer(parametros);
+    else if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
     if (filas > 0 && !def_->titulo_de_la_fila.isEmpty()) {
         const auto t = dw_1->store().evaluate(def_->titulo_de_la_fila, 1);

@@ -7,6 +7,7 @@
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
+#include "runtime/ui/class_registry.h"
 #include "tests/reports/reportes_support.h"
 #include "tests/support/xls_escritura.h"
 
@@ -207,6 +208,53 @@ TEST_F(ConciliacionSat, PeriodAndFileAreRememberedPerWindow) {
     EXPECT_EQ(valores["periodo_inicio"].toString(), periodo(7));
     EXPECT_EQ(valores.count("archivo"), 0u);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A failed retrieval still imports the list: the data window has shown the database's error.
+TEST_F(ConciliacionSat, ALostRetrievalStillShowsTheList) {
+    QString error;
+    std::shared_ptr<const DefinicionDeReporte> d = f_leer_definicion_de_reporte(
+        R"Y(clase: wr_prueba_lista_sin_libros
+titulo: "Lista"
+parametros: [{columna: archivo}]
+argumentos: [{nombre: as_x, tipo: string, valor: gs_id_empresa}]
+sql: |
+  select cast('A' as varchar(20)) serie, cast('1' as varchar(20)) numero,
+         cast(1 as numeric(18,2)) valor_tv, cast(null as numeric(18,2)) valor_sat,
+         cast('' as varchar(20)) origen, cast('' as varchar(2)) anulado,
+         cast(null as date) fecha, cast('' as varchar(20)) tipo_de_documento,
+         cast('' as varchar(20)) nit, cast('' as varchar(100)) razon_social
+    from rdb$database where 1 = cast(:as_x || 'x' as integer)
+columnas:
+  - {nombre: serie, tipo: "char(20)"}
+  - {nombre: numero, tipo: "char(20)"}
+  - {nombre: valor_tv, tipo: "decimal(2)"}
+  - {nombre: valor_sat, tipo: "decimal(2)"}
+  - {nombre: origen, tipo: "char(20)"}
+  - {nombre: anulado, tipo: "char(2)"}
+  - {nombre: fecha, tipo: date}
+  - {nombre: tipo_de_documento, tipo: "char(20)"}
+  - {nombre: nit, tipo: "char(20)"}
+  - {nombre: razon_social, tipo: "char(100)"}
+gancho: {funcion: f_importar_ventas_sat, parametros: [archivo],
+         columnas: [serie, numero, valor_tv, valor_sat, origen, anulado, fecha,
+                    tipo_de_documento, nit, razon_social]}
+)Y",
+        "prueba.yaml", &error);
+    ASSERT_NE(d, nullptr) << qPrintable(error);
+    rt::ClassRegistry::registerClass(d->clase, [d] { return new wr_reporte_definido(d); });
+    const QString archivo = lista({{"A", "1", rt::Decimal(1)}});
+    aceptarForma({{"archivo", Value(archivo)}});
+    dialogs.answer("Error de base de datos");
+    auto* w = dynamic_cast<wr_reporte_definido*>(abrir(d->clase));
+    rt::test::processPosted();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(origenes(w->dw_1), QStringList({"SAT", "SAT"}));
 }
 
 } // namespace
