@@ -14,6 +14,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "reports/definidos/funciones_de_reportes.h"
+#include "reports/definidos/ganchos_con_valores.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "runtime/core/datetime.h"
 #include "runtime/dw/dataobject.h"
@@ -706,9 +707,11 @@ private:
     void leerGancho(const YAML::Node& g) {
         if (!g)
             return;
-        revisarClaves(g, {"funcion", "columnas"}, "el gancho");
+        revisarClaves(g, {"funcion", "columnas", "parametros"}, "el gancho");
         d_.gancho = opcional(g, "funcion").toLower();
         d_.columnas_gancho = lista(g, "columnas");
+        if (leerValoresDelGancho(g))
+            return;
         if (!f_gancho_de_reporte(d_.gancho))
             throw Falla{lineaDe(g),
                         QStringLiteral("el gancho «%1» no está registrado").arg(d_.gancho)};
@@ -718,6 +721,36 @@ private:
                 lineaDe(g),
                 QStringLiteral("el gancho «%1» toma %2 columnas").arg(d_.gancho).arg(cuantas)};
         columnas(d_.columnas_gancho, g);
+    }
+
+    // A hook that takes parameters' values too: true when the name is one (then checked here).
+    bool leerValoresDelGancho(const YAML::Node& g) {
+        if (!f_gancho_con_valores(d_.gancho)) {
+            if (g["parametros"])
+                throw Falla{lineaDe(g["parametros"]),
+                            QStringLiteral("el gancho «%1» no toma parámetros").arg(d_.gancho)};
+            return false;
+        }
+        d_.parametros_gancho = lista(g, "parametros");
+        for (const QString& p : d_.parametros_gancho)
+            if (!d_.parametro(p))
+                throw Falla{lineaDe(g["parametros"]),
+                            QStringLiteral("«%1» no es un parámetro del reporte").arg(p)};
+        const int cuantas = f_columnas_del_gancho_con_valores(d_.gancho);
+        if (cuantas >= 0 && cuantas != d_.columnas_gancho.size())
+            throw Falla{
+                lineaDe(g),
+                QStringLiteral("el gancho «%1» toma %2 columnas").arg(d_.gancho).arg(cuantas)};
+        const int valores = f_valores_del_gancho(d_.gancho);
+        if (valores >= 0 && valores != d_.parametros_gancho.size())
+            throw Falla{
+                lineaDe(g),
+                QStringLiteral("el gancho «%1» toma %2")
+                    .arg(d_.gancho,
+                         valores == 1 ? QStringLiteral("1 parámetro")
+                                      : QStringLiteral("%1 parámetros").arg(valores))};
+        columnas(d_.columnas_gancho, g);
+        return true;
     }
 
     void leerSaldos(const YAML::Node& s) {

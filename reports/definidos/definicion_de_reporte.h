@@ -179,6 +179,7 @@ struct DefinicionDeReporte {
     bool subtitulo_siempre_rango = false; // "De … a …" also for one period
     QString gancho;         // a registered function run on the retrieved rows
     QStringList columnas_gancho;
+    QStringList parametros_gancho; // parameters whose values a hook that takes them gets
     bool con_saldos = false;
     Saldos saldos;
     QString folio_parametro;   // parameter with the first folio number

@@ -11,6 +11,7 @@
 #include "companion/ui/f_mostrar_documento_contable.h"
 #include "reports/definidos/filas_de_cuentas.h"
 #include "reports/definidos/funciones_de_reportes.h"
+#include "reports/definidos/ganchos_con_valores.h"
 #include "reports/definidos/ganchos_de_reportes.h"
 #include "reports/framework/n_parametros_de_reportes.h"
 #include "companion/core/nombres_y_tasas.h"
@@ -751,7 +752,12 @@ bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametr
     if (!activa_->gancho.isEmpty()) {
         QString error;
         const GanchoDeReporte* g = f_gancho_de_reporte(activa_->gancho);
-        if (!g || (*g)(ds, activa_->columnas_gancho, &error) < 0) {
+        const GanchoConValores* gv = f_gancho_con_valores(activa_->gancho);
+        QList<rt::Value> valores;
+        for (const QString& p : activa_->parametros_gancho)
+            valores << valorDe(parametros, p);
+        if (gv ? (*gv)(ds, activa_->columnas_gancho, valores, &error) < 0
+               : !g || (*g)(ds, activa_->columnas_gancho, &error) < 0) {
             ds.reset();
             f_mensaje(title(),
                       QStringLiteral("La revisión «%1» de las filas falló: %2")
@@ -826,7 +832,11 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
-    if (filas >= 0 && !despuesDeLeer(parametros))
+    // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
+    // data window has shown the database's error, and the file's rows still show.
+    if (filas < 0 && f_gancho_con_valores(activa_->gancho))
+        despuesDeLeer(parametros);
+    else if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
     if (filas > 0 && !def_->titulo_de_la_fila.isEmpty()) {
         const auto t = dw_1->store().evaluate(def_->titulo_de_la_fila, 1);

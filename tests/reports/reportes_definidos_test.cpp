@@ -212,6 +212,22 @@ INSTANTIATE_TEST_SUITE_P(
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngancho: {funcion: "
              "f_marcar_nit_invalido, columnas: [a]}\n",
              "r.yaml, línea 5: el gancho «f_marcar_nit_invalido» toma 2 columnas"},
+        Rota{"gancho_sin_parametros_que_los_recibe",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\ngancho: {funcion: f_solo_nit_invalido, "
+             "columnas: [a], parametros: [archivo]}\n",
+             "r.yaml, línea 5: el gancho «f_solo_nit_invalido» no toma parámetros"},
+        Rota{"gancho_con_parametro_desconocido",
+             "clase: wr_x\ntitulo: X\nparametros: [{columna: archivo}]\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngancho: {funcion: "
+             "f_importar_ventas_sat, columnas: [a, a, a, a, a, a, a, a, a, a], "
+             "parametros: [periodo_inicio]}\n",
+             "r.yaml, línea 6: «periodo_inicio» no es un parámetro del reporte"},
+        Rota{"gancho_con_valores_de_menos",
+             "clase: wr_x\ntitulo: X\nparametros: [{columna: archivo}]\nsql: select 1 a from "
+             "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\ngancho: {funcion: "
+             "f_importar_ventas_sat, columnas: [a, a, a, a, a, a, a, a, a, a], parametros: []}\n",
+             "r.yaml, línea 6: el gancho «f_importar_ventas_sat» toma 1 parámetro"},
         Rota{"saldos_de_parametro_desconocido",
              "clase: wr_x\ntitulo: X\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nsaldos: {cuenta: a, anterior: "

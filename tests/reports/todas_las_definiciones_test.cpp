@@ -84,11 +84,15 @@ protected:
 };
 
 TEST_P(CadaDefinicion, RetrievesOnTheDemoBooksWithItsDefaults) {
+    // A hook that reads the file a parameter names says, with no file given, that none opened.
+    const bool leeArchivo = !definicion(GetParam()).parametros_gancho.isEmpty();
+    if (leeArchivo)
+        dialogs.allow("Error de apertura");
     wr_reporte_definido* w = correr();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->className(), GetParam());
     EXPECT_GE(w->dw_1->rowCount(), 0);
-    EXPECT_TRUE(dialogs.shown().isEmpty())
+    EXPECT_EQ(dialogs.shown().size(), leeArchivo ? 1 : 0)
         << qPrintable(dialogs.last() ? dialogs.last()->text : QString());
 }
 
