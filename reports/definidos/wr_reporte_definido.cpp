@@ -9,6 +9,7 @@
 #include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
+#include "reports/definidos/fila_sin_movimiento.h"
 #include "reports/definidos/filas_de_cuentas.h"
 #include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_de_reportes.h"
@@ -823,8 +824,19 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
+    const bool sinFilas = filas == 0;
     if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
+    // A month without rows still prints its page; a failed retrieval adds nothing.
+    if (sinFilas && filas == 0) {
+        const DefinicionDeReporte::SinMovimiento& sin = activa_->sin_movimiento;
+        auto texto = [&](const QString& columna) {
+            const rt::Value v = valorDe(parametros, columna);
+            return v.isNull() ? QString() : v.toString().trimmed();
+        };
+        f_fila_sin_movimiento(*dw_1, sin, texto(sin.periodo), texto(sin.sucursal),
+                              palabraDelFolio(parametros));
+    }
     if (filas > 0 && !def_->titulo_de_la_fila.isEmpty()) {
         const auto t = dw_1->store().evaluate(def_->titulo_de_la_fila, 1);
         if (t && !t->isNull())
