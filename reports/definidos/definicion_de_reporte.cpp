@@ -149,7 +149,7 @@ const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
                             QStringLiteral("long"), QStringLiteral("integer")};
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
                                  QStringLiteral("ano"), QStringLiteral("periodo"),
-                                 QStringLiteral("folio")};
+                                 QStringLiteral("folio"), QStringLiteral("cantidad")};
 const QStringList kPorOmision = {QStringLiteral("hoy"), QStringLiteral("primero_del_mes"),
                                  QStringLiteral("primero_del_ano"), QStringLiteral("usuario")};
 const QStringList kGraficas = {QStringLiteral("barras"), QStringLiteral("pastel"),

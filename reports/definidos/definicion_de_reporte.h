@@ -31,7 +31,7 @@ struct DefinicionDeReporte {
         // Checks made when the form is accepted.
         bool requerido = false;
         QString desde;   // the parameter that starts the range this one ends (from ≤ to)
-        QString revisar; // nivel, cuenta, ano, periodo, folio
+        QString revisar; // nivel, cuenta, ano, periodo, folio, cantidad (1 … 32767)
         // Where the value used last is kept: "preferencias" (the station's, per company),
         // "clase" (every window of the class, until the program ends), "ventana" (that window
         // only) or "nunca" (the initial value every time).

@@ -551,6 +551,11 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         } else if (p.revisar == QLatin1String("folio")) {
             if (v.toLongLong() < 0)
                 return falla(p, QStringLiteral("«%1» no puede ser negativo.").arg(campo));
+        } else if (p.revisar == QLatin1String("cantidad")) {
+            // A count of lines: at least one, and within the report's 16-bit argument.
+            if (v.toLongLong() < 1 || v.toLongLong() > 32767)
+                return falla(p, QStringLiteral("«%1» debe ser un número entero de 1 a 32767.")
+                                    .arg(campo));
         } else if (p.revisar == QLatin1String("cuenta")) {
             rt::Value cuantas;
             const QString codigo = v.toString().trimmed();

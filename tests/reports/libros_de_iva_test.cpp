@@ -263,3 +263,76 @@ TEST_F(LibrosDeIva, TheBranchBookAsksItsBranch) {
 }
 
 } // namespace
+
+namespace {
+
+// The largest suppliers of July (four of the general regime; a small taxpayer left out): the
+// first N a line each, largest first, the rest in one "Proveedores varios" line of "Otros".
+struct Mayores {
+    const char* nombre;
+    int cantidad;
+    QStringList lineas; // razon_social per line, in order
+    const char* otros;  // the grouped line's total ("" none)
+    int proveedoresEnOtros;
+};
+
+class ProveedoresMayores : public LibrosDeIva, public ::testing::WithParamInterface<Mayores> {};
+
+TEST_P(ProveedoresMayores, TheFirstNAndTheRestFolded) {
+    const Mayores& c = GetParam();
+    aceptarForma({{"periodo_inicio", Value(periodo(7))},
+                  {"cantidad", Value(c.cantidad)},
+                  {"incluir_razon_social", Value("S")}});
+    wr_reporte_definido* w = abrirLibro("wr_iva_credito_proveedores_mayores");
+    ASSERT_NE(w, nullptr);
+    QStringList lineas;
+    rt::Decimal total;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        lineas << texto(w, r, "razon_social");
+        total = *total.add(w->dw_1->getItem(r, "valor").toDecimal());
+        const bool otros = texto(w, r, "razon_social") == "Proveedores varios";
+        EXPECT_EQ(texto(w, r, "nombre_grupo"), otros ? "Otros" : "Mayores");
+        EXPECT_EQ(w->dw_1->getItem(r, "grupo").toLongLong(), otros ? 2 : 1);
+        if (otros) {
+            EXPECT_EQ(w->dw_1->getItem(r, "valor").toDecimal().toString(), c.otros);
+            EXPECT_EQ(w->dw_1->getItem(r, "conteo_de_proveedores").toLongLong(),
+                      c.proveedoresEnOtros);
+        }
+    }
+    EXPECT_EQ(lineas, c.lineas);
+    // Every general-regime purchase of the month is in some line.
+    const Value esperado = scalar("select sum(valor) from v_libro_de_compras where idf_empresa = "
+                                  "? and idf_periodo_mensual = ? and es_pequeno_contribuyente = "
+                                  "'N'",
+                                  {Value(empresa()), Value(periodo(7))});
+    EXPECT_EQ(total.toString(), esperado.toDecimal().toString());
+}
+
+const QString kImportadora = QStringLiteral("Importadora Centroamericana, S.A.");
+const QString kTelecom = QStringLiteral("Telecomunicaciones del Norte, S.A.");
+const QStringList kLosCuatro = {kImportadora, kTelecom,
+                                QStringLiteral("Empresa Eléctrica de Guatemala, S.A."),
+                                QStringLiteral("Servicios Petroleros La Reforma, S.A.")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Iva, ProveedoresMayores,
+    ::testing::Values(
+        Mayores{"dos", 2, {kImportadora, kTelecom, "Proveedores varios"}, "4744.69", 2},
+        Mayores{"uno", 1, {kImportadora, "Proveedores varios"}, "8233.57", 3},
+        Mayores{"todos", 4, kLosCuatro, "", 0}, Mayores{"mas", 10, kLosCuatro, "", 0}),
+    [](const ::testing::TestParamInfo<Mayores>& i) { return std::string(i.param.nombre); });
+
+// A count below one is refused in the form: nothing is retrieved.
+TEST_F(LibrosDeIva, TheLargestSuppliersRefuseACountBelowOne) {
+    for (int n : {0, -3}) {
+        std::map<QString, Value> nada;
+        forma(&nada, {{"periodo_inicio", Value(periodo(7))}, {"cantidad", Value(n)}});
+        dialogs.answer("Registros");
+        wr_reporte_definido* w = abrirLibro("wr_iva_credito_proveedores_mayores");
+        EXPECT_EQ(w->dw_1->rowCount(), 0);
+        ASSERT_FALSE(dialogs.shown().isEmpty());
+        EXPECT_NE(dialogs.last()->text.indexOf("de 1 a 32767"), -1);
+    }
+}
+
+} // namespace
