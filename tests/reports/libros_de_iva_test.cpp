@@ -2,10 +2,14 @@
 
 #include <map>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/datawindow.h"
 #include "runtime/ui/class_registry.h"
 #include "tests/reports/reportes_support.h"
 
@@ -332,6 +336,48 @@ TEST_F(LibrosDeIva, TheLargestSuppliersRefuseACountBelowOne) {
         EXPECT_EQ(w->dw_1->rowCount(), 0);
         ASSERT_FALSE(dialogs.shown().isEmpty());
         EXPECT_NE(dialogs.last()->text.indexOf("de 1 a 32767"), -1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The book assistant's books: one form for both, asked afresh every run, the month's purchase
+// or sales documents, saved as CSV with the amounts as the book adds them.
+TEST_F(LibrosDeIva, TheBookAssistantBooksAskAfreshAndSaveTheirRows) {
+    struct Libro {
+        const char* clase;
+        const char* formas;
+    };
+    for (const Libro& l : {Libro{"wr_asistelibros_compras", "'5', '6', '7', '8'"},
+                           Libro{"wr_asistelibros_ventas", "'1', '2', '3', '4'"}}) {
+        SCOPED_TRACE(l.clase);
+        aceptarForma({{"periodo_inicio", Value(periodo(7))}, {"folio", Value(5)}});
+        wr_reporte_definido* w = abrirLibro(l.clase);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->definicion().titulo_del_formulario.general, "IVA Crédito");
+        const Value documentos =
+            scalar(QStringLiteral("select count(*) from documentos_contables where "
+                                  "idf_periodo_mensual = ? and forma_que_afecta_iva in (%1)")
+                       .arg(QString::fromLatin1(l.formas)),
+                   {Value(periodo(7))});
+        ASSERT_GT(documentos.toLongLong(), 0);
+        EXPECT_EQ(w->dw_1->rowCount(), documentos.toLongLong());
+        std::map<QString, Value> ofrecido = {{"folio", Value()}};
+        forma(&ofrecido);
+        recuperar(w);
+        EXPECT_TRUE(ofrecido["folio"].isNull());
+        EXPECT_EQ(w->dw_1->rowCount(), documentos.toLongLong());
+
+        QTemporaryDir dir;
+        const QString csv = dir.filePath("libro.csv");
+        ASSERT_EQ(w->dw_1->saveAs(csv, rt::SaveAsType::CSV), 1);
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lineas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_GE(lineas.size(), documentos.toLongLong());
+        EXPECT_NE(lineas.join('\n').indexOf(w->dw_1->getItem(1, "nit").toString().trimmed()), -1);
     }
 }
 
