@@ -305,10 +305,12 @@ TEST_P(ProveedoresMayores, TheFirstNAndTheRestFolded) {
     }
     EXPECT_EQ(lineas, c.lineas);
     // Every general-regime purchase of the month is in some line.
-    const Value esperado = scalar("select sum(valor) from v_libro_de_compras where idf_empresa = "
-                                  "? and idf_periodo_mensual = ? and es_pequeno_contribuyente = "
-                                  "'N'",
-                                  {Value(empresa()), Value(periodo(7))});
+    const Value esperado =
+        scalar("select sum(iif(forma_que_afecta_iva = '7', -1, 1) * valor) from "
+               "v_documentos_contables where idf_empresa = ? and idf_periodo_mensual = ? and "
+               "forma_que_afecta_iva in ('5', '6', '7', '8') and estado_del_documento = '1' and "
+               "es_pequeno_contribuyente = 'N'",
+               {Value(empresa()), Value(periodo(7))});
     EXPECT_EQ(total.toString(), esperado.toDecimal().toString());
 }
 
