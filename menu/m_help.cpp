@@ -199,20 +199,20 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     m_reportesdescontinuadosdeiva = nuevo(m_reportesdescontinuados,
                                           "m_reportesdescontinuadosdeiva",
                                           "Reportes descontinuados de IVA");
-    nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversión2",
-          "IVA compras versión 2 (Descontinuada)", rep)
-        ->onClicked([] {
+    auto abre = [](rt::MenuItem* item, const QString& clase) {
+        item->onClicked([clase] {
             if (w_torvenalpc_frame* f = f_frame())
-                f->wf_abrir_ventana(QStringLiteral("wr_iva_credito_v2"));
+                f->wf_abrir_ventana(clase);
         });
+    };
+    abre(nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversión2",
+               "IVA compras versión 2 (Descontinuada)", rep),
+         QStringLiteral("wr_iva_credito_v2"));
     rt::MenuItem* version3 = nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversiónantigua3",
                                    "IVA compras versión 3 (Descontinuada)");
-    nuevo(version3, "m_ivacomprasversión3todalaempresadescontinuada",
-          "IVA compras versión 3. Toda la empresa (Descontinuada)", rep)
-        ->onClicked([] {
-            if (w_torvenalpc_frame* f = f_frame())
-                f->wf_abrir_ventana(QStringLiteral("wr_iva_credito_v3"));
-        });
+    abre(nuevo(version3, "m_ivacomprasversión3todalaempresadescontinuada",
+               "IVA compras versión 3. Toda la empresa (Descontinuada)", rep),
+         QStringLiteral("wr_iva_credito_v3"));
     nuevo(version3, "m_ivacomprasversión3sucursaldescontinuada",
           "IVA compras versión 3. Sucursal (Descontinuada)", rep)
         ->onClicked([] {

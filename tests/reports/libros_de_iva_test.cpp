@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "companion/core/globals.h"
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/transaction.h"
@@ -381,6 +382,27 @@ TEST_F(LibrosDeIva, TheBookAssistantBooksAskAfreshAndSaveTheirRows) {
         EXPECT_GE(lineas.size(), documentos.toLongLong());
         EXPECT_NE(lineas.join('\n').indexOf(w->dw_1->getItem(1, "nit").toString().trimmed()), -1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Another company does not inherit the month and branch a book kept; the folio stays.
+TEST_F(LibrosDeIva, AnotherCompanyDropsTheKeptMonthAndBranch) {
+    aceptarForma({{"periodo_inicio", Value(periodo(7))},
+                  {"folio", Value(8)},
+                  {"sucursal", Value(sucursal("02"))}});
+    wr_reporte_definido* w = abrirLibro("wr_iva_credito_v4_sucursal");
+    ASSERT_EQ(w->dw_1->rowCount(), 1);
+    gs_id_empresa = QStringLiteral("999999999999");
+    std::map<QString, Value> ofrecido = {
+        {"periodo_inicio", Value()}, {"sucursal", Value()}, {"folio", Value()}};
+    forma(&ofrecido);
+    recuperar(w);
+    EXPECT_NE(ofrecido["periodo_inicio"].toString().trimmed(), periodo(7));
+    EXPECT_NE(ofrecido["sucursal"].toString().trimmed(), sucursal("02"));
+    EXPECT_EQ(ofrecido["folio"].toLongLong(), 8);
 }
 
 } // namespace
