@@ -3,6 +3,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/web.h"
+#include "menu/abrir_segun_sucursales.h"
 #include "menu/correcciones_automatizadas.h"
 #include "menu/elemento_de_menu.h"
 #include "menu/rutinas_de_soporte.h"
@@ -195,6 +196,29 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     // Older reports kept for the books printed with them.
     const QString rep = QStringLiteral("Empresa=S;SMPREFIJO=Reportes");
     m_reportesdescontinuados = nuevo(this, "m_reportesdescontinuados", "Reportes descontinuados");
+    m_reportesdescontinuadosdeiva = nuevo(m_reportesdescontinuados,
+                                          "m_reportesdescontinuadosdeiva",
+                                          "Reportes descontinuados de IVA");
+    auto abre = [](rt::MenuItem* item, const QString& clase) {
+        item->onClicked([clase] {
+            if (w_torvenalpc_frame* f = f_frame())
+                f->wf_abrir_ventana(clase);
+        });
+    };
+    abre(nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversión2",
+               "IVA compras versión 2 (Descontinuada)", rep),
+         QStringLiteral("wr_iva_credito_v2"));
+    rt::MenuItem* version3 = nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversiónantigua3",
+                                   "IVA compras versión 3 (Descontinuada)");
+    abre(nuevo(version3, "m_ivacomprasversión3todalaempresadescontinuada",
+               "IVA compras versión 3. Toda la empresa (Descontinuada)", rep),
+         QStringLiteral("wr_iva_credito_v3"));
+    nuevo(version3, "m_ivacomprasversión3sucursaldescontinuada",
+          "IVA compras versión 3. Sucursal (Descontinuada)", rep)
+        ->onClicked([] {
+            f_abrir_segun_sucursales(QStringLiteral("wr_iva_credito_v3_sucursal"),
+                                     QStringLiteral("wr_iva_credito_v3"));
+        });
     abreConTipo(nuevo(m_reportesdescontinuados,
                       "m_estadodecuentadeunproveedormonedanacionalversionhasta180516",
                       "Estado de cuenta de un proveedor. Moneda nacional. Versión 170201", rep),

@@ -57,6 +57,7 @@ public:
     rt::MenuItem* m_restaurarunbackupq1moq2m;
 
     rt::MenuItem* m_reportesdescontinuados;
+    rt::MenuItem* m_reportesdescontinuadosdeiva;
     rt::MenuItem* m_121227_1110;
     rt::MenuItem* m_estadodecuentadeuncliente;
     rt::MenuItem* m_sql;

@@ -1,6 +1,7 @@
 #include "menu/m_resultados.h"
 
 #include "companion/core/globals.h"
+#include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
@@ -156,6 +157,28 @@ m_resultados::m_resultados(rt::MenuItem* padre)
     abre(nuevo(m_libromayorgeneral, "m_mayorresumido", "Mayor resumido en formato paisaje", rep),
          "wr_libro_mayor_resumido")
         ->setToolbarItemVisible(false);
+    // IVA: the reconciliations with the tax authority's lists and the purchase books.
+    m_iva = nuevo(this, "m_iva", "IVA", "Empresa=S");
+    abre(nuevo(m_iva, "m_compras_vrs_sat", "Conciliación con documentos de compras en la SAT",
+               rep),
+         "wr_compras_vrs_sat");
+    abre(nuevo(m_iva, "m_ventas_vrs_sat", "Conciliación con documentos de ventas en la SAT"),
+         "wr_ventas_vrs_sat");
+    m_ivacomprasversionampliada = abre(
+        nuevo(m_iva, "m_ivacomprasversionampliada", "IVA compras\tAlt+C", rep, 512 + 'C'),
+        "wr_iva_credito_v4");
+    boton(m_ivacomprasversionampliada, QStringLiteral("datawindow!"),
+          QStringLiteral("IVA Compras"));
+    m_ivacomprasconsolidado = nuevo(m_iva, "m_ivacomprasconsolidado",
+                                    "IVA compras por sucursal\tAlt+S", rep, 512 + 'S');
+    m_ivacomprasconsolidado->onClicked([] {
+        f_abrir_segun_sucursales(QStringLiteral("wr_iva_credito_v4_sucursal"),
+                                 QStringLiteral("wr_iva_credito_v4"));
+    });
+    abre(nuevo(m_iva, "m_ivaauxiliardeproveedoresmayores",
+               "IVA compras. Proveedores mayores adscritos al régimen general del IVA", rep, 0,
+               "IVA compras. Proveedores mayores adscritos al régimen general del IVA"),
+         "wr_iva_credito_proveedores_mayores");
     m_ventas = nuevo(this, "m_ventas", "Cuentas por cobrar");
     m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc =
         nuevo(m_ventas, "m_estadodecuentadeclientematrizdeaplicaciónportipodedocumentodecxc",

@@ -22,6 +22,9 @@ public:
     rt::MenuItem* m_diariodetallado;
     rt::MenuItem* m_libromayorgeneral;
     rt::MenuItem* m_mayordetallado;
+    rt::MenuItem* m_iva;
+    rt::MenuItem* m_ivacomprasversionampliada;
+    rt::MenuItem* m_ivacomprasconsolidado;
     rt::MenuItem* m_ventas;
     rt::MenuItem* m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc;
     rt::MenuItem* m_auxiliardecxc;

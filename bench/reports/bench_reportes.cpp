@@ -270,6 +270,27 @@ void BM_Diario(benchmark::State& state) {
                          {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}}));
 }
 
+// The fullest purchase month: the IVA book, the largest suppliers and the book assistant's.
+void BM_LibrosDeCompras(benchmark::State& state) {
+    rt::Value mes;
+    g_t->selectInto(QStringLiteral("select first 1 idf_periodo_mensual from documentos_contables "
+                                   "where idf_empresa = ? and forma_que_afecta_iva in ('5', "
+                                   "'6', '7', '8') group by 1 order by count(*) desc"),
+                    {rt::Value(gs_id_empresa)}, {&mes});
+    for (auto _ : state) {
+        rt::close(medir("IVA purchase book first page", QStringLiteral("wr_iva_credito_v4"),
+                        {{QStringLiteral("periodo_inicio"), mes},
+                         {QStringLiteral("folio"), rt::Value(1)}}));
+        rt::close(medir("largest suppliers first page",
+                        QStringLiteral("wr_iva_credito_proveedores_mayores"),
+                        {{QStringLiteral("periodo_inicio"), mes},
+                         {QStringLiteral("cantidad"), rt::Value(10)}}));
+        rt::close(medir("book assistant's purchases first page",
+                        QStringLiteral("wr_asistelibros_compras"),
+                        {{QStringLiteral("periodo_inicio"), mes}}));
+    }
+}
+
 void BM_FormaMostrada(benchmark::State& state) {
     for (auto _ : state) {
         std::chrono::steady_clock::time_point t;
@@ -441,6 +462,7 @@ BENCHMARK(BM_Balance2023)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaldosDeCierre)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceMes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diario)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrosDeCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MayorDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mayor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);

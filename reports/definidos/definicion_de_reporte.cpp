@@ -150,7 +150,7 @@ const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
                             QStringLiteral("long"), QStringLiteral("integer")};
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
                                  QStringLiteral("ano"), QStringLiteral("periodo"),
-                                 QStringLiteral("folio")};
+                                 QStringLiteral("folio"), QStringLiteral("cantidad")};
 const QStringList kPorOmision = {QStringLiteral("hoy"), QStringLiteral("primero_del_mes"),
                                  QStringLiteral("primero_del_ano"), QStringLiteral("usuario")};
 const QStringList kGraficas = {QStringLiteral("barras"), QStringLiteral("pastel"),
@@ -182,7 +182,8 @@ public:
                              "acumular",    "limitar_nivel",
                              "quitar_filas", "funciones",
                              "sin_formulario", "entrega",
-                             "recibe",      "subtitulo"},
+                             "recibe",      "subtitulo",
+                             "sin_movimiento", "empresa_de_la_fila"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -303,6 +304,7 @@ public:
         if (!d_.drilldown.isEmpty() && d_.objeto.isEmpty())
             columnas({d_.drilldown}, raiz["drilldown"]);
         leerEntregas(raiz);
+        leerSinMovimiento(raiz);
         // Texts by kind need the kind.
         for (const auto& [t, linea] : textos_)
             if (t.porTipo() && !d_.conTipo())
@@ -358,6 +360,54 @@ private:
                     throw Falla{lineaDe(s), QStringLiteral("el subtítulo nombra el parámetro "
                                                            "desconocido «%1»")
                                                 .arg(p)};
+        }
+    }
+
+    void leerSinMovimiento(const YAML::Node& raiz) {
+        if (const YAML::Node c = raiz["empresa_de_la_fila"]) {
+            // An expression over the row's columns; the data object's load checks it.
+            d_.empresa_de_la_fila = texto(c);
+        }
+        const YAML::Node s = raiz["sin_movimiento"];
+        if (!s)
+            return;
+        revisarClaves(s, {"periodo", "sucursal", "iniciales", "fila"}, "el mes sin movimiento");
+        DefinicionDeReporte::SinMovimiento& x = d_.sin_movimiento;
+        x.periodo = opcional(s, "periodo").toLower();
+        x.sucursal = opcional(s, "sucursal").toLower();
+        x.fila = !s["fila"] || s["fila"].as<bool>();
+        for (const QString& p : {x.periodo, x.sucursal})
+            if (!p.isEmpty() && !d_.parametro(p))
+                throw Falla{lineaDe(s), QStringLiteral("el mes sin movimiento nombra el parámetro "
+                                                       "desconocido «%1»")
+                                            .arg(p)};
+        const YAML::Node v = s["iniciales"];
+        if (!v || !v.IsMap() || v.size() == 0)
+            throw Falla{lineaDe(s), QStringLiteral("el mes sin movimiento lleva «iniciales» "
+                                                   "(columna: valor)")};
+        static const QRegularExpression marca(QStringLiteral("\\{([a-z_]+)\\}"));
+        static const QStringList conocidas = {
+            QStringLiteral("nit"),           QStringLiteral("razon_social"),
+            QStringLiteral("nombre_largo"),  QStringLiteral("mes_iva"),
+            QStringLiteral("nombre_de_sucursal"), QStringLiteral("codigo_de_sucursal"),
+            QStringLiteral("palabra_folio")};
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const QString col = texto(it->first).toLower();
+            columnas({col}, it->first);
+            const QString valor = texto(it->second);
+            for (auto m = marca.globalMatch(valor); m.hasNext();) {
+                const QString n = m.next().captured(1);
+                if (!conocidas.contains(n))
+                    throw Falla{lineaDe(it->second),
+                                QStringLiteral("valor «{%1}» desconocido").arg(n)};
+                if (n == QLatin1String("mes_iva") && x.periodo.isEmpty())
+                    throw Falla{lineaDe(it->second),
+                                QStringLiteral("«{mes_iva}» necesita «periodo»")};
+                if (n.endsWith(QLatin1String("_de_sucursal")) && x.sucursal.isEmpty())
+                    throw Falla{lineaDe(it->second),
+                                QStringLiteral("«{%1}» necesita «sucursal»").arg(n)};
+            }
+            x.iniciales.emplace_back(col, valor);
         }
     }
 
@@ -1102,8 +1152,14 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                   QString(), pesoFila);
     }
     // Page header: company, NIT, title, parameters, page; then the headings.
-    o.texto(QStringLiteral("t_empresa"), QStringLiteral("header"), encabezado.empresa, kMargen, 4,
-            encabezado.folio > 0 ? anchoEmpresa - 400 : anchoEmpresa, QStringLiteral("0"), true);
+    const int anchoDeLaEmpresa = encabezado.folio > 0 ? anchoEmpresa - 400 : anchoEmpresa;
+    if (empresa_de_la_fila.isEmpty())
+        o.texto(QStringLiteral("t_empresa"), QStringLiteral("header"), encabezado.empresa, kMargen,
+                4, anchoDeLaEmpresa, QStringLiteral("0"), true);
+    else
+        o.calculo(QStringLiteral("t_empresa"), QStringLiteral("header"), empresa_de_la_fila,
+                  QStringLiteral("char(255)"), kMargen, 4, anchoDeLaEmpresa, QString(),
+                  QStringLiteral("0"), QString(), QString(), QStringLiteral("700"));
     // The legal books number their pages from the folio the user gives.
     if (encabezado.folio > 0) {
         o.texto(QStringLiteral("t_palabra_folio"), QStringLiteral("header"),

@@ -31,7 +31,7 @@ struct DefinicionDeReporte {
         // Checks made when the form is accepted.
         bool requerido = false;
         QString desde;   // the parameter that starts the range this one ends (from ≤ to)
-        QString revisar; // nivel, cuenta, ano, periodo, folio
+        QString revisar; // nivel, cuenta, ano, periodo, folio, cantidad (1 … 32767)
         // Where the value used last is kept: "preferencias" (the station's, per company),
         // "clase" (every window of the class, until the program ends), "ventana" (that window
         // only) or "nunca" (the initial value every time).
@@ -216,6 +216,22 @@ struct DefinicionDeReporte {
     Eleccion objeto_segun;
     // Where the values of the parameters without a `recordar` of their own are kept.
     QString recordar = QStringLiteral("preferencias");
+
+    // A retrieval of exactly 0 rows (the tax books' empty month): the initial values set by
+    // Modify in this order, each text escaped, then one row that takes them ("SIN MOVIMIENTO").
+    // A value's "{nit}", "{razon_social}", "{nombre_largo}" (the company's), "{mes_iva}" (the
+    // period's IVA month as a date text), "{nombre_de_sucursal}", "{codigo_de_sucursal}" and
+    // "{palabra_folio}" are the run's.
+    struct SinMovimiento {
+        QString periodo;  // the parameter of {mes_iva}
+        QString sucursal; // the parameter of the branch's name and code
+        std::vector<std::pair<QString, QString>> iniciales; // column → value
+        bool fila = true; // false: the values only (the rows stay none)
+    };
+    SinMovimiento sin_movimiento;
+    // The page header's company line as an expression over the page's first row ("" the
+    // company's legal name), so that a book prints the name its rows carry.
+    QString empresa_de_la_fila;
 
     bool conTipo() const { return !tipo_parametro.isEmpty() || !tipo_otro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;

@@ -9,6 +9,7 @@
 #include "companion/core/preferencias.h"
 #include "companion/core/vistas_de_reporte.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
+#include "reports/definidos/fila_sin_movimiento.h"
 #include "reports/definidos/filas_de_cuentas.h"
 #include "reports/definidos/funciones_de_reportes.h"
 #include "reports/definidos/ganchos_con_valores.h"
@@ -554,6 +555,11 @@ QString wr_reporte_definido::wf_revisar_parametros(const n_parametros_de_reporte
         } else if (p.revisar == QLatin1String("folio")) {
             if (v.toLongLong() < 0)
                 return falla(p, QStringLiteral("«%1» no puede ser negativo.").arg(campo));
+        } else if (p.revisar == QLatin1String("cantidad")) {
+            // A count of lines: at least one, and within the report's 16-bit argument.
+            if (v.toLongLong() < 1 || v.toLongLong() > 32767)
+                return falla(p, QStringLiteral("«%1» debe ser un número entero de 1 a 32767.")
+                                    .arg(campo));
         } else if (p.revisar == QLatin1String("cuenta")) {
             rt::Value cuantas;
             const QString codigo = v.toString().trimmed();
@@ -832,12 +838,23 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         args << convertir(v, a.tipo);
     }
     long filas = dw_1->retrieve(args);
+    const bool sinFilas = filas == 0;
     // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
     // data window has shown the database's error, and the file's rows still show.
     if (filas < 0 && f_gancho_con_valores(activa_->gancho))
         despuesDeLeer(parametros);
     else if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
+    // A month without rows still prints its page; a failed retrieval adds nothing.
+    if (sinFilas && filas == 0 && dw_1->rowCount() == 0) {
+        const DefinicionDeReporte::SinMovimiento& sin = activa_->sin_movimiento;
+        auto texto = [&](const QString& columna) {
+            const rt::Value v = valorDe(parametros, columna);
+            return v.isNull() ? QString() : v.toString().trimmed();
+        };
+        f_fila_sin_movimiento(*dw_1, sin, texto(sin.periodo), texto(sin.sucursal),
+                              palabraDelFolio(parametros));
+    }
     if (filas > 0 && !def_->titulo_de_la_fila.isEmpty()) {
         const auto t = dw_1->store().evaluate(def_->titulo_de_la_fila, 1);
         if (t && !t->isNull())

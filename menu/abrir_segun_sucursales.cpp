@@ -1,0 +1,11 @@
+#include "menu/abrir_segun_sucursales.h"
+
+#include "companion/core/documentos.h"
+#include "companion/core/globals.h"
+#include "shell/w_torvenalpc_frame.h"
+
+void f_abrir_segun_sucursales(const QString& por_sucursal, const QString& de_la_empresa) {
+    const int sucursales = f_numero_de_sucursales(gs_id_empresa);
+    if (w_torvenalpc_frame* f = f_frame())
+        f->wf_abrir_ventana(sucursales != 0 ? por_sucursal : de_la_empresa);
+}

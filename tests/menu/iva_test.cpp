@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "menu/m_help.h"
+#include "menu/m_resultados.h"
+#include "menu/m_torvenalpc_frame.h"
+#include "runtime/db/transaction.h"
+#include "runtime/test/drivers.h"
+#include "runtime/ui/class_registry.h"
+#include "runtime/ui/message.h"
+#include "shell/w_torvenalpc_frame.h"
+#include "tests/shell/shell_support.h"
+
+// The IVA items of Reportes and of the discontinued reports: what they show and which book
+// they open for the selected company's branches.
+namespace {
+
+// A book that comes with the report library: it only says it opened.
+class w_libro_de_prueba : public rt::Window {
+public:
+    explicit w_libro_de_prueba(const QString& clase) { setClassName(clase); }
+};
+
+void registrarSiFalta(const QString& clase) {
+    if (!rt::ClassRegistry::contains(clase))
+        rt::ClassRegistry::registerClass(clase, [clase] { return new w_libro_de_prueba(clase); });
+}
+
+QStringList textos(rt::MenuItem* item) {
+    QStringList t;
+    for (rt::MenuItem* hijo : item->items())
+        t << hijo->text();
+    return t;
+}
+
+class MenuDeIva : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* c :
+             {"wr_iva_credito_v4", "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3",
+              "wr_iva_credito_v3_sucursal", "wr_iva_credito_v2",
+              "wr_iva_credito_proveedores_mayores", "wr_compras_vrs_sat", "wr_ventas_vrs_sat"})
+            registrarSiFalta(c);
+        makeDatabase();
+        empresa = demoCompany();
+        loginAs(QStringLiteral("admin"));
+        chooseCompany(empresa);
+        start();
+        ASSERT_NE(frame(), nullptr);
+        menu = frame()->menuFrame();
+    }
+    // Leaves the demo company `n` of its three branches (the others go to another company).
+    void sucursales(int n) {
+        rt::Transaction& t = db->transaction();
+        t.execute("update or insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+                  "values ('999999999999', 'Otra', '1-1', '#') matching (id_empresa)");
+        t.execute("update sucursales set idf_empresa = ? where idf_empresa = ? and sucursal > ?",
+                  {rt::Value("999999999999"), rt::Value(empresa),
+                   rt::Value(QStringLiteral("%1").arg(n, 2, 10, QChar('0')))});
+        ASSERT_EQ(t.sqlCode(), 0) << qPrintable(t.sqlErrText());
+        ASSERT_TRUE(t.commit());
+    }
+    // The class of the window the item opened (closed again), "" when none.
+    QString abre(rt::MenuItem* item) {
+        const QList<rt::Window*> antes = rt::openWindows();
+        EXPECT_TRUE(item->choose());
+        rt::test::processPosted();
+        for (rt::Window* w : rt::openWindows())
+            if (!antes.contains(w)) {
+                const QString clase = w->className();
+                rt::close(w);
+                return clase;
+            }
+        return QString();
+    }
+    QString empresa;
+    m_torvenalpc_frame* menu = nullptr;
+};
+
+TEST_F(MenuDeIva, ItemsOfTheIvaSubmenu) {
+    m_resultados* r = menu->m_resultados;
+    ASSERT_NE(r->m_iva, nullptr);
+    EXPECT_EQ(r->m_iva->tag(), "Empresa=S");
+    EXPECT_EQ(textos(r->m_iva),
+              (QStringList{"Conciliación con documentos de compras en la SAT",
+                           "Conciliación con documentos de ventas en la SAT", "IVA compras\tAlt+C",
+                           "IVA compras por sucursal\tAlt+S",
+                           "IVA compras. Proveedores mayores adscritos al régimen general del "
+                           "IVA"}));
+    EXPECT_EQ(r->m_ivacomprasversionampliada->shortcut(), 579);
+    EXPECT_EQ(r->m_ivacomprasversionampliada->toolbarItemText(), "IVA Compras");
+    EXPECT_EQ(r->m_ivacomprasversionampliada->toolbarItemName(), "datawindow!");
+    EXPECT_EQ(r->m_ivacomprasconsolidado->shortcut(), 595);
+    EXPECT_EQ(r->m_iva->items()[1]->tag(), "");
+    EXPECT_EQ(r->m_iva->items()[4]->microHelp(), r->m_iva->items()[4]->text());
+    EXPECT_EQ(abre(r->m_iva->items()[0]), "wr_compras_vrs_sat");
+    EXPECT_EQ(abre(r->m_iva->items()[1]), "wr_ventas_vrs_sat");
+    EXPECT_EQ(abre(r->m_ivacomprasversionampliada), "wr_iva_credito_v4");
+    EXPECT_EQ(abre(r->m_iva->items()[4]), "wr_iva_credito_proveedores_mayores");
+
+    rt::MenuItem* iva = menu->m_help->m_reportesdescontinuadosdeiva;
+    ASSERT_EQ(menu->m_help->m_reportesdescontinuados->items().value(0), iva);
+    EXPECT_EQ(textos(iva), (QStringList{"IVA compras versión 2 (Descontinuada)",
+                                        "IVA compras versión 3 (Descontinuada)"}));
+    EXPECT_EQ(textos(iva->items()[1]),
+              (QStringList{"IVA compras versión 3. Toda la empresa (Descontinuada)",
+                           "IVA compras versión 3. Sucursal (Descontinuada)"}));
+    EXPECT_EQ(abre(iva->items()[0]), "wr_iva_credito_v2");
+    EXPECT_EQ(abre(iva->items()[1]->items()[0]), "wr_iva_credito_v3");
+}
+
+// The per-branch books open for a company with branches, the company's book for one without.
+struct Sucursales {
+    const char* nombre;
+    int cuantas;
+    const char* v4;
+    const char* v3;
+};
+
+class PorSucursales : public MenuDeIva, public ::testing::WithParamInterface<Sucursales> {};
+
+TEST_P(PorSucursales, ChoosesTheBookByTheBranchCount) {
+    const Sucursales& c = GetParam();
+    sucursales(c.cuantas);
+    EXPECT_EQ(abre(menu->m_resultados->m_ivacomprasconsolidado), c.v4);
+    EXPECT_EQ(abre(menu->m_help->m_reportesdescontinuadosdeiva->items()[1]->items()[1]), c.v3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iva, PorSucursales,
+    ::testing::Values(
+        Sucursales{"ninguna", 0, "wr_iva_credito_v4", "wr_iva_credito_v3"},
+        Sucursales{"una", 1, "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3_sucursal"},
+        Sucursales{"tres", 3, "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3_sucursal"}),
+    [](const ::testing::TestParamInfo<Sucursales>& i) { return std::string(i.param.nombre); });
+
+} // namespace
