@@ -65,7 +65,14 @@ protected:
         return ruta;
     }
     wr_reporte_definido* abrirCon(const QString& clase, const QString& archivo) {
-        aceptarForma({{"periodo_inicio", Value(periodo(7))}, {"archivo", Value(archivo)}});
+        responses.on("wp_basica", [this, archivo](rt::Window* f) {
+            auto* forma = dynamic_cast<wp_basica*>(f);
+            ASSERT_NE(forma, nullptr);
+            tituloDeLaForma = forma->title();
+            ASSERT_EQ(forma->dw_1->setItem(1, "periodo_inicio", Value(periodo(7))), 1);
+            ASSERT_EQ(forma->dw_1->setItem(1, "archivo", Value(archivo)), 1);
+            forma->pb_aceptar_clicked();
+        });
         auto* w = dynamic_cast<wr_reporte_definido*>(abrir(clase));
         rt::test::processPosted();
         return w;
@@ -77,6 +84,7 @@ protected:
         return o;
     }
     QTemporaryDir dir;
+    QString tituloDeLaForma;
 };
 
 struct Ventana {
@@ -123,6 +131,8 @@ TEST_P(CadaVentana, ShowsTheThreeOriginsSortedWithTheListsAmounts) {
         }
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
+    // Both windows ask under the purchases' title.
+    EXPECT_EQ(tituloDeLaForma, "Reporte 'Conciliación de compras con la SAT'");
     // Nothing is stored: the next retrieval starts from the books again.
     EXPECT_EQ(dw->modifiedCount(), 0);
 }
