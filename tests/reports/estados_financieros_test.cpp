@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "dialogs/wp_basica.h"
+#include "reports/definidos/wr_reporte_definido.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datastore.h"
+#include "runtime/ui/message.h"
+#include "tests/reports/reportes_support.h"
+
+// The income statement, the balance sheets and the movements of accounts against independent
+// sums over the journal lines of the demo books (2024, January to June closed, a closing entry
+// in the closing period).
+namespace {
+
+using reportes_test::Reportes;
+using rt::Decimal;
+using rt::Value;
+
+QString d(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QString dinero(const Decimal& x) {
+    return x.format("0.00");
+}
+
+Decimal neg(const Decimal& x) {
+    return *Decimal().sub(x);
+}
+
+class EstadosFinancieros : public Reportes {
+protected:
+    wr_reporte_definido* correr(const QString& clase, const std::map<QString, Value>& valores) {
+        responses.on("wp_basica", [=](rt::Window* v) {
+            auto* f = dynamic_cast<wp_basica*>(v);
+            ASSERT_NE(f, nullptr);
+            for (const auto& [col, x] : valores)
+                ASSERT_EQ(f->dw_1->setItem(1, col, x), 1) << qPrintable(col);
+            f->pb_aceptar_clicked();
+            if (v->isOpen())
+                f->pb_cancelar_clicked();
+        });
+        auto* w = dynamic_cast<wr_reporte_definido*>(abrir(clase));
+        rt::test::processPosted();
+        return w;
+    }
+    // Σ(debe − haber) of 2024's lines in months desde..hasta (13 the closing period) whose
+    // account code starts with `prefijo` or whose class is in clases; closing documents out
+    // when asked.
+    static Decimal neto(const QString& prefijo, int desde, int hasta, bool sinCierres = false,
+                        int claseDesde = 0, int claseHasta = 0) {
+        const Value v = scalar(
+            "select coalesce(sum(coalesce(dd.debe, 0) - coalesce(dd.haber, 0)), 0) "
+            "from detalles_de_diario dd "
+            "join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable "
+            "join documentos t on t.id_documento = dc.idf_documento "
+            "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+            "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+            "join cuentas_contables cc on cc.id_cuenta_contable = dd.idf_cuenta_contable "
+            "where pa.idf_empresa = ? and pa.ano = '2024' and pm.correlativo between ? and ? "
+            "and (cc.cuenta starting with ? or cc.clasificacion between ? and ?) "
+            "and (? = 'N' or pm.correlativo < 13 or t.solo_cierre_y_apertura <> 'S')",
+            {Value(empresa()), Value(desde), Value(hasta),
+             Value(prefijo.isEmpty() ? QStringLiteral("~") : prefijo), Value(claseDesde),
+             Value(claseHasta), Value(sinCierres ? "S" : "N")});
+        return v.toDecimal();
+    }
+    static Decimal monto(wr_reporte_definido* w, const QString& cuenta,
+                         const QString& columna = QStringLiteral("monto")) {
+        const long r =
+            w->dw_1->find(QStringLiteral("cuenta='%1'").arg(cuenta), 1, w->dw_1->rowCount());
+        EXPECT_GT(r, 0) << qPrintable(cuenta);
+        const Value v = r > 0 ? w->dw_1->getItem(r, columna) : Value();
+        return v.isNull() ? Decimal() : v.toDecimal();
+    }
+    // What a computed line shows, evaluated at `fila` (the last row of its group).
+    static QString linea(wr_reporte_definido* w, const QString& objeto, long fila) {
+        const QString e = w->dw_1->describe(objeto + QStringLiteral("_monto.expression"));
+        EXPECT_FALSE(e.isEmpty() || e == QLatin1String("!")) << qPrintable(objeto);
+        QString error;
+        const auto v = w->dw_1->store().evaluate(e, fila, &error);
+        EXPECT_TRUE(v) << qPrintable(objeto) << ": " << qPrintable(e) << ": " << qPrintable(error);
+        return v && !v->isNull() ? dinero(v->toDecimal()) : QStringLiteral("<null>");
+    }
+    static long ultimaDeClase(wr_reporte_definido* w, int clase) {
+        long ultima = 0;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            if (w->dw_1->getItem(r, "clasificacion").toLongLong() == clase)
+                ultima = r;
+        return ultima;
+    }
+    // The line (its objects' prefix) by its caption.
+    static QString objetoDe(wr_reporte_definido* w, const QString& rotulo) {
+        for (int g = 0; g <= 1; ++g)
+            for (int k = 1; k <= 8; ++k) {
+                const QString n = QStringLiteral("lc%1_%2").arg(g).arg(k);
+                if (w->dw_1->describe(n + QStringLiteral("_rotulo.text")) == rotulo)
+                    return n;
+            }
+        ADD_FAILURE() << qPrintable(rotulo);
+        return QString();
+    }
+};
+
+// --- income statement -----------------------------------------------------------------------
+
+struct Rango {
+    const char* nombre;
+    int desde, hasta;
+    const char* excluir;
+    int nivel;
+};
+
+class EstadoDeResultadosEnLosLibros : public EstadosFinancieros,
+                                      public ::testing::WithParamInterface<Rango> {};
+
+TEST_P(EstadoDeResultadosEnLosLibros, ClassesAndResultAgreeWithTheLines) {
+    const Rango& c = GetParam();
+    const bool sin = QString(c.excluir) == "S";
+    wr_reporte_definido* w =
+        correr("wr_estado_de_resultados", {{"periodo_inicio", Value(periodo(c.desde))},
+                                           {"periodo_final", Value(periodo(c.hasta))},
+                                           {"excluir_cierres", Value(c.excluir)},
+                                           {"nivel", Value(c.nivel)},
+                                           {"ceros", Value("S")}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const Decimal ingresos = neg(neto("4", c.desde, c.hasta, sin));
+    const Decimal costos = neto("5", c.desde, c.hasta, sin);
+    const Decimal gastos = neto("6", c.desde, c.hasta, sin);
+    EXPECT_EQ(dinero(monto(w, "4")), dinero(ingresos));
+    EXPECT_EQ(dinero(monto(w, "5")), dinero(costos));
+    EXPECT_EQ(dinero(monto(w, "6")), dinero(gastos));
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        EXPECT_LE(w->dw_1->getItem(r, "nivel_de_la_cuenta").toLongLong(), c.nivel);
+    // Each row of level 2 or deeper holds its accounts' movement, sign by class.
+    for (const char* cuenta : {"41", "42", "61"}) {
+        const Decimal n = neto(d(cuenta), c.desde, c.hasta, sin);
+        EXPECT_EQ(dinero(monto(w, d(cuenta))), dinero(cuenta[0] == '4' ? neg(n) : n)) << cuenta;
+    }
+    const Decimal resultado = neg(neto(QString(), c.desde, c.hasta, sin, 4, 6));
+    EXPECT_EQ(linea(w, objetoDe(w, d("Utilidad (pérdida) del período")), 1), dinero(resultado));
+    EXPECT_EQ(linea(w, objetoDe(w, d("Utilidad bruta")), ultimaDeClase(w, 5)),
+              dinero(*ingresos.sub(costos)));
+    EXPECT_EQ(linea(w, objetoDe(w, d("Total de gastos")), ultimaDeClase(w, 6)), dinero(gastos));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, EstadoDeResultadosEnLosLibros,
+                         ::testing::Values(Rango{"cerrados", 1, 6, "S", 5},
+                                           Rango{"cerrados_nivel_2", 1, 6, "S", 2},
+                                           Rango{"a_caballo", 4, 9, "S", 5},
+                                           Rango{"abiertos", 7, 12, "S", 3},
+                                           Rango{"ano_sin_cierre", 1, 13, "S", 5},
+                                           Rango{"ano_con_cierre", 1, 13, "N", 5},
+                                           Rango{"solo_el_cierre", 13, 13, "N", 2}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// Without the closing entry the year's result is what that entry carried to the profit account.
+TEST_F(EstadosFinancieros, TheYearsResultIsWhatTheClosingCarriedToTheProfitAccount) {
+    const Value cierre = scalar(
+        "select sum(coalesce(dd.haber, 0) - coalesce(dd.debe, 0)) from detalles_de_diario dd "
+        "join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable "
+        "join empresas e on e.id_empresa = dc.idf_empresa "
+        "where dc.idf_periodo_mensual = ? and dd.idf_cuenta_contable = e.idf_cuenta_utilidad",
+        {Value(periodo(13))});
+    ASSERT_FALSE(cierre.isNull());
+    wr_reporte_definido* w =
+        correr("wr_estado_de_resultados", {{"periodo_inicio", Value(periodo(1))},
+                                           {"periodo_final", Value(periodo(13))},
+                                           {"excluir_cierres", Value("S")}});
+    EXPECT_EQ(linea(w, objetoDe(w, d("Utilidad (pérdida) del período")), 1),
+              dinero(cierre.toDecimal()));
+    EXPECT_NE(cierre.toDecimal(), Decimal());
+}
+
+// A double click on an account opens its movement over the same months, without the form.
+TEST_F(EstadosFinancieros, AnAccountRowOpensItsMovementForTheSameRange) {
+    wr_reporte_definido* w =
+        correr("wr_estado_de_resultados", {{"periodo_inicio", Value(periodo(2))},
+                                           {"periodo_final", Value(periodo(8))},
+                                           {"excluir_cierres", Value("S")}});
+    const long r = w->dw_1->find("cuenta='61'", 1, w->dw_1->rowCount());
+    ASSERT_GT(r, 0);
+    w->dw_1->setRow(r);
+    ASSERT_EQ(w->wf_drilldown(), 1);
+    rt::test::processPosted();
+    wr_reporte_definido* m = nullptr;
+    for (rt::Window* v : rt::openWindows())
+        if (v->className() == "wr_movimiento_una_sola_cuenta")
+            m = dynamic_cast<wr_reporte_definido*>(v);
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(m->dw_1->rowCount(), 0);
+    Decimal debe, haber;
+    for (long i = 1; i <= m->dw_1->rowCount(); ++i) {
+        EXPECT_TRUE(m->dw_1->getItem(i, "cuenta").toString().startsWith("61"));
+        debe = *debe.add(m->dw_1->getItem(i, "debe").toDecimal());
+        haber = *haber.add(m->dw_1->getItem(i, "haber").toDecimal());
+    }
+    EXPECT_EQ(dinero(*debe.sub(haber)), dinero(monto(w, "61")));
+}
+
+// --- balance sheets -------------------------------------------------------------------------
+
+class BalanceGeneralEnLosLibros : public EstadosFinancieros,
+                                  public ::testing::WithParamInterface<int> {};
+
+TEST_P(BalanceGeneralEnLosLibros, AssetsEqualLiabilitiesAndEquityToTheCent) {
+    const int mes = GetParam();
+    wr_reporte_definido* w =
+        correr("wr_balance_general_con_porcentaje",
+               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const Decimal activo = neto("1", 1, mes);
+    const Decimal resultado = neg(neto(QString(), 1, mes, false, 4, 6));
+    EXPECT_NE(activo, Decimal());
+    EXPECT_EQ(dinero(monto(w, "1")), dinero(activo));
+    EXPECT_EQ(dinero(monto(w, "2")), dinero(neg(neto("2", 1, mes))));
+    EXPECT_EQ(dinero(monto(w, "3")), dinero(neg(neto("3", 1, mes))));
+    EXPECT_EQ(dinero(monto(w, "1101")), dinero(neto("1101", 1, mes)));
+    const long patrimonio = ultimaDeClase(w, 3);
+    EXPECT_EQ(linea(w, objetoDe(w, d("Utilidad (pérdida) del período")), patrimonio),
+              dinero(resultado));
+    if (mes == 13)
+        EXPECT_EQ(dinero(resultado), "0.00") << "after the closing the result sits in equity";
+    EXPECT_EQ(linea(w, objetoDe(w, d("Total pasivo y patrimonio")), 1), dinero(activo));
+    EXPECT_EQ(linea(w, objetoDe(w, d("Diferencia")), 1), "0.00");
+    // Each percentage is of total assets, rounded to the cent.
+    EXPECT_EQ(dinero(monto(w, "1", "porcentaje")), "100.00");
+    const Decimal pasivo = monto(w, "2");
+    EXPECT_EQ(dinero(monto(w, "2", "porcentaje")),
+              dinero(pasivo.mul(Decimal::parse("100").value())->div(activo, 10)->round(2)));
+    // Without percentages: the same amounts.
+    wr_reporte_definido* sin = correr(
+        "wr_balance_general",
+        {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}, {"nivel", Value(3)}});
+    for (const char* c : {"1", "11", "1101", "2", "3", "32"})
+        EXPECT_EQ(dinero(monto(sin, d(c))), dinero(monto(w, d(c)))) << c;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// June closed, September open, December, and the closing period after the closing entry.
+INSTANTIATE_TEST_SUITE_P(Demo, BalanceGeneralEnLosLibros, ::testing::Values(6, 9, 12, 13));
+
+// --- movements of accounts ------------------------------------------------------------------
+
+struct Movimiento {
+    const char* nombre;
+    const char* cuenta;
+    int desde, hasta;
+};
+
+class MovimientoEnLosLibros : public EstadosFinancieros,
+                              public ::testing::WithParamInterface<Movimiento> {};
+
+TEST_P(MovimientoEnLosLibros, OpeningMonthsAndClosingAgreeWithTheLines) {
+    const Movimiento& c = GetParam();
+    wr_reporte_definido* w =
+        correr("wr_movimiento_una_sola_cuenta", {{"periodo_inicio", Value(periodo(c.desde))},
+                                                 {"periodo_final", Value(periodo(c.hasta))},
+                                                 {"cuenta_inicial", Value(c.cuenta)}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const Decimal anterior = c.desde > 1 ? neto(d(c.cuenta), 1, c.desde - 1) : Decimal();
+    std::map<QString, Decimal> porCuenta;
+    std::map<long long, Decimal> porMes;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        const QString cta = w->dw_1->getItem(r, "cuenta").toString().trimmed();
+        EXPECT_TRUE(cta.startsWith(d(c.cuenta))) << qPrintable(cta);
+        if (!porCuenta.count(cta))
+            porCuenta[cta] = w->dw_1->getItem(r, "saldo_anterior").toDecimal();
+        const Decimal n =
+            *w->dw_1->getItem(r, "debe").toDecimal().sub(w->dw_1->getItem(r, "haber").toDecimal());
+        porMes[w->dw_1->getItem(r, "numero_de_periodo").toLongLong()] =
+            *porMes[w->dw_1->getItem(r, "numero_de_periodo").toLongLong()].add(n);
+        // The running balance is the account's last row's balance: the closing.
+        const bool ultima = r == w->dw_1->rowCount() ||
+                            w->dw_1->getItem(r + 1, "cuenta").toString().trimmed() != cta;
+        if (ultima)
+            EXPECT_EQ(dinero(w->dw_1->getItem(r, "saldo").toDecimal()),
+                      dinero(neto(cta, 1, c.hasta)))
+                << qPrintable(cta);
+    }
+    Decimal aperturas;
+    for (const auto& [cta, a] : porCuenta)
+        aperturas = *aperturas.add(a);
+    EXPECT_EQ(dinero(aperturas), dinero(anterior));
+    for (int mes = c.desde; mes <= c.hasta; ++mes) {
+        const Decimal n = neto(d(c.cuenta), mes, mes);
+        const auto it = porMes.find(202400 + mes);
+        EXPECT_EQ(dinero(it == porMes.end() ? Decimal() : it->second), dinero(n)) << mes;
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MovimientoEnLosLibros,
+                         ::testing::Values(Movimiento{"bancos_cerrados", "110102001", 2, 5},
+                                           Movimiento{"bancos_a_caballo", "110102001", 5, 9},
+                                           Movimiento{"clientes_abiertos", "110201001", 7, 12},
+                                           Movimiento{"ventas_con_cierre", "410101001", 1, 13},
+                                           Movimiento{"resumen_de_gastos", "6101", 3, 8}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// A code not in the chart is refused in the form; nothing is retrieved.
+TEST_F(EstadosFinancieros, AnAccountNotInTheChartIsRefused) {
+    dialogs.allow("cuenta");
+    wr_reporte_definido* w =
+        correr("wr_movimiento_una_sola_cuenta", {{"periodo_inicio", Value(periodo(1))},
+                                                 {"periodo_final", Value(periodo(3))},
+                                                 {"cuenta_inicial", Value("9999")}});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->dw_1->rowCount(), 0);
+    EXPECT_FALSE(dialogs.shown().isEmpty());
+}
+
+} // namespace
