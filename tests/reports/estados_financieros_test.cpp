@@ -77,8 +77,10 @@ protected:
         return v.isNull() ? Decimal() : v.toDecimal();
     }
     // What a computed line shows, evaluated at `fila` (the last row of its group).
-    static QString linea(wr_reporte_definido* w, const QString& objeto, long fila) {
-        const QString e = w->dw_1->describe(objeto + QStringLiteral("_monto.expression"));
+    static QString linea(wr_reporte_definido* w, const QString& objeto, long fila,
+                         const QString& columna = QStringLiteral("monto")) {
+        const QString e =
+            w->dw_1->describe(objeto + QLatin1Char('_') + columna + QStringLiteral(".expression"));
         EXPECT_FALSE(e.isEmpty() || e == QLatin1String("!")) << qPrintable(objeto);
         QString error;
         const auto v = w->dw_1->store().evaluate(e, fila, &error);
@@ -202,6 +204,72 @@ TEST_F(EstadosFinancieros, AnAccountRowOpensItsMovementForTheSameRange) {
     }
     EXPECT_EQ(dinero(*debe.sub(haber)), dinero(monto(w, "61")));
 }
+
+// --- monthly detail and summary -------------------------------------------------------------
+
+// Each month's amount is the semester statement's with percentages; the total adds the months,
+// and the two semesters add up to the year.
+TEST_F(EstadosFinancieros, MonthlyStatementsMatchTheSemesterStatementsAndAddUp) {
+    const QString ano =
+        scalar("select id_periodo_anual from periodos_anuales where idf_empresa = ? "
+               "and ano = '2024'",
+               {Value(empresa())})
+            .toString();
+    const std::map<QString, Value> v = {{"ano", Value(ano)}, {"ceros", Value("S")}};
+    wr_reporte_definido* primero = correr("wr_estado_de_resultados_acumulado_1semes", v);
+    wr_reporte_definido* segundo = correr("wr_estado_de_resultados_acumulado_2semes", v);
+    wr_reporte_definido* ano12 = correr("wr_estado_de_resultados_acumulado", v);
+    wr_reporte_definido* p1 = correr("wr_edr_acum_1semes_porcentajes", v);
+    wr_reporte_definido* p2 = correr("wr_edr_acum_2semes_porcentajes", v);
+    ASSERT_GT(ano12->dw_1->rowCount(), 0);
+    EXPECT_EQ(ano12->dw_1->rowCount(), p1->dw_1->rowCount());
+    for (long r = 1; r <= ano12->dw_1->rowCount(); ++r) {
+        const QString cta = ano12->dw_1->getItem(r, "cuenta").toString().trimmed();
+        SCOPED_TRACE(qPrintable(cta));
+        Decimal suma;
+        for (int m = 1; m <= 12; ++m) {
+            const QString col = QStringLiteral("cantidad_%1").arg(m, 2, 10, QLatin1Char('0'));
+            const Decimal x = monto(ano12, cta, col);
+            suma = *suma.add(x);
+            EXPECT_EQ(dinero(x), dinero(monto(m <= 6 ? p1 : p2, cta, col))) << m;
+            EXPECT_EQ(dinero(x), dinero(monto(m <= 6 ? primero : segundo, cta, col))) << m;
+        }
+        EXPECT_EQ(dinero(monto(ano12, cta, "total")), dinero(suma));
+        EXPECT_EQ(dinero(monto(ano12, cta, "total")),
+                  dinero(*monto(primero, cta, "total").add(monto(segundo, cta, "total"))));
+    }
+    // The year's result is the income statement's for January to December.
+    wr_reporte_definido* edr =
+        correr("wr_estado_de_resultados", {{"periodo_inicio", Value(periodo(1))},
+                                           {"periodo_final", Value(periodo(12))},
+                                           {"excluir_cierres", Value("S")}});
+    const QString utilidad = objetoDe(ano12, d("Utilidad (pérdida) del período"));
+    EXPECT_EQ(dinero(Decimal::parse(linea(ano12, utilidad, 1, "total")).value()),
+              linea(edr, objetoDe(edr, d("Utilidad (pérdida) del período")), 1));
+}
+
+class ResumenDelMes : public EstadosFinancieros, public ::testing::WithParamInterface<int> {};
+
+// The month beside the year to it: each the income statement of that range.
+TEST_P(ResumenDelMes, IsTheMonthAndTheYearToItsEnd) {
+    const int mes = GetParam();
+    wr_reporte_definido* w =
+        correr("wr_estado_de_resultados_ytd",
+               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    for (const char* cta : {"4", "5", "6", "41", "6101"}) {
+        const Decimal delMes = neto(d(cta), mes, mes, true);
+        const Decimal delAno = neto(d(cta), 1, mes, true);
+        EXPECT_EQ(dinero(monto(w, d(cta), "mes")), dinero(cta[0] == '4' ? neg(delMes) : delMes))
+            << cta;
+        EXPECT_EQ(dinero(monto(w, d(cta), "acumulado")),
+                  dinero(cta[0] == '4' ? neg(delAno) : delAno))
+            << cta;
+    }
+    EXPECT_EQ(linea(w, objetoDe(w, d("Utilidad (pérdida) del período")), 1, "acumulado"),
+              dinero(neg(neto(QString(), 1, mes, true, 4, 6))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, ResumenDelMes, ::testing::Values(1, 6, 9, 13));
 
 // --- balance sheets -------------------------------------------------------------------------
 
