@@ -94,6 +94,19 @@ protected:
                 ultima = r;
         return ultima;
     }
+    // Σ(debe − haber) of the account's lines (code prefix) whose document date lies in [desde,
+    // hasta].
+    static Decimal netoPorFecha(const QString& prefijo, const QDate& desde, const QDate& hasta) {
+        return scalar("select coalesce(sum(coalesce(dd.debe, 0) - coalesce(dd.haber, 0)), 0) "
+                      "from detalles_de_diario dd "
+                      "join documentos_contables dc on dc.id_documento_contable = "
+                      "dd.idf_documento_contable "
+                      "join cuentas_contables cc on cc.id_cuenta_contable = dd.idf_cuenta_contable "
+                      "where dc.idf_empresa = ? and dc.fecha between ? and ? and cc.cuenta "
+                      "starting with ?",
+                      {Value(empresa()), Value(desde), Value(hasta), Value(prefijo)})
+            .toDecimal();
+    }
     // The line (its objects' prefix) by its caption.
     static QString objetoDe(wr_reporte_definido* w, const QString& rotulo) {
         for (int g = 0; g <= 1; ++g)
@@ -372,6 +385,89 @@ INSTANTIATE_TEST_SUITE_P(Demo, MovimientoEnLosLibros,
                                            Movimiento{"ventas_con_cierre", "410101001", 1, 13},
                                            Movimiento{"resumen_de_gastos", "6101", 3, 8}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// --- movements by dates and ledger layouts --------------------------------------------------
+
+struct Fechas {
+    const char* nombre;
+    const char* cuenta;
+    QDate desde, hasta;
+};
+
+class MovimientoPorFechas : public EstadosFinancieros,
+                            public ::testing::WithParamInterface<Fechas> {};
+
+TEST_P(MovimientoPorFechas, OpeningLinesAndClosingAgreeWithTheDatedLines) {
+    const Fechas& c = GetParam();
+    for (const char* clase : {"wr_movimiento_cuenta_contable_fechas",
+                              "wr_libro_mayor_de_una_cuenta_entre_dos_fechas"}) {
+        SCOPED_TRACE(clase);
+        wr_reporte_definido* w = correr(d(clase), {{"fecha_inicio", Value(c.desde)},
+                                                   {"fecha_final", Value(c.hasta)},
+                                                   {"cuenta_inicial", Value(c.cuenta)}});
+        ASSERT_NE(w, nullptr);
+        ASSERT_GT(w->dw_1->rowCount(), 0);
+        const Decimal anterior = netoPorFecha(d(c.cuenta), QDate(2000, 1, 1), c.desde.addDays(-1));
+        const Decimal rango = netoPorFecha(d(c.cuenta), c.desde, c.hasta);
+        std::map<QString, Decimal> aperturas;
+        Decimal debe, haber;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+            const QString cta = w->dw_1->getItem(r, "cuenta").toString().trimmed();
+            if (!aperturas.count(cta))
+                aperturas[cta] = w->dw_1->getItem(r, "saldo_anterior").toDecimal();
+            debe = *debe.add(w->dw_1->getItem(r, "debe").toDecimal());
+            haber = *haber.add(w->dw_1->getItem(r, "haber").toDecimal());
+            const Value fecha = w->dw_1->getItem(r, "fecha");
+            const QDate f = fecha.toDate();
+            if (!fecha.isNull())
+                EXPECT_TRUE(f >= c.desde && f <= c.hasta) << qPrintable(f.toString());
+        }
+        Decimal suma;
+        for (const auto& [cta, a] : aperturas)
+            suma = *suma.add(a);
+        EXPECT_EQ(dinero(suma), dinero(anterior));
+        EXPECT_EQ(dinero(*debe.sub(haber)), dinero(rango));
+        if (aperturas.size() == 1)
+            EXPECT_EQ(dinero(w->dw_1->getItem(w->dw_1->rowCount(), "saldo").toDecimal()),
+                      dinero(*anterior.add(rango)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, MovimientoPorFechas,
+    ::testing::Values(Fechas{"dentro_de_un_mes_cerrado", "110102001", QDate(2024, 3, 10),
+                             QDate(2024, 3, 20)},
+                      Fechas{"a_caballo", "110102001", QDate(2024, 5, 15), QDate(2024, 8, 20)},
+                      Fechas{"meses_abiertos", "110201001", QDate(2024, 7, 1), QDate(2024, 12, 31)},
+                      Fechas{"cuenta_de_resumen", "1102", QDate(2024, 2, 1), QDate(2024, 9, 30)}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+// The ledger layouts of one account show the detailed ledger's rows for that account.
+TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
+    const std::map<QString, Value> rango = {{"periodo_inicio", Value(periodo(3))},
+                                            {"periodo_final", Value(periodo(8))}};
+    auto con = [&](std::map<QString, Value> v, const char* cuenta, const char* otra) {
+        v["cuenta_inicial"] = Value(cuenta);
+        if (otra)
+            v["cuenta_final"] = Value(otra);
+        return v;
+    };
+    wr_reporte_definido* mayor =
+        correr("wr_libro_mayor_con_acumulado", con(rango, "110102001", "110102001"));
+    ASSERT_GT(mayor->dw_1->rowCount(), 0);
+    for (const char* clase :
+         {"wr_libro_mayor_de_una_cuenta_portrait", "wr_mov_cuenta_formato_mayor_con_fechas",
+          "wr_movimiento_una_sola_cuenta"}) {
+        SCOPED_TRACE(clase);
+        wr_reporte_definido* w = correr(d(clase), con(rango, "110102001", nullptr));
+        ASSERT_EQ(w->dw_1->rowCount(), mayor->dw_1->rowCount());
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            for (const char* col : {"id_documento_contable", "debe", "haber", "saldo"})
+                EXPECT_EQ(w->dw_1->getItem(r, col).toString(),
+                          mayor->dw_1->getItem(r, col).toString())
+                    << r << " " << col;
+    }
+}
 
 // A code not in the chart is refused in the form; nothing is retrieved.
 TEST_F(EstadosFinancieros, AnAccountNotInTheChartIsRefused) {
