@@ -469,6 +469,84 @@ TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
     }
 }
 
+// --- matrices -------------------------------------------------------------------------------
+
+struct Matriz {
+    const char* clase;
+    const char* valor;
+};
+
+class MatrizEnLosLibros : public EstadosFinancieros, public ::testing::WithParamInterface<Matriz> {
+protected:
+    // Σ of debe or haber of the account's lines (code prefix) in months desde..hasta of 2024.
+    static Decimal lado(bool debe, const QString& prefijo, int mes) {
+        return scalar(debe ? "select coalesce(sum(coalesce(dd.debe, 0)), 0) " + kLineasDelMes
+                           : "select coalesce(sum(coalesce(dd.haber, 0)), 0) " + kLineasDelMes,
+                      {Value(empresa()), Value(mes), Value(prefijo)})
+            .toDecimal();
+    }
+    static inline const QString kLineasDelMes = QStringLiteral(
+        "from detalles_de_diario dd "
+        "join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable "
+        "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+        "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+        "join cuentas_contables cc on cc.id_cuenta_contable = dd.idf_cuenta_contable "
+        "where pa.idf_empresa = ? and pa.ano = '2024' and pm.correlativo = ? "
+        "and cc.cuenta starting with ?");
+};
+
+// Every cell is the one-month (or, for balances, to the month's end) sum of the lines.
+TEST_P(MatrizEnLosLibros, EachCellIsTheSumOfItsAccountsLines) {
+    const QString ano =
+        scalar("select id_periodo_anual from periodos_anuales where idf_empresa = ? "
+               "and ano = '2024'",
+               {Value(empresa())})
+            .toString();
+    wr_reporte_definido* w =
+        correr(d(GetParam().clase), {{"ano", Value(ano)}, {"nivel", Value(3)}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const QString clase = d(GetParam().clase);
+    // A cell adds the rows of its account and column (a quarter's three months).
+    std::map<std::pair<QString, QString>, Decimal> celdas;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        const auto llave = std::make_pair(w->dw_1->getItem(r, "cuenta").toString().trimmed(),
+                                          w->dw_1->getItem(r, "mes").toString().trimmed());
+        celdas[llave] = *celdas[llave].add(w->dw_1->getItem(r, GetParam().valor).toDecimal());
+    }
+    for (const auto& [llave, x] : celdas) {
+        const auto& [cta, mes] = llave;
+        EXPECT_LE(cta.size(), 4) << "level 3 or above";
+        Decimal esperado;
+        if (clase.endsWith("_trimestre")) {
+            const int q = mes.right(1).toInt();
+            esperado = neg(neto(cta, 3 * q - 2, 3 * q));
+        } else {
+            const int m = mes.left(2).toInt();
+            ASSERT_TRUE(m >= 1 && m <= 12) << qPrintable(mes);
+            if (clase == "wr_neto_mensual_de_cuentas_por_ano")
+                esperado = neto(cta, m, m);
+            else if (clase == "wr_saldos_mensuales_de_cuentas")
+                esperado = neto(cta, 1, m);
+            else if (clase == "wr_cargos_y_abonos_mensuales")
+                esperado = lado(mes.endsWith("Debe"), cta, m);
+            else
+                esperado = neg(neto(cta, m, m));
+        }
+        EXPECT_EQ(dinero(x), dinero(esperado)) << qPrintable(cta) << " " << qPrintable(mes);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MatrizEnLosLibros,
+                         ::testing::Values(Matriz{"wr_neto_mensual_de_cuentas_por_ano", "neto"},
+                                           Matriz{"wr_saldos_mensuales_de_cuentas", "saldo"},
+                                           Matriz{"wr_cargos_y_abonos_mensuales", "monto"},
+                                           Matriz{"wr_crosstab_edr_interno", "monto"},
+                                           Matriz{"wr_crosstab_edr_interno_pequenito", "monto"},
+                                           Matriz{"wr_crosstab_edr_interno_trimestre", "monto"}),
+                         [](const auto& i) { return std::string(i.param.clase); });
+
 // A code not in the chart is refused in the form; nothing is retrieved.
 TEST_F(EstadosFinancieros, AnAccountNotInTheChartIsRefused) {
     dialogs.allow("cuenta");
