@@ -469,6 +469,69 @@ TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
     }
 }
 
+// --- equity, sources and uses ---------------------------------------------------------------
+
+struct RangoDeMeses {
+    const char* nombre;
+    int desde, hasta, nivel;
+};
+
+class PatrimonioYOrigenes : public EstadosFinancieros,
+                            public ::testing::WithParamInterface<RangoDeMeses> {
+protected:
+    static Decimal hastaElMes(int hasta, const char* prefijos) {
+        Decimal x;
+        for (const char* p = prefijos; *p; ++p)
+            x = *x.add(neto(QString(QLatin1Char(*p)), 1, hasta));
+        return x;
+    }
+};
+
+// The equity statement closes at the balance sheet's equity with the result; its opening is the
+// same at the start; sources equal uses, each row the account's net change.
+TEST_P(PatrimonioYOrigenes, CloseAtTheBalanceSheetAndBalance) {
+    const RangoDeMeses& c = GetParam();
+    const std::map<QString, Value> v = {{"periodo_inicio", Value(periodo(c.desde))},
+                                        {"periodo_final", Value(periodo(c.hasta))},
+                                        {"nivel", Value(c.nivel)}};
+    wr_reporte_definido* e = correr("wr_ecpn", v);
+    ASSERT_GT(e->dw_1->rowCount(), 0);
+    EXPECT_EQ(linea(e, "total", 1, "final"), dinero(neg(hastaElMes(c.hasta, "3456"))));
+    EXPECT_EQ(linea(e, "total", 1, "inicial"),
+              dinero(c.desde > 1 ? neg(hastaElMes(c.desde - 1, "3456")) : Decimal()));
+    for (long r = 1; r <= e->dw_1->rowCount(); ++r) {
+        const Decimal suma = *e->dw_1->getItem(r, "inicial")
+                                  .toDecimal()
+                                  .add(e->dw_1->getItem(r, "aumentos").toDecimal())
+                                  ->sub(e->dw_1->getItem(r, "disminuciones").toDecimal())
+                                  ->add(e->dw_1->getItem(r, "resultado").toDecimal());
+        EXPECT_EQ(dinero(suma), dinero(e->dw_1->getItem(r, "final").toDecimal())) << r;
+    }
+    wr_reporte_definido* o = correr("wr_estado_de_origen_y_aplicacion", v);
+    ASSERT_GT(o->dw_1->rowCount(), 0);
+    EXPECT_EQ(linea(o, "total", 1, "origen"), linea(o, "total", 1, "aplicacion"));
+    EXPECT_NE(linea(o, "total", 1, "origen"), "0.00");
+    for (long r = 1; r <= o->dw_1->rowCount(); ++r) {
+        const QString cta = o->dw_1->getItem(r, "cuenta").toString().trimmed();
+        const Decimal cambio = *o->dw_1->getItem(r, "aplicacion")
+                                    .toDecimal()
+                                    .sub(o->dw_1->getItem(r, "origen").toDecimal());
+        if (cta != QLatin1String("~")) {
+            EXPECT_EQ(cta.size(), c.nivel == 5 ? 9 : 4) << qPrintable(cta);
+            EXPECT_EQ(dinero(cambio), dinero(neto(cta, c.desde, c.hasta))) << qPrintable(cta);
+        } else {
+            EXPECT_EQ(dinero(cambio), dinero(neto(QString(), c.desde, c.hasta, false, 4, 6)));
+        }
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, PatrimonioYOrigenes,
+                         ::testing::Values(RangoDeMeses{"primer_semestre", 1, 6, 5},
+                                           RangoDeMeses{"a_caballo", 4, 9, 3},
+                                           RangoDeMeses{"con_el_cierre", 1, 13, 5}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
 // --- matrices -------------------------------------------------------------------------------
 
 struct Matriz {
