@@ -284,6 +284,48 @@ TEST_P(ResumenDelMes, IsTheMonthAndTheYearToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, ResumenDelMes, ::testing::Values(1, 6, 9, 13));
 
+// Branches and "Sin sucursal" add up to the company, account by account and branch by branch.
+TEST_F(EstadosFinancieros, BranchesAddUpToTheCompany) {
+    for (int nivel : {1, 3}) {
+        SCOPED_TRACE(nivel);
+        wr_reporte_definido* w =
+            correr("wr_estado_de_resultados_sucursal", {{"periodo_inicio", Value(periodo(2))},
+                                                        {"periodo_final", Value(periodo(13))},
+                                                        {"excluir_cierres", Value("S")},
+                                                        {"nivel", Value(nivel)}});
+        ASSERT_GT(w->dw_1->rowCount(), 0);
+        std::map<QString, Decimal> porCuenta, porSucursal;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+            const QString cta = w->dw_1->getItem(r, "cuenta").toString().trimmed();
+            const QString suc = w->dw_1->getItem(r, "sucursal").toString().trimmed();
+            const Decimal x = w->dw_1->getItem(r, "monto").toDecimal();
+            porCuenta[cta] = *porCuenta[cta].add(x);
+            porSucursal[suc] = *porSucursal[suc].add(x);
+        }
+        for (const auto& [cta, x] : porCuenta)
+            EXPECT_EQ(dinero(x), dinero(neg(neto(cta, 2, 13, true)))) << qPrintable(cta);
+        EXPECT_GE(porSucursal.size(), 2u);
+        for (const auto& [suc, x] : porSucursal) {
+            const Value esperado = scalar(
+                "select coalesce(sum(coalesce(dd.haber, 0) - coalesce(dd.debe, 0)), 0) "
+                "from detalles_de_diario dd "
+                "join documentos_contables dc on dc.id_documento_contable = "
+                "dd.idf_documento_contable "
+                "join documentos t on t.id_documento = dc.idf_documento "
+                "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+                "join cuentas_contables cc on cc.id_cuenta_contable = dd.idf_cuenta_contable "
+                "left join sucursales s on s.id_sucursal = dc.idf_sucursal "
+                "where pa.idf_empresa = ? and pa.ano = '2024' and pm.correlativo >= 2 "
+                "and substring(cc.cuenta from 1 for 1) in ('4', '5', '6') "
+                "and coalesce(s.nombre, 'Sin sucursal') = ? "
+                "and (pm.correlativo < 13 or t.solo_cierre_y_apertura <> 'S')",
+                {Value(empresa()), Value(suc)});
+            EXPECT_EQ(dinero(x), dinero(esperado.toDecimal())) << qPrintable(suc);
+        }
+    }
+}
+
 // --- balance sheets -------------------------------------------------------------------------
 
 class BalanceGeneralEnLosLibros : public EstadosFinancieros,
