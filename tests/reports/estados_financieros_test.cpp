@@ -574,6 +574,67 @@ INSTANTIATE_TEST_SUITE_P(Demo, PatrimonioYOrigenes,
                                            RangoDeMeses{"con_el_cierre", 1, 13, 5}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
+// --- PUC trial balances ---------------------------------------------------------------------
+
+class BalancesPuc : public EstadosFinancieros {
+protected:
+    void SetUp() override {
+        EstadosFinancieros::SetUp();
+        for (const char* sql : {"insert into cuentas_puc (codigo_puc, nombre, nivel) values "
+                                "('1101', 'Efectivo', 1)",
+                                "insert into cuentas_puc (codigo_puc, nombre, nivel) values "
+                                "('2101', 'Proveedores', 1)",
+                                "insert into cuentas_puc (codigo_puc, nombre, nivel) values "
+                                "('4101', 'Ventas', 1)"})
+            ASSERT_EQ(tr().execute(sql), 0) << qPrintable(tr().sqlErrText());
+        for (const auto& [cuenta, puc] : std::map<QString, QString>{{"110101001", "1101"},
+                                                                    {"110102001", " 1101 "},
+                                                                    {"210101001", "2101"},
+                                                                    {"410101001", "9999"},
+                                                                    {"610101001", "4101"}})
+            ASSERT_EQ(tr().execute("update cuentas_contables set codigo_puc = ? "
+                                   "where idf_empresa = ? and cuenta = ?",
+                                   {Value(puc), Value(empresa()), Value(cuenta)}),
+                      0);
+    }
+    const std::map<QString, Value> rango = {{"periodo_inicio", Value(periodo(1))},
+                                            {"periodo_final", Value(periodo(9))}};
+};
+
+TEST_F(BalancesPuc, TheRestatementTotalsAsTheTrialBalanceAndTheFlagsNameEachFault) {
+    wr_reporte_definido* w = correr("wr_bal_saldos_puc_presentacion", rango);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    EXPECT_EQ(linea(w, "total", 1, "saldo"), "0.00");
+    EXPECT_EQ(linea(w, "total", 1, "debe"), linea(w, "total", 1, "haber"));
+    const long efectivo = w->dw_1->find("codigo_puc='1101'", 1, w->dw_1->rowCount());
+    ASSERT_GT(efectivo, 0);
+    const Decimal esperado = *neto("110101001", 1, 9).add(neto("110102001", 1, 9));
+    EXPECT_EQ(dinero(w->dw_1->getItem(efectivo, "saldo").toDecimal()), dinero(esperado));
+    EXPECT_EQ(w->dw_1->getItem(efectivo, "nombre").toString().trimmed(), "Efectivo");
+    EXPECT_GT(w->dw_1->find("nombre='Sin cuenta PUC'", 1, w->dw_1->rowCount()), 0);
+
+    wr_reporte_definido* v = correr("wr_balance_de_saldos_puc", rango);
+    for (const auto& [cuenta, marca] :
+         std::map<QString, QString>{{"110101001", ""},
+                                    {"210101001", ""},
+                                    {"410101001", d("No está en el catálogo PUC")},
+                                    {"610101001", "PUC de otra clase"},
+                                    {"410101002", "Sin cuenta PUC"}}) {
+        const long r =
+            v->dw_1->find(QStringLiteral("cuenta='%1'").arg(cuenta), 1, v->dw_1->rowCount());
+        ASSERT_GT(r, 0) << qPrintable(cuenta);
+        EXPECT_EQ(v->dw_1->getItem(r, "observacion").toString().trimmed(), marca)
+            << qPrintable(cuenta);
+    }
+    EXPECT_EQ(linea(v, "total", 1, "saldo"), "0.00");
+
+    wr_reporte_definido* x = correr("wr_bal_saldos_puc_exportacion", rango);
+    ASSERT_EQ(x->dw_1->rowCount(), 4) << "the mapped codes only, once each";
+    EXPECT_EQ(x->dw_1->getItem(1, "codigo_puc").toString().trimmed(), "1101");
+    EXPECT_EQ(dinero(x->dw_1->getItem(1, "saldo").toDecimal()), dinero(esperado));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 // --- matrices -------------------------------------------------------------------------------
 
 struct Matriz {
