@@ -366,6 +366,34 @@ TEST_P(BalanceGeneralEnLosLibros, AssetsEqualLiabilitiesAndEquityToTheCent) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// Each of the six columns is that month's balance sheet; the chosen month is the last.
+TEST_P(BalanceGeneralEnLosLibros, EachOfSixColumnsIsThatMonthsSheet) {
+    const int mes = GetParam();
+    wr_reporte_definido* seis =
+        correr("wr_balance_general_06meses",
+               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    ASSERT_GT(seis->dw_1->rowCount(), 0);
+    EXPECT_EQ(seis->meses().value(5),
+              mes == 13 ? "CIERRE-2024"
+                        : QStringLiteral("%1-2024").arg(
+                              QStringList{"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO",
+                                          "SEPT", "OCT", "NOV", "DIC"}[mes - 1]));
+    for (int k = 1; k <= 6; ++k) {
+        const int m = mes == 13 ? (k == 6 ? 13 : 7 + k) : mes - 6 + k;
+        if (m < 1)
+            continue;
+        SCOPED_TRACE(m);
+        const QString col = QStringLiteral("saldo_%1").arg(k, 2, 10, QLatin1Char('0'));
+        for (const char* c : {"1", "1101", "2", "3", "32"})
+            EXPECT_EQ(dinero(monto(seis, d(c), col)),
+                      dinero(c[0] == '1' ? neto(d(c), 1, m) : neg(neto(d(c), 1, m))))
+                << c;
+        EXPECT_EQ(linea(seis, objetoDe(seis, d("Total pasivo y patrimonio")), 1, col),
+                  dinero(neto("1", 1, m)));
+        EXPECT_EQ(linea(seis, objetoDe(seis, d("Diferencia")), 1, col), "0.00");
+    }
+}
+
 // June closed, September open, December, and the closing period after the closing entry.
 INSTANTIATE_TEST_SUITE_P(Demo, BalanceGeneralEnLosLibros, ::testing::Values(6, 9, 12, 13));
 
