@@ -197,7 +197,8 @@ TEST_F(EstadosFinancieros, AnAccountRowOpensItsMovementForTheSameRange) {
     wr_reporte_definido* w =
         correr("wr_estado_de_resultados", {{"periodo_inicio", Value(periodo(2))},
                                            {"periodo_final", Value(periodo(8))},
-                                           {"excluir_cierres", Value("S")}});
+                                           {"excluir_cierres", Value("S")},
+                                           {"nivel", Value(5)}});
     const long r = w->dw_1->find("cuenta='61'", 1, w->dw_1->rowCount());
     ASSERT_GT(r, 0);
     w->dw_1->setRow(r);
@@ -228,7 +229,8 @@ TEST_F(EstadosFinancieros, MonthlyStatementsMatchTheSemesterStatementsAndAddUp) 
                "and ano = '2024'",
                {Value(empresa())})
             .toString();
-    const std::map<QString, Value> v = {{"ano", Value(ano)}, {"ceros", Value("S")}};
+    const std::map<QString, Value> v = {
+        {"ano", Value(ano)}, {"ceros", Value("S")}, {"nivel", Value(5)}};
     wr_reporte_definido* primero = correr("wr_estado_de_resultados_acumulado_1semes", v);
     wr_reporte_definido* segundo = correr("wr_estado_de_resultados_acumulado_2semes", v);
     wr_reporte_definido* ano12 = correr("wr_estado_de_resultados_acumulado", v);
@@ -266,9 +268,9 @@ class ResumenDelMes : public EstadosFinancieros, public ::testing::WithParamInte
 // The month beside the year to it: each the income statement of that range.
 TEST_P(ResumenDelMes, IsTheMonthAndTheYearToItsEnd) {
     const int mes = GetParam();
-    wr_reporte_definido* w =
-        correr("wr_estado_de_resultados_ytd",
-               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    wr_reporte_definido* w = correr(
+        "wr_estado_de_resultados_ytd",
+        {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}, {"nivel", Value(5)}});
     for (const char* cta : {"4", "5", "6", "41", "6101"}) {
         const Decimal delMes = neto(d(cta), mes, mes, true);
         const Decimal delAno = neto(d(cta), 1, mes, true);
@@ -333,9 +335,9 @@ class BalanceGeneralEnLosLibros : public EstadosFinancieros,
 
 TEST_P(BalanceGeneralEnLosLibros, AssetsEqualLiabilitiesAndEquityToTheCent) {
     const int mes = GetParam();
-    wr_reporte_definido* w =
-        correr("wr_balance_general_con_porcentaje",
-               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    wr_reporte_definido* w = correr(
+        "wr_balance_general_con_porcentaje",
+        {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}, {"nivel", Value(5)}});
     ASSERT_NE(w, nullptr);
     ASSERT_GT(w->dw_1->rowCount(), 0);
     const Decimal activo = neto("1", 1, mes);
@@ -369,9 +371,9 @@ TEST_P(BalanceGeneralEnLosLibros, AssetsEqualLiabilitiesAndEquityToTheCent) {
 // Each of the six columns is that month's balance sheet; the chosen month is the last.
 TEST_P(BalanceGeneralEnLosLibros, EachOfSixColumnsIsThatMonthsSheet) {
     const int mes = GetParam();
-    wr_reporte_definido* seis =
-        correr("wr_balance_general_06meses",
-               {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}});
+    wr_reporte_definido* seis = correr(
+        "wr_balance_general_06meses",
+        {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}, {"nivel", Value(5)}});
     ASSERT_GT(seis->dw_1->rowCount(), 0);
     EXPECT_EQ(seis->meses().value(5),
               mes == 13 ? "CIERRE-2024"
