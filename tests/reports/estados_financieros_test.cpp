@@ -365,6 +365,8 @@ TEST_P(BalanceGeneralEnLosLibros, AssetsEqualLiabilitiesAndEquityToTheCent) {
         {{"periodo_final", Value(periodo(mes))}, {"ceros", Value("S")}, {"nivel", Value(3)}});
     for (const char* c : {"1", "11", "1101", "2", "3", "32"})
         EXPECT_EQ(dinero(monto(sin, d(c))), dinero(monto(w, d(c)))) << c;
+    // A level above the posting accounts keeps the year's result on the sheet.
+    EXPECT_EQ(linea(sin, objetoDe(sin, d("Total pasivo y patrimonio")), 1), dinero(activo));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
