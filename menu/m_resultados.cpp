@@ -3,6 +3,7 @@
 #include "companion/core/globals.h"
 #include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
+#include "menu/entrada_de_reporte.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -71,39 +72,132 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "Todos los asientos contables del periodo", rep),
          "wr_asientos_periodo_formato2");
     separador(this, "m_200410141229");
+    // Places 6 to 13: account movements, trial balances, statements, cash flow and equity.
     m_movimientosdecuenta =
         nuevo(this, "m_movimientosdecuenta", "Movimientos de cuenta", "Empresa=S");
-    abre(nuevo(m_movimientosdecuenta, "m_matrizdecontabilizacióndocumentosvrscuentas",
-               "Matriz de contabilización. Documentos vrs cuentas", rep),
-         "wr_doctos_vrs_cuentas_contables");
+    m_movimientodeunacuenta = abreReporte(
+        nuevo(m_movimientosdecuenta, "m_movimientodeunacuenta",
+              "Movimiento de cuenta por periodos contables\tAlt+M", rep, 512 + 'M'),
+        QStringLiteral("wr_movimiento_una_sola_cuenta"));
+    boton(m_movimientodeunacuenta, QStringLiteral("custom003!"), QStringLiteral("Movimiento"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_movimientodeunacuentaentredosfechas",
+                      "Movimiento de una cuenta entre dos fechas", rep),
+                QStringLiteral("wr_movimiento_cuenta_contable_fechas"));
+    separador(m_movimientosdecuenta, "m_2101291033");
+    m_movimientoderangodecuentasporperiodoscontables = abreReporte(
+        nuevo(m_movimientosdecuenta, "m_movimientoderangodecuentasporperiodoscontables",
+              "Movimiento de rango de cuentas por periodos contables\tAlt+K", rep, 512 + 'K'),
+        QStringLiteral("wr_movimiento_rango_cuentas"));
+    m_movimientorango = abreReporte(
+        nuevo(m_movimientosdecuenta, "m_movimientorango",
+              "Movimiento de rango de cuentas por periodos sin agrupar meses\tAlt+Shift+H", rep,
+              512 + 1024 + 'H'),
+        QStringLiteral("wr_movimiento_rango_cuentas2"));
+    separador(m_movimientosdecuenta, "m_2101291032");
+    abreReporte(nuevo(m_movimientosdecuenta, "m_movimientodeunacuentaenformatodellibromayorretrato",
+                      "Movimiento de una cuenta en formato del Libro Mayor (Retrato)", rep),
+                QStringLiteral("wr_libro_mayor_de_una_cuenta_portrait"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_movimientodeunacuentaenformatodellibromayor",
+                      "Movimiento de una cuenta en formato del Libro Mayor (Paisaje)", rep),
+                QStringLiteral("wr_libro_mayor_de_una_cuenta_entre_dos_fechas"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_movimientodeunacuentaenformatodellibromayorfecha",
+                      "Movimiento de una cuenta en formato del Libro Mayor + Fecha", rep),
+                QStringLiteral("wr_mov_cuenta_formato_mayor_con_fechas"));
+    separador(m_movimientosdecuenta, "m_1304182232");
+    abreReporte(nuevo(m_movimientosdecuenta, "m_aplicaciónnetadecuentasenunaño",
+                      "Efecto neto mensual por cuenta", rep),
+                QStringLiteral("wr_neto_mensual_de_cuentas_por_ano"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_saldosdefindemes",
+                      "Matriz de saldos. Cuentas vrs meses", rep),
+                QStringLiteral("wr_saldos_mensuales_de_cuentas"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_matrizdecargosyabonoscuentasvrsmeses",
+                      "Matriz de cargos y abonos. Cuentas vrs meses", rep),
+                QStringLiteral("wr_cargos_y_abonos_mensuales"));
+    abreReporte(nuevo(m_movimientosdecuenta, "m_matrizdecontabilizacióndocumentosvrscuentas",
+                      "Matriz de contabilización. Documentos vrs cuentas", rep),
+                QStringLiteral("wr_doctos_vrs_cuentas_contables"));
     m_balancesdesaldos = nuevo(this, "m_balancesdesaldos", "Balances de saldos", "Empresa=S");
-    m_balancedesaldos =
-        abre(nuevo(m_balancesdesaldos, "m_balancedesaldos", "Balance de saldos\tAlt+B", rep, 578),
-             "wr_balance_de_saldos");
+    m_balancedesaldos = abreReporte(
+        nuevo(m_balancesdesaldos, "m_balancedesaldos", "Balance de saldos\tAlt+B", rep, 578),
+        QStringLiteral("wr_balance_de_saldos"));
     boton(m_balancedesaldos, QStringLiteral("selectreturn!"), QStringLiteral("Balance"));
     separador(m_balancesdesaldos, "m_1912231549");
-    abre(nuevo(m_balancesdesaldos, "m_balancedesaldospuc", "Balance de saldos PUC", rep),
-         "wr_bal_saldos_puc_presentacion");
-    abre(nuevo(m_balancesdesaldos, "m_balancedesaldosacordealpuc",
-               "Balance de saldos PUC de validación", rep),
-         "wr_balance_de_saldos_puc");
-    abre(nuevo(m_balancesdesaldos, "m_balancedesaldospucdeexportación",
-               "Balance de saldos PUC para copiar y pegar al Excel de la SAT", rep),
-         "wr_bal_saldos_puc_exportacion");
+    abreReporte(nuevo(m_balancesdesaldos, "m_balancedesaldospuc", "Balance de saldos PUC", rep),
+                QStringLiteral("wr_bal_saldos_puc_presentacion"));
+    abreReporte(nuevo(m_balancesdesaldos, "m_balancedesaldosacordealpuc",
+                      "Balance de saldos PUC de validación", rep),
+                QStringLiteral("wr_balance_de_saldos_puc"));
+    abreReporte(nuevo(m_balancesdesaldos, "m_balancedesaldospucdeexportación",
+                      "Balance de saldos PUC para copiar y pegar al Excel de la SAT", rep),
+                QStringLiteral("wr_bal_saldos_puc_exportacion"));
+    separador(this, "m_200410141230");
     m_estadosderesultados =
         nuevo(this, "m_estadosderesultados", "Estados de Resultados", "Empresa=S");
+    m_estadoderesultados = abreReporte(
+        nuevo(m_estadosderesultados, "m_estadoderesultados", "Estado de resultados\tAlt+R", rep,
+              512 + 'R'),
+        QStringLiteral("wr_estado_de_resultados"));
+    abreReporte(nuevo(m_estadosderesultados, "m_estadoderesultadosresumen",
+                      "Estado de resultados. Resumen", rep),
+                QStringLiteral("wr_estado_de_resultados_ytd"));
+    abreReporte(nuevo(m_estadosderesultados, "m_edrporsucursal",
+                      "Estado de resultados por sucursal", rep),
+                QStringLiteral("wr_estado_de_resultados_sucursal"));
+    separador(m_estadosderesultados, "m_1506151038");
+    abreReporte(nuevo(m_estadosderesultados, "m_edr_detallado_1sem",
+                      "Estado de resultados detallado por mes. Primer semestre", rep),
+                QStringLiteral("wr_estado_de_resultados_acumulado_1semes"));
+    abreReporte(nuevo(m_estadosderesultados, "m_estadoderesultadosdetalladopormessegundosemestre",
+                      "Estado de resultados detallado por mes. Segundo semestre", rep),
+                QStringLiteral("wr_estado_de_resultados_acumulado_2semes"));
+    abreReporte(nuevo(m_estadosderesultados, "m_edr_por_mes_ano",
+                      "Estado de resultados detallado por mes. Año completo", rep),
+                QStringLiteral("wr_estado_de_resultados_acumulado"));
     separador(m_estadosderesultados, "m_1907242057");
-    m_estadoderesultadosdetalladopormesconporcentajeprimersemestre =
-        abre(nuevo(m_estadosderesultados,
-                   "m_estadoderesultadosdetalladopormesconporcentajeprimersemestre",
-                   "Estado de resultados detallado por mes con porcentaje. Primer semestre", rep),
-             "wr_edr_acum_1semes_porcentajes");
-    m_estadoderesultadosdetalladopormesconporcentajesegundosemestre =
-        abre(nuevo(m_estadosderesultados,
-                   "m_estadoderesultadosdetalladopormesconporcentajesegundosemestre",
-                   "Estado de resultados detallado por mes con porcentaje. Segundo semestre", rep),
-             "wr_edr_acum_2semes_porcentajes");
-    separador(this, "m_200410141230");
+    m_estadoderesultadosdetalladopormesconporcentajeprimersemestre = abreReporte(
+        nuevo(m_estadosderesultados,
+              "m_estadoderesultadosdetalladopormesconporcentajeprimersemestre",
+              "Estado de resultados detallado por mes con porcentaje. Primer semestre", rep),
+        QStringLiteral("wr_edr_acum_1semes_porcentajes"));
+    m_estadoderesultadosdetalladopormesconporcentajesegundosemestre = abreReporte(
+        nuevo(m_estadosderesultados,
+              "m_estadoderesultadosdetalladopormesconporcentajesegundosemestre",
+              "Estado de resultados detallado por mes con porcentaje. Segundo semestre", rep),
+        QStringLiteral("wr_edr_acum_2semes_porcentajes"));
+    separador(m_estadosderesultados, "m_1506151039");
+    abreReporte(nuevo(m_estadosderesultados, "m_estadoderesultadosdeusointerno",
+                      "Estado de resultados de uso interno por mes", rep),
+                QStringLiteral("wr_crosstab_edr_interno"));
+    abreReporte(nuevo(m_estadosderesultados, "m_estadode",
+                      "Estado de resultados de uso interno por mes. Letra pequeña", rep),
+                QStringLiteral("wr_crosstab_edr_interno_pequenito"));
+    abreReporte(nuevo(m_estadosderesultados, "m_estadoderesultadosdeusointernoportrimestre",
+                      "Estado de resultados de uso interno por trimestre", rep),
+                QStringLiteral("wr_crosstab_edr_interno_trimestre"));
+    m_balancesgenerales = nuevo(this, "m_balancesgenerales", "Balances Generales", "Empresa=S");
+    m_balancegeneralunperiodo = abreReporte(
+        nuevo(m_balancesgenerales, "m_balancegeneralunperiodo",
+              "Balance General un periodo mensual\tAlt+G", rep, 512 + 'G'),
+        QStringLiteral("wr_balance_general_con_porcentaje"));
+    abreReporte(nuevo(m_balancesgenerales, "m_balancegeneralunperiodomensualsinporcentajes",
+                      "Balance General un periodo mensual sin porcentajes", rep),
+                QStringLiteral("wr_balance_general"));
+    abreReporte(nuevo(m_balancesgenerales, "m_balancegeneral6periodosmensuales",
+                      "Balance General 6 periodos mensuales", rep),
+                QStringLiteral("wr_balance_general_06meses"));
+    m_edoyap = nuevo(this, "m_edoyap", "Flujo de Efectivo", "Empresa=S");
+    m_estadodeflujodeefectivo = abreReporte(
+        nuevo(m_edoyap, "m_estadodeflujodeefectivo", "Estado de Flujo de Efectivo\tAlt+F", rep,
+              512 + 'F'),
+        QStringLiteral("wr_estado_de_flujo_de_efectivo"));
+    abreReporte(nuevo(m_edoyap, "m_estadodeorígenesyaplicacionesdeefectivo",
+                      "Orígenes y aplicaciones", rep),
+                QStringLiteral("wr_estado_de_origen_y_aplicacion"));
+    m_estadodecambiosenelpatrimonioneto = abreReporte(
+        nuevo(this, "m_estadodecambiosenelpatrimonioneto",
+              "Estado de Cambios en el Patrimonio Neto\tAlt+P", rep, 512 + 'P'),
+        QStringLiteral("wr_ecpn"));
+    separador(this, "m_200410141230aab");
     m_librodediario = nuevo(this, "m_librodediario", "Libro Diario", "Empresa=S");
     abre(nuevo(m_librodediario, "m_diariodetalladoconnombredecuentaydescripción",
                "Diario detallado. Nombre de cuenta y descripción. Con encabezados por "

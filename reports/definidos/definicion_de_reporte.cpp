@@ -267,8 +267,9 @@ public:
                                             .arg(d_.tipo_parametro)};
         }
         if (const YAML::Node m = raiz["meses"]) {
-            revisarClaves(m, {"parametro"}, "los meses");
+            revisarClaves(m, {"parametro", "hasta_el_periodo"}, "los meses");
             d_.meses_parametro = parametroConocido(m, "los meses");
+            leerMesesHastaElPeriodo(m);
         }
         leerArgumentos(raiz["argumentos"]);
         leerReinicio(raiz["reinicio"]);
@@ -465,6 +466,18 @@ private:
                     throw Falla{
                         lineasArrastra_[i],
                         QStringLiteral("«arrastra» nombra el parámetro desconocido «%1»").arg(a)};
+    }
+
+    // The months ending with a period: 1 to 12 of them.
+    void leerMesesHastaElPeriodo(const YAML::Node& m) {
+        if (!m["hasta_el_periodo"])
+            return;
+        bool ok = false;
+        const int n = texto(m["hasta_el_periodo"]).toInt(&ok);
+        if (!ok || n < 1 || n > 12)
+            throw Falla{lineaDe(m["hasta_el_periodo"]),
+                        QStringLiteral("«hasta_el_periodo» va de 1 a 12")};
+        d_.meses_hasta_el_periodo = n;
     }
 
     void leerArgumentos(const YAML::Node& lista) {

@@ -190,6 +190,9 @@ struct DefinicionDeReporte {
     // The fiscal-year parameter whose monthly periods name the twelve month titles
     // ("ENE-2024"…): arguments mes_01…mes_12 and "{mes_01}"… in headings and labels.
     QString meses_parametro;
+    // With "hasta_el_periodo" N the parameter is a monthly period instead: the titles are of
+    // the N months ending with it, oldest first (closing periods only when chosen).
+    int meses_hasta_el_periodo = 0;
     QString palabra_folio_omitida; // the folio-word parameter's value that shows no word
     Completar completar;
     Acumular acumular;

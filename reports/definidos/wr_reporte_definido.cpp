@@ -44,6 +44,13 @@ const QString kMesesDelAno = QStringLiteral(
     "on pa.id_periodo_anual = pm.idf_periodo_anual where pa.id_periodo_anual = ? and "
     "pa.idf_empresa = ? and pm.correlativo <= 12 order by pm.correlativo");
 
+// The company's months up to a period, latest first: the closing periods only when chosen.
+const QString kMesesHastaElPeriodo = QStringLiteral(
+    "select pm.correlativo, pm.mes, pm.ano from v_periodos_mensuales pm join v_periodos_mensuales q "
+    "on q.id_periodo_mensual = ? where pm.idf_empresa = ? and q.idf_empresa = pm.idf_empresa and "
+    "pm.numero_de_periodo <= q.numero_de_periodo and (pm.correlativo <= 12 or "
+    "pm.id_periodo_mensual = q.id_periodo_mensual) order by pm.numero_de_periodo desc");
+
 const char* const kAbreviaturas[] = {"ENE", "FEB", "MAR",  "ABR", "MAY", "JUN",
                                      "JUL", "AGO", "SEPT", "OCT", "NOV", "DIC"};
 
@@ -468,7 +475,26 @@ QString wr_reporte_definido::palabraDelFolio(const n_parametros_de_reportes* par
 QStringList wr_reporte_definido::titulosDeMeses(const rt::Value& ano) const {
     QStringList titulos;
     rt::Transaction* t = f_transaccion_principal();
-    if (t && !ano.isNull()) {
+    if (t && !ano.isNull() && def_->meses_hasta_el_periodo > 0) {
+        rt::Cursor periodos(*t, kMesesHastaElPeriodo);
+        periodos.open({rt::Value(ano.toString().trimmed()), rt::Value(gs_id_empresa)});
+        rt::Value correlativo, mes, anio;
+        while (titulos.size() < def_->meses_hasta_el_periodo &&
+               periodos.fetch({&correlativo, &mes, &anio}) == 0) {
+            const QDate d = mes.isNull() ? QDate() : mes.toDate();
+            if (correlativo.toLongLong() == 13)
+                titulos.prepend(QStringLiteral("CIERRE-%1").arg(anio.toString().trimmed()));
+            else
+                titulos.prepend(d.isValid() ? QStringLiteral("%1-%2")
+                                                  .arg(QLatin1String(kAbreviaturas[d.month() - 1]))
+                                                  .arg(d.year(), 4, 10, QLatin1Char('0'))
+                                            : QString());
+        }
+        periodos.close();
+        // Fewer months than asked: the latest stays in the last column.
+        while (titulos.size() < def_->meses_hasta_el_periodo)
+            titulos.prepend(QString());
+    } else if (t && !ano.isNull()) {
         rt::Cursor periodos(*t, kMesesDelAno);
         periodos.open({rt::Value(ano.toString().trimmed()), rt::Value(gs_id_empresa)});
         rt::Value id, mes;

@@ -10,31 +10,12 @@
 #include "menu/m_torvenalpc_reporte.h"
 #include "menu/m_torvenalpc_sheet.h"
 #include "runtime/ui/pictures.h"
+#include "tests/menu/arbol_de_menu.h"
 
 namespace {
 
-// The item at a path of member names below the root ("m_definición/m_usuarios").
-rt::MenuItem* en(rt::MenuItem* raiz, const QString& ruta) {
-    rt::MenuItem* item = raiz;
-    for (const QString& nombre : ruta.split(QLatin1Char('/'))) {
-        rt::MenuItem* siguiente = nullptr;
-        for (rt::MenuItem* hijo : item->items()) {
-            if (hijo->className().compare(nombre, Qt::CaseInsensitive) == 0)
-                siguiente = hijo;
-        }
-        if (!siguiente)
-            return nullptr;
-        item = siguiente;
-    }
-    return item;
-}
-
-QStringList nombres(rt::MenuItem* item) {
-    QStringList n;
-    for (rt::MenuItem* hijo : item->items())
-        n << hijo->className();
-    return n;
-}
+using menu_test::en;
+using menu_test::nombres;
 
 QStringList textos(rt::MenuItem* item) {
     QStringList t;
