@@ -1,7 +1,9 @@
 #include "companion/core/documentos.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/f_mensaje.h"
@@ -40,16 +42,21 @@ long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t) 
         "    returning sq_doctos_en_periodo into :n; "
         "  suspend; "
         "end");
-    constexpr int kIntentos = 50;
-    for (int intento = 0; intento < kIntentos; ++intento) {
+    // Bounded by time, not by tries: on a loaded server one station can lose many draws in a
+    // row, and a short pause lets the others finish theirs.
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int intento = 0;; ++intento) {
         rt::Value n = rt::Value::null(rt::Value::Type::Int32);
         t->selectInto(sql, {rt::Value(id_periodo_mensual)}, {&n});
         if (t->sqlCode() == 0 && !n.isNull())
             return long(n.toLongLong());
-        if (t->sqlCode() >= 0 || !f_es_conflicto_de_bloqueo(t->status().gdsCode))
+        if (t->sqlCode() >= 0 || !f_es_conflicto_de_bloqueo(t->status().gdsCode) ||
+            reloj.elapsed() > 30000)
             return 0;
+        if (intento >= 10)
+            QThread::msleep(1 + (quintptr(t) + intento) % 7);
     }
-    return 0;
 }
 
 void f_periodo_y_tipo_del_documento(const QString& id_empresa, const QString& id_documento,

@@ -368,7 +368,8 @@ TEST_F(Salvar, VariasEstacionesGuardanAlMismoTiempoSinRechazosNiRepetidos) {
         });
     for (auto& h : hilos)
         h.join();
-    EXPECT_EQ(rechazados.load(), 0) << qPrintable(errores[0]) << qPrintable(errores.back());
+    EXPECT_EQ(rechazados.load(), 0) << qPrintable(QStringList(errores.begin(), errores.end())
+                                                      .join(QStringLiteral(" | ")));
     EXPECT_EQ(contar("select count(*) - count(distinct secuencia) from documentos_contables "
                      "where idf_periodo_mensual = ?",
                      {p}),
