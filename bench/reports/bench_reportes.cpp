@@ -7,7 +7,9 @@
 // <= 0.28 s; ledger July-December first page <= 0.3 s and last page <= 1 s; journal of the
 // fullest month first page <= 0.3 s; the report form shown <= 100 ms; the first-semester
 // income statement of 2024 at level 5 <= 1.0 s, of 2023 (all closed) <= 0.4 s, and its
-// completion, roll-up, level cut, zero rows, sort and groups together <= 0.2 s. Each statement's plan
+// completion, roll-up, level cut, zero rows, sort and groups together <= 0.2 s; the income
+// statement of 2024 and the balance sheet at December <= 0.3 s each, the twelve months and the
+// six month ends <= 0.5 s, the busiest account's movement of 2024 <= 0.5 s. Each statement's plan
 // and the journal lines it read are printed, and Σdebe - Σhaber and Σ closings of the year.
 
 #include <benchmark/benchmark.h>
@@ -361,6 +363,78 @@ void BM_PasosDelEstadoSemestral(benchmark::State& state) {
     rt::close(w);
 }
 
+// The year's statements on the large books: the income statement of 2024, the balance sheet
+// at December, the twelve months and the six month ends, and the busiest account's movement.
+std::map<QString, rt::Value> hasta(int ano, int mes) {
+    return {{QStringLiteral("periodo_final"), rt::Value(periodo(ano, mes))},
+            {QStringLiteral("nivel"), rt::Value(5)},
+            {QStringLiteral("ceros"), rt::Value(QStringLiteral("N"))}};
+}
+
+void BM_EstadoDeResultados(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("income statement 2024", QStringLiteral("wr_estado_de_resultados"),
+                        balance(2024, 1, 2024, 12)));
+}
+
+void BM_BalanceGeneral(benchmark::State& state) {
+    for (auto _ : state) {
+        wr_reporte_definido* w = medir("balance sheet December 2024",
+                                       QStringLiteral("wr_balance_general"), hasta(2024, 12));
+        // Activo - (Pasivo + Patrimonio with the result and the earlier years' results).
+        rt::DataStore& ds = w->dw_1->store();
+        rt::Decimal activo, resto, extra;
+        for (long i = 1; i <= ds.rowCount(); ++i) {
+            if (i == 1)
+                for (const char* c : {"resultado", "anteriores", "otras"})
+                    extra = *extra.add(ds.getItemDecimal(i, QString::fromLatin1(c)).toDecimal());
+            if (ds.getItem(i, QStringLiteral("nivel_de_la_cuenta")).toInt() != 1)
+                continue;
+            const rt::Decimal m = ds.getItemDecimal(i, QStringLiteral("monto")).toDecimal();
+            if (ds.getItem(i, QStringLiteral("clasificacion")).toInt() == 1)
+                activo = *activo.add(m);
+            else
+                resto = *resto.add(m);
+        }
+        g_sumas += QStringLiteral("\nbalance sheet December 2024: Activo - (Pasivo + "
+                                  "Patrimonio) = %1")
+                       .arg(dinero(*activo.sub(*resto.add(extra))));
+        rt::close(w);
+    }
+}
+
+void BM_EstadoDelAno(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("income statement by month 2024",
+                        QStringLiteral("wr_estado_de_resultados_acumulado"), semestre(2024)));
+}
+
+void BM_BalanceSeisMeses(benchmark::State& state) {
+    for (auto _ : state)
+        rt::close(medir("balance sheet six month ends", QStringLiteral("wr_balance_general_06meses"),
+                        hasta(2024, 12)));
+}
+
+void BM_MovimientoDeUnaCuenta(benchmark::State& state) {
+    rt::Value cuenta;
+    g_t->selectInto(
+        QStringLiteral("select first 1 c.cuenta from detalles_de_diario dd join cuentas_contables "
+                       "c on c.id_cuenta_contable = dd.idf_cuenta_contable join "
+                       "documentos_contables dc on dc.id_documento_contable = "
+                       "dd.idf_documento_contable join periodos_mensuales pm on "
+                       "pm.id_periodo_mensual = dc.idf_periodo_mensual join periodos_anuales pa "
+                       "on pa.id_periodo_anual = pm.idf_periodo_anual where dc.idf_empresa = ? "
+                       "and pa.ano = '2024' group by c.cuenta order by count(*) desc"),
+        {rt::Value(gs_id_empresa)}, {&cuenta});
+    g_t->commit();
+    for (auto _ : state)
+        rt::close(medir("busiest account's movement 2024",
+                        QStringLiteral("wr_movimiento_una_sola_cuenta"),
+                        {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 1))},
+                         {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))},
+                         {QStringLiteral("cuenta_inicial"), cuenta}}));
+}
+
 void planes() {
     for (const auto& d : f_definiciones_de_reportes()) {
         if (d->clase != QLatin1String("wr_balance_de_saldos") &&
@@ -468,6 +542,11 @@ BENCHMARK(BM_Mayor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstadoSemestral2023)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasosDelEstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstadoDeResultados)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceGeneral)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EstadoDelAno)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceSeisMeses)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovimientoDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -540,7 +619,12 @@ int main(int argc, char** argv) {
           Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true},
           Figura{"income statement, first semester 2024", 1, false},
           Figura{"income statement, first semester 2023", 0.4, false},
-          Figura{"income statement steps after the retrieval", 0.2, false}}) {
+          Figura{"income statement steps after the retrieval", 0.2, false},
+          Figura{"income statement 2024", 0.3, false},
+          Figura{"balance sheet December 2024", 0.3, false},
+          Figura{"income statement by month 2024", 0.5, false},
+          Figura{"balance sheet six month ends", 0.5, false},
+          Figura{"busiest account's movement 2024", 0.5, false}}) {
         const char* u = f.ms ? "ms" : "s";
         printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
         if (g_lecturas.count(f.nombre))
