@@ -11,7 +11,9 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/importacion_csv.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "runtime/db/transaction.h"
+#include "runtime/sys/help.h"
 #include "runtime/ui/dialog_service.h"
 
 namespace {
@@ -53,8 +55,14 @@ w_importar_csv::w_importar_csv() : rt::Window(rt::WindowType::Main) {
     cb_importar->setDefault(true);
     cb_cerrar = new QPushButton(QStringLiteral("&Cerrar"), w);
     cb_cerrar->setObjectName(QStringLiteral("cb_cerrar"));
+    auto* cb_ayuda = new QPushButton(QStringLiteral("Ay&uda del formato"), w);
+    cb_ayuda->setObjectName(QStringLiteral("cb_ayuda"));
+    botones->insertWidget(0, cb_ayuda);
     botones->addWidget(cb_importar);
     botones->addWidget(cb_cerrar);
+    QObject::connect(cb_ayuda, &QPushButton::clicked, w, [this] {
+        rt::showHelp(gs_archivo_ayuda, rt::HelpKind::Topic, f_tema_de_ayuda(className()));
+    });
     layout->addLayout(botones);
     w->resize(720, 420);
 

@@ -18,6 +18,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 #include "tests/companion_ui/masters_support.h"
+#include "tests/support/rutas.h"
 
 namespace {
 
@@ -287,4 +288,15 @@ TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
                      {origen})
                   .toLongLong(),
               1);
+}
+
+// The sample file of the help goes into the demo books as it is.
+TEST_F(ImportacionCsv_, ElEjemploDeLaAyudaSeImportaEnLosLibrosDeDemostracion) {
+    const QString ejemplo = test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
+    const ImportacionCsv im = f_leer_importacion_csv(ejemplo, demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    EXPECT_EQ(im.documentos.size(), 2u);
+    EXPECT_EQ(im.lineas, 4);
+    QString error;
+    EXPECT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error)) << qPrintable(error);
 }
