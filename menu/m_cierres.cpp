@@ -17,4 +17,5 @@ m_cierres::m_cierres(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("
         nuevo(this, "m_cierreanual", "Cierre anual. Generación de asiento contable de cierre",
               "Empresa=S;SMPREFIJO=Procesos");
     m_cierreanual->setEnabled(false);
+    m_cierreanual->onClicked([] { f_abrir_variable(QStringLiteral("gw_cierre_anual")); });
 }

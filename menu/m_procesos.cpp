@@ -18,4 +18,23 @@ m_procesos::m_procesos(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral
               "Empresa=S;SMPREFIJO=Procesos");
     m_cambiardetalles->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_cambiar_cuenta_detalles")); });
+    m_121227_1103 = separador(this, "m_121227_1103");
+    m_importardocumentosnodisponible =
+        nuevo(this, "m_importardocumentosnodisponible", "Importar documentos de un archivo CSV",
+              "Empresa=S;SMPREFIJO=Procesos");
+    m_importardocumentosnodisponible->onClicked(
+        [] { f_abrir_variable(QStringLiteral("gw_importar_csv")); });
+    m_eliminardocumentosdeunaimportacioncsv =
+        nuevo(this, "m_eliminardocumentosdeunaimportacióncsv",
+              "Eliminar documentos de una importación CSV", "Empresa=S;SMPREFIJO=Procesos");
+    m_eliminardocumentosdeunaimportacioncsv->onClicked(
+        [] { f_abrir_variable(QStringLiteral("gw_eliminar_importacion_csv")); });
+    m_2401192159 = separador(this, "m_2401192159");
+    m_importardocumentosdeotraempresaconlamismaestructura =
+        nuevo(this, "m_importardocumentosdeotraempresaconlamismaestructura",
+              "Importar documentos de otra empresa con la misma estructura",
+              "Empresa=S;SMPREFIJO=Archivo", 0,
+              "Importar documentos de otra empresa con la misma estructura");
+    m_importardocumentosdeotraempresaconlamismaestructura->onClicked(
+        [] { f_abrir_variable(QStringLiteral("gw_importar_otra_empresa")); });
 }

@@ -10,4 +10,9 @@ public:
 
     rt::MenuItem* m_renumerarlosdocumentosdeunperiodomensua;
     rt::MenuItem* m_cambiardetalles;
+    rt::MenuItem* m_121227_1103;
+    rt::MenuItem* m_importardocumentosnodisponible;
+    rt::MenuItem* m_eliminardocumentosdeunaimportacioncsv;
+    rt::MenuItem* m_2401192159;
+    rt::MenuItem* m_importardocumentosdeotraempresaconlamismaestructura;
 };

@@ -31,6 +31,10 @@ rt::WindowPtr gw_calculadora_facturas_especiales;
 rt::WindowPtr gw_cierre_mensual;
 rt::WindowPtr gw_renumerar_periodo;
 rt::WindowPtr gw_cambiar_cuenta_detalles;
+rt::WindowPtr gw_cierre_anual;
+rt::WindowPtr gw_importar_csv;
+rt::WindowPtr gw_eliminar_importacion_csv;
+rt::WindowPtr gw_importar_otra_empresa;
 rt::WindowPtr gw_origenes_de_documentos;
 rt::WindowPtr gw_activacion_de_una_empresa;
 rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
@@ -83,6 +87,10 @@ const Variable variables[] = {
     {"gw_renumerar_periodo", &gw_renumerar_periodo, "w_proceso_renumerar_periodo_mensual"},
     {"gw_cambiar_cuenta_detalles", &gw_cambiar_cuenta_detalles,
      "w_proceso_cambiar_cuenta_detalles"},
+    {"gw_cierre_anual", &gw_cierre_anual, "w_cierre_anual"},
+    {"gw_importar_csv", &gw_importar_csv, "w_importar_csv"},
+    {"gw_eliminar_importacion_csv", &gw_eliminar_importacion_csv, "w_eliminar_importacion_csv"},
+    {"gw_importar_otra_empresa", &gw_importar_otra_empresa, "w_importar_otra_empresa"},
     {"gw_origenes_de_documentos", &gw_origenes_de_documentos, "w_origenes_de_documentos"},
     {"gw_activacion_de_una_empresa", &gw_activacion_de_una_empresa, "w_activacion_de_una_empresa"},
     {"gw_actualiza_pequenos_contribuyentes", &gw_actualiza_pequenos_contribuyentes,

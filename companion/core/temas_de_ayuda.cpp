@@ -43,6 +43,11 @@ const TemaDeAyuda kTemas[] = {
     {"wr_libro_diario", 137},
     {"wr_libro_mayor_con_acumulado", 138},
     {"wr_balance_de_saldos", 139},
+    // closings and document imports
+    {"w_cierre_anual", 201},
+    {"w_importar_csv", 202},
+    {"w_eliminar_importacion_csv", 203},
+    {"w_importar_otra_empresa", 204},
 };
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "companion/ui/w_opciones_de_impresion.h"
 #include "companion/ui/w_asignacion_de_derechos.h"
 #include "companion/ui/w_calculadora_facturas_especiales.h"
+#include "companion/ui/w_cierre_anual.h"
+#include "companion/ui/w_eliminar_importacion_csv.h"
+#include "companion/ui/w_importar_csv.h"
+#include "companion/ui/w_importar_otra_empresa.h"
 #include "companion/ui/w_clientes_y_proveedores.h"
 #include "companion/ui/w_cuentas_bancarias.h"
 #include "companion/ui/w_cuentas_contables.h"
@@ -42,6 +46,11 @@ void register_classes() {
     rt::registerClass<w_grupos_de_activos_fijos>("w_grupos_de_activos_fijos");
     rt::registerClass<w_activos_fijos>("w_activos_fijos");
     rt::registerClass<w_resultados_busqueda>("w_resultados_busqueda");
+    // closings and document imports of the Cierres and Procesos menus
+    rt::registerClass<w_cierre_anual>("w_cierre_anual");
+    rt::registerClass<w_importar_csv>("w_importar_csv");
+    rt::registerClass<w_eliminar_importacion_csv>("w_eliminar_importacion_csv");
+    rt::registerClass<w_importar_otra_empresa>("w_importar_otra_empresa");
     rt::registerClass<ws_busqueda_inteligente>("ws_busqueda_inteligente");
     // report viewer: print options
     rt::registerClass<w_opciones_de_impresion>("w_opciones_de_impresion");

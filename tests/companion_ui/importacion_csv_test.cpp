@@ -1,0 +1,302 @@
+// Documents imported from a CSV file into the demo books, and an import deleted.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "companion/core/globals.h"
+#include "companion/core/importacion_csv.h"
+#include "companion/ui/w_eliminar_importacion_csv.h"
+#include "companion/ui/w_importar_csv.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/test/drivers.h"
+#include "tests/companion_ui/masters_support.h"
+#include "tests/support/rutas.h"
+
+namespace {
+
+const char* kCabecera = "tipo;fecha;serie;numero;nit;nombre;descripcion;cuenta;debe;haber;texto";
+const char* kImportar = "¿Desea importarlos?";
+
+class ImportacionCsv_ : public masters_support::DemoBooksTest {
+protected:
+    void SetUp() override {
+        DemoBooksTest::SetUp();
+        julio = scalar("select p.id_periodo_mensual from sp_periodos_de_empresa(?) p "
+                       "where p.numero_de_periodo = 202407",
+                       {demo})
+                    .toString();
+        ASSERT_FALSE(julio.isEmpty());
+    }
+    QString archivo(const QByteArray& contenido, const QString& nombre = "documentos.csv") {
+        const QString ruta = dir.filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return ruta;
+    }
+    // July's movement per account code: "code debe haber".
+    std::map<QString, std::pair<rt::Decimal, rt::Decimal>> balanzaDeJulio() {
+        std::map<QString, std::pair<rt::Decimal, rt::Decimal>> r;
+        rt::Statement st(tr());
+        EXPECT_TRUE(st.prepare("select c.cuenta, s.debe, s.haber "
+                               "from sp_saldos_de_cuentas(?, ?, ?, 'N') s "
+                               "join cuentas_contables c "
+                               "  on c.id_cuenta_contable = s.idf_cuenta_contable "
+                               "where s.debe <> 0 or s.haber <> 0"));
+        EXPECT_EQ(st.open({demo, julio, julio}), 0);
+        std::vector<rt::Value> f;
+        while (st.fetch(f) == 0)
+            r[f[0].toString()] = {f[1].toDecimal(), f[2].toDecimal()};
+        st.close();
+        tr().commit();
+        return r;
+    }
+    long long documentos() {
+        return scalar("select count(*) from documentos_contables where idf_empresa = ?", {demo})
+            .toLongLong();
+    }
+    long long origenesCsv() {
+        return scalar("select count(*) from origenes_de_documentos "
+                      "where idf_empresa = ? and sistema = 'CSV'",
+                      {demo})
+            .toLongLong();
+    }
+    // July's documents of the demo as the import reads them, ";" separated.
+    QByteArray julioComoCsv() {
+        QByteArray r = QByteArray(kCabecera) + "\r\n";
+        rt::Statement st(tr());
+        EXPECT_TRUE(st.prepare(
+            "select d.abreviatura, dc.fecha, dc.serie, dc.numero, dc.nit, dc.nombre, "
+            "       dc.descripcion, c.cuenta, dd.debe, dd.haber, dd.descripcion "
+            "from documentos_contables dc "
+            "join documentos d on d.id_documento = dc.idf_documento "
+            "join detalles_de_diario dd on dd.idf_documento_contable = dc.id_documento_contable "
+            "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+            "where dc.idf_periodo_mensual = ? and (dd.debe <> 0 or dd.haber <> 0) "
+            "order by dc.id_documento_contable, dd.id_detalle_de_diario"));
+        EXPECT_EQ(st.open({julio}), 0);
+        std::vector<rt::Value> f;
+        while (st.fetch(f) == 0) {
+            QStringList c;
+            for (size_t i = 0; i < f.size(); ++i) {
+                QString v = f[i].isNull() ? QString() : f[i].toString();
+                if (i == 8 || i == 9)
+                    v = f[i].toDecimal().round(2).toString();
+                if (v.contains(';') || v.contains('"') || v.contains('\n'))
+                    v = '"' + v.replace("\"", "\"\"") + '"';
+                c << v;
+            }
+            r += c.join(';').toUtf8() + "\r\n";
+        }
+        st.close();
+        tr().commit();
+        return r;
+    }
+    QString julio;
+};
+
+} // namespace
+
+TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
+    const auto antes = balanzaDeJulio();
+    ASSERT_FALSE(antes.empty());
+    const long long docs = documentos();
+    rt::WindowPtr var;
+    ASSERT_EQ(rt::open(var, "w_importar_csv"), 1);
+    QPointer<w_importar_csv> w = static_cast<w_importar_csv*>(var.data());
+    dialogs.answerFile("Archivo CSV de documentos", archivo(julioComoCsv()));
+    w->cb_buscar->click();
+    dialogs.answer(kImportar, 1).answer("Se importaron");
+    w->cb_importar->click();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    const auto despues = balanzaDeJulio();
+    ASSERT_EQ(despues.size(), antes.size());
+    for (const auto& [cuenta, dh] : antes) {
+        EXPECT_EQ(despues.at(cuenta).first, *dh.first.add(dh.first)) << qPrintable(cuenta);
+        EXPECT_EQ(despues.at(cuenta).second, *dh.second.add(dh.second)) << qPrintable(cuenta);
+    }
+    EXPECT_GT(documentos(), docs);
+    // Numbered in July after the month's own documents, no number twice.
+    EXPECT_EQ(scalar("select count(*) - count(distinct secuencia) from documentos_contables "
+                     "where idf_periodo_mensual = ?",
+                     {julio})
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(scalar("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
+                     {julio})
+                  .toLongLong(),
+              scalar("select sq_doctos_en_periodo from periodos_mensuales "
+                     "where id_periodo_mensual = ?",
+                     {julio})
+                  .toLongLong());
+    rt::close(w.data());
+
+    rt::WindowPtr var2;
+    ASSERT_EQ(rt::open(var2, "w_eliminar_importacion_csv"), 1);
+    QPointer<w_eliminar_importacion_csv> e = static_cast<w_eliminar_importacion_csv*>(var2.data());
+    rt::test::processPosted();
+    ASSERT_EQ(e->dw_1->rowCount(), 1);
+    EXPECT_EQ(e->dw_1->item(0, 1)->text().left(14), "documentos.csv");
+    dialogs.answer("¿Desea continuar?", 1);
+    e->cb_eliminar->click();
+    EXPECT_EQ(balanzaDeJulio(), antes);
+    EXPECT_EQ(documentos(), docs);
+    EXPECT_EQ(origenesCsv(), 0);
+    EXPECT_EQ(e->dw_1->rowCount(), 0);
+    rt::close(e.data());
+}
+
+TEST_F(ImportacionCsv_, UnaFilaMalaEnMilNoEscribeNadaYSeNombra) {
+    QByteArray csv = QByteArray(kCabecera) + "\n";
+    for (int d = 1; d <= 500; ++d) {
+        const QByteArray n = QByteArray::number(d);
+        const QByteArray cuenta = d == 318 ? "999999999" : "610102003";
+        csv += "PD;15/07/2024;A;" + n + ";;;Alquiler;" + cuenta + ";10.00;;gasto\n";
+        csv += "PD;15/07/2024;A;" + n + ";;;Alquiler;110101002;;10.00;caja\n";
+    }
+    const long long docs = documentos();
+    rt::WindowPtr var;
+    ASSERT_EQ(rt::open(var, "w_importar_csv"), 1);
+    QPointer<w_importar_csv> w = static_cast<w_importar_csv*>(var.data());
+    w->sle_archivo->setText(archivo(csv));
+    // Row 1 is the header: document 318's first line is row 2 * 318.
+    dialogs.answer("Fila 636: la cuenta «999999999» no existe en el catálogo");
+    w->cb_importar->click();
+    EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_TRUE(w->mle_resultado->toPlainText().contains("Fila 636:"));
+    EXPECT_EQ(documentos(), docs);
+    EXPECT_EQ(origenesCsv(), 0);
+    rt::close(w.data());
+}
+
+struct Falla {
+    const char* nombre;
+    const char* fila2; // the faulty row; row 3, with its document's key, balances a good one
+    const char* mensaje;
+    // A row that cannot be read leaves row 3 a document of its own, which does not balance;
+    // a fault of the document's key (type, date) is row 3's too.
+    int errores = 1;
+};
+
+class FallasDeFila : public ImportacionCsv_, public ::testing::WithParamInterface<Falla> {};
+
+TEST_P(FallasDeFila, SeNombraLaFilaYNoSeImportaNada) {
+    const Falla& c = GetParam();
+    const QByteArray clave = QByteArray(c.fila2).split(';').mid(0, 4).join(';');
+    const QByteArray csv = QByteArray(kCabecera) + "\n" + c.fila2 + "\n" + clave +
+                           ";;;x;110101002;;10.00;caja\n";
+    const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
+    ASSERT_EQ(im.errores.size(), c.errores) << qPrintable(im.errores.join('\n'));
+    EXPECT_TRUE(im.errores[0].startsWith("Fila 2: ")) << qPrintable(im.errores[0]);
+    EXPECT_TRUE(im.errores[0].contains(QString::fromUtf8(c.mensaje))) << qPrintable(im.errores[0]);
+    QString error;
+    EXPECT_FALSE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error));
+    EXPECT_EQ(origenesCsv(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, FallasDeFila,
+    ::testing::Values(
+        Falla{"ColumnaDeMas", "PD;15/07/2024;A;1;;;x;610102003;10.00;;a;otra",
+              "tiene 12 columnas; se esperan 11", 2},
+        Falla{"ComaDecimal", "PD;15/07/2024;A;1;;;x;610102003;1.234,56;;a", "«1.234,56»"},
+        Falla{"FechaImposible", "PD;31/02/2024;A;1;;;x;610102003;10.00;;a",
+              "la fecha «31/02/2024» no es válida", 2},
+        Falla{"DosLados", "PD;15/07/2024;A;1;;;x;610102003;10.00;10.00;a", "tiene debe y haber"},
+        Falla{"Negativo", "PD;15/07/2024;A;1;;;x;610102003;-10.00;;a", "no pueden ser negativos"},
+        Falla{"CuentaDeTotales", "PD;15/07/2024;A;1;;;x;6101;10.00;;a", "es de totales"},
+        Falla{"SeparadoresDeMas", "PD;15/07/2024;A;1;;;x;6..1.01.02.003;10.00;;a",
+              "no existe en el catálogo"},
+        Falla{"TipoDesconocido", "ZZ;15/07/2024;A;1;;;x;610102003;10.00;;a",
+              "el tipo de documento «ZZ» no existe", 2},
+        Falla{"MesCerrado", "PD;15/03/2024;A;1;;;x;610102003;10.00;;a",
+              "cae en el periodo 03/2024, que está cerrado", 2},
+        Falla{"SinPeriodo", "PD;15/07/2031;A;1;;;x;610102003;10.00;;a",
+              "no está en ningún periodo", 2},
+        Falla{"NoCuadra", "PD;15/07/2024;A;1;;;x;610102003;9.99;;a",
+              "no cuadra: debe 9.99, haber 10.00"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// What a spreadsheet writes, read as meant: BOM, ",", quoted separators and line breaks,
+// "1,234.56", masked codes, Latin-1.
+TEST_F(ImportacionCsv_, ComillasSaltosBomMascaraYLatin1SeLeenComoSeEscribieron) {
+    const QByteArray utf8 = "\xEF\xBB\xBFtipo,fecha,serie,numero,nit,nombre,descripcion,cuenta,"
+                            "debe,haber,texto\r\n"
+                            "PD,16/07/2024,B,7,,\"Pérez, Ana\",\"Pago\ncon nota\",6.1.01.02.003,"
+                            "\"1,234.56\",,\"uno, \"\"dos\"\"\"\r\n"
+                            "PD,16/07/2024,B,7,,,,110101002,,1234.56,caja\r\n";
+    ImportacionCsv im = f_leer_importacion_csv(archivo(utf8), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    ASSERT_EQ(im.documentos.size(), 1u);
+    const DocumentoCsv& d = im.documentos[0];
+    EXPECT_EQ(d.nombre, "Pérez, Ana");
+    EXPECT_EQ(d.descripcion, "Pago\ncon nota");
+    ASSERT_EQ(d.lineas.size(), 2u);
+    EXPECT_EQ(d.lineas[0].debe.toString(), "1234.56");
+    EXPECT_EQ(d.lineas[0].texto, "uno, \"dos\"");
+
+    const QByteArray latin1 = QByteArray(kCabecera) +
+                              "\nPD;16/07/2024;C;8;;Mu\xF1oz;Se\xF1al;610102003;5.00;;a\n"
+                              "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
+    im = f_leer_importacion_csv(archivo(latin1, "latin1.csv"), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    QString error, origen;
+    ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen))
+        << qPrintable(error);
+    EXPECT_EQ(scalar("select nombre from documentos_contables where idf_origen_de_documento = ?",
+                     {origen})
+                  .toString(),
+              "Muñoz");
+}
+
+TEST_F(ImportacionCsv_, ArchivosVaciosOIlegiblesSeRechazanEnPalabras) {
+    EXPECT_EQ(f_leer_importacion_csv(archivo("\xEF\xBB\xBF \r\n"), demo, &tr()).errores,
+              QStringList{"El archivo documentos.csv está vacío."});
+    const ImportacionCsv no = f_leer_importacion_csv(dir.filePath("no.csv"), demo, &tr());
+    ASSERT_EQ(no.errores.size(), 1);
+    EXPECT_TRUE(no.errores[0].startsWith("No pude leer el archivo"));
+    const ImportacionCsv abierta = f_leer_importacion_csv(
+        archivo(QByteArray(kCabecera) + "\nPD;16/07/2024;B;7;;\"sin cerrar;x\n"), demo, &tr());
+    ASSERT_EQ(abierta.errores.size(), 1);
+    EXPECT_TRUE(abierta.errores[0].startsWith("Fila 2: unas comillas no se cierran"));
+}
+
+TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
+    const QByteArray csv = QByteArray(kCabecera) +
+                           "\nPD;16/07/2024;C;8;;;;610102003;5.00;;a\n"
+                           "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
+    const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
+    QString error, origen;
+    ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen));
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' "
+                           "where id_periodo_mensual = ?",
+                           {julio}),
+              0);
+    ASSERT_TRUE(tr().commit());
+    EXPECT_FALSE(f_eliminar_importacion_csv(origen, demo, &tr(), &error));
+    EXPECT_EQ(error, "La importación tiene documentos en el periodo 07/2024, que está cerrado. "
+                     "Ábralo para eliminarla.");
+    EXPECT_EQ(scalar("select count(*) from documentos_contables where idf_origen_de_documento = ?",
+                     {origen})
+                  .toLongLong(),
+              1);
+}
+
+// The sample file of the help goes into the demo books as it is.
+TEST_F(ImportacionCsv_, ElEjemploDeLaAyudaSeImportaEnLosLibrosDeDemostracion) {
+    const QString ejemplo = test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
+    const ImportacionCsv im = f_leer_importacion_csv(ejemplo, demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    EXPECT_EQ(im.documentos.size(), 2u);
+    EXPECT_EQ(im.lineas, 4);
+    QString error;
+    EXPECT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error)) << qPrintable(error);
+}
