@@ -18,8 +18,8 @@ using reportes_test::Reportes;
 using rt::Decimal;
 using rt::Value;
 
-QString dinero(const Decimal& x) {
-    return x.format("0.00");
+std::string dinero(const Decimal& x) {
+    return x.format("0.00").toStdString();
 }
 
 Decimal celda(wr_reporte_definido* w, long r, const char* col) {
@@ -172,9 +172,7 @@ TEST_P(Diarios, EveryLayoutShowsTheRangesLinesAndDocumentsOnce) {
         }
         std::multiset<std::string> vistas;
         for (const auto& [k, s] : sumas)
-            vistas.insert((k + QLatin1Char('|') + dinero(s.first) + QLatin1Char('|') +
-                           dinero(s.second))
-                              .toStdString());
+            vistas.insert(k.toStdString() + '|' + dinero(s.first) + '|' + dinero(s.second));
         EXPECT_EQ(vistas, esperadas);
         EXPECT_EQ(dinero(debe), dinero(haber));
         if (!resumido) {
@@ -284,5 +282,99 @@ INSTANTIATE_TEST_SUITE_P(Demo, Mayores,
                                            Meses{"a_caballo", 5, 8},
                                            Meses{"desde_enero", 1, 12}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// The inventory book at each month's end: assets (contra accounts under them included) as the
+// lines up to that month give them, and assets = liabilities + equity + the year's result
+// still in the income and expense accounts.
+TEST_F(LibrosContables, TheInventoryBalancesAtEveryMonthEnd) {
+    auto porClase = [](int mes, const char* condicion) {
+        return scalar(QStringLiteral(
+                          "select coalesce(sum(coalesce(dd.debe, 0) - coalesce(dd.haber, 0)), 0) "
+                          "from detalles_de_diario dd "
+                          "join documentos_contables dc on dc.id_documento_contable = "
+                          "dd.idf_documento_contable "
+                          "join v_periodos_mensuales v on v.id_periodo_mensual = "
+                          "dc.idf_periodo_mensual "
+                          "join cuentas_contables cc on cc.id_cuenta_contable = "
+                          "dd.idf_cuenta_contable "
+                          "where dc.idf_empresa = ? and %1 and v.numero_de_periodo <= "
+                          "(select numero_de_periodo from v_periodos_mensuales "
+                          "where id_periodo_mensual = ?)")
+                          .arg(QString::fromLatin1(condicion)),
+                      {Value(empresa()), Value(periodo(mes))})
+            .toDecimal();
+    };
+    for (int mes : {1, 6, 7, 12, 13}) {
+        SCOPED_TRACE(mes);
+        for (int nivel : {1, 5}) {
+            wr_reporte_definido* w = correr("wr_libro_inventarios",
+                                            {{"periodo_final", Value(periodo(mes))},
+                                             {"nivel", Value(nivel)},
+                                             {"folio", Value(1)}});
+            ASSERT_GT(w->dw_1->rowCount(), 0);
+            Decimal activo, pasivoYCapital, hojas;
+            for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+                const Decimal m = celda(w, r, "monto");
+                const long clase = w->dw_1->getItem(r, "clasificacion").toLongLong();
+                if (w->dw_1->getItem(r, "nivel_de_la_cuenta").toLongLong() == 1)
+                    (clase == 1 ? activo : pasivoYCapital) =
+                        *(clase == 1 ? activo : pasivoYCapital).add(m);
+                if (clase == 1 && w->dw_1->getItem(r, "tipo").toString() == "D")
+                    hojas = *hojas.add(m);
+            }
+            EXPECT_EQ(dinero(activo),
+                      dinero(porClase(mes, "exists (select 1 from cuentas_contables p where "
+                                           "p.idf_empresa = cc.idf_empresa and "
+                                           "p.nivel_de_la_cuenta = 1 and p.clasificacion = 1 "
+                                           "and cc.cuenta starting with p.cuenta)")));
+            EXPECT_EQ(dinero(activo), dinero(pasivoYCapital));
+            if (nivel == 5)
+                EXPECT_EQ(dinero(hojas), dinero(activo)) << "posting accounts add up";
+        }
+    }
+}
+
+// The small-taxpayer book of each month: sales and purchases are the months' documents of the
+// IVA forms 1 to 4 and 5 to 8, each once, and the tax is 5 % of the sales rounded to the cent.
+TEST_F(LibrosContables, TheSmallTaxpayerBookAddsTheMonthsForms) {
+    int conVentas = 0;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        auto suma = [&](const char* formas) {
+            return scalar(QStringLiteral("select coalesce(sum(valor_tv), 0) from "
+                                         "v_documentos_contables where idf_empresa = ? and "
+                                         "idf_periodo_mensual = ? and forma_que_afecta_iva %1 "
+                                         "and estado_del_documento <> '2'")
+                              .arg(QString::fromLatin1(formas)),
+                          {Value(empresa()), Value(periodo(mes))})
+                .toDecimal();
+        };
+        const Value cuantos = scalar("select count(*) from documentos_contables where "
+                                     "idf_empresa = ? and idf_periodo_mensual = ? and "
+                                     "forma_que_afecta_iva between '1' and '8'",
+                                     {Value(empresa()), Value(periodo(mes))});
+        wr_reporte_definido* w = correr(
+            "wr_iva_pequeno_contribuyente_v4", {{"periodo_inicio", Value(periodo(mes))}});
+        ASSERT_EQ(w->dw_1->rowCount(), cuantos.toLongLong());
+        Decimal ventas, compras;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            (w->dw_1->getItem(r, "orden").toLongLong() == 1 ? ventas : compras) =
+                *(w->dw_1->getItem(r, "orden").toLongLong() == 1 ? ventas : compras)
+                     .add(celda(w, r, "valor"));
+        EXPECT_EQ(dinero(ventas), dinero(suma("between '1' and '4'")));
+        EXPECT_EQ(dinero(compras), dinero(suma("between '5' and '8'")));
+        if (w->dw_1->rowCount() == 0)
+            continue;
+        conVentas += ventas.isZero() ? 0 : 1;
+        const QString e = w->dw_1->describe("lc0_1_valor.expression");
+        ASSERT_FALSE(e.isEmpty() || e == "!");
+        QString error;
+        const auto impuesto = w->dw_1->store().evaluate(e, w->dw_1->rowCount(), &error);
+        ASSERT_TRUE(impuesto) << qPrintable(error);
+        EXPECT_EQ(dinero(impuesto->toDecimal()),
+                  dinero(ventas.mul(*Decimal::parse(QStringLiteral("0.05")))->round(2)));
+    }
+    EXPECT_GT(conVentas, 0);
+}
 
 } // namespace
