@@ -3,11 +3,15 @@
 #include <map>
 #include <set>
 
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/sys/shell.h"
 #include "tests/reports/reportes_support.h"
 
 // The journal and ledger layouts against independent sums over the demo books' journal lines
@@ -375,6 +379,32 @@ TEST_F(LibrosContables, TheSmallTaxpayerBookAddsTheMonthsForms) {
                   dinero(ventas.mul(*Decimal::parse(QStringLiteral("0.05")))->round(2)));
     }
     EXPECT_GT(conVentas, 0);
+}
+
+// A legal book saved as PDF numbers its pages from the folio asked; its next form offers the
+// folio after the last page. Printing nothing moves nothing.
+TEST_F(LibrosContables, ThePdfMovesTheBooksFolioOn) {
+    std::map<QString, Value> v = rango(1, 3);
+    v["folio"] = Value(5);
+    wr_reporte_definido* w = correr("wr_libro_diario_V190124", v);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    const int paginas = w->dw_1->pageCount();
+    ASSERT_GT(paginas, 1);
+    EXPECT_EQ(w->wf_valores_recordados()["folio"].toLongLong(), 5);
+    QTemporaryDir dir;
+    rt::ShellOpener anterior = rt::setShellOpener([](const QUrl&) { return true; });
+    dialogs.answerFile("Salvar como PDF", QString(), 0);
+    w->triggerEvent("ue_pdf");
+    rt::test::processPosted();
+    EXPECT_EQ(w->wf_valores_recordados()["folio"].toLongLong(), 5);
+    dialogs.answerFile("Salvar como PDF", dir.filePath("diario.pdf"));
+    w->triggerEvent("ue_pdf");
+    rt::test::processPosted();
+    rt::setShellOpener(anterior);
+    EXPECT_EQ(w->wf_valores_recordados()["folio"].toLongLong(), 5 + paginas);
+    EXPECT_EQ(correr("wr_libro_mayor", rango(1, 1))->wf_valores_recordados()["folio"].toLongLong(),
+              1)
+        << "each book keeps its own folio";
 }
 
 } // namespace
