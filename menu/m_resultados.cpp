@@ -4,6 +4,7 @@
 #include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
 #include "menu/entrada_de_reporte.h"
+#include "menu/m_libros_legales.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -251,6 +252,7 @@ m_resultados::m_resultados(rt::MenuItem* padre)
     abre(nuevo(m_libromayorgeneral, "m_mayorresumido", "Mayor resumido en formato paisaje", rep),
          "wr_libro_mayor_resumido")
         ->setToolbarItemVisible(false);
+    f_llenar_libros_legales(this);
     // IVA: the reconciliations with the tax authority's lists and the purchase books.
     m_iva = nuevo(this, "m_iva", "IVA", "Empresa=S");
     abre(nuevo(m_iva, "m_compras_vrs_sat", "Conciliación con documentos de compras en la SAT",

@@ -671,6 +671,8 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
         const rt::Value v = valorDe(parametros, p.columna);
         if (p.columna == def_->folio_parametro && !v.isNull())
             e.folio = long(v.toLongLong());
+        if (p.columna == def_->folio_parametro)
+            il_folio_de_la_corrida = v.isNull() ? -1 : long(v.toLongLong());
         if (p.columna == def_->palabra_folio_parametro)
             e.palabra_folio = palabraDelFolio(parametros);
         if (!p.rotulo.isEmpty() && parametros)

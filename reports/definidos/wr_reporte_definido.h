@@ -25,6 +25,8 @@ public:
     int wf_drilldown() override;
     // The base's roll-up, or the carried function that replaces it.
     int wf_acumular_cuentas(int nivel) override;
+    // A legal book printed or saved: its next run offers the folio after the last page.
+    void wf_entregado() override;
 
     const DefinicionDeReporte& definicion() const { return *def_; }
     // Retrieves with the values of an accepted parameter list (or none, with the open
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<const DefinicionDeReporte> activa_;
     std::map<QString, Recordado> recordados_; // the values this window keeps
     rt::Value is_parametro_;
+    long il_folio_de_la_corrida = -1; // the folio the rows shown were numbered from
     QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
     bool entregada_ = false;     // opened by a hand-over: retrieves with its values, no form
     QString is_apertura;

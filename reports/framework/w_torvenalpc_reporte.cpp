@@ -449,6 +449,7 @@ void w_torvenalpc_reporte::dw_1_ue_pdf() {
         return;
     }
     is_ultimo_archivo = ruta;
+    wf_entregado();
     if (ib_abrir_pdf)
         rt::shellOpen(ruta);
 }
@@ -487,6 +488,8 @@ void w_torvenalpc_reporte::dw_1_ue_imprimir() {
         return;
     if (dw_1->print() == -1)
         avisarFallo(QStringLiteral("Imprimir"), QStringLiteral("No se pudo imprimir el reporte."));
+    else
+        wf_entregado();
 }
 
 void w_torvenalpc_reporte::popupEnPuntero(rt::MenuItem* menu) {

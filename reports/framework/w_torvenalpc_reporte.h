@@ -46,6 +46,9 @@ public:
     // --- window functions ---------------------------------------------------------------------
     void wf_post_open() override;
     virtual int wf_drilldown();
+    // After the report went to the printer or into a PDF (nothing here; legal books move on
+    // their folio).
+    virtual void wf_entregado() {}
     void wf_aplicar_derechos();
     // Reads the page shown and the page count; they show in st_billboard ("Página n de m").
     void wf_informacion_pagina();
