@@ -4,6 +4,7 @@
 #include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
 #include "menu/entrada_de_reporte.h"
+#include "menu/m_listado_carta_de_cuenta.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -31,6 +32,7 @@ m_resultados::m_resultados(rt::MenuItem* padre)
              "wr_tpc_cheatsheet");
     boton(m_guiarapidadetorvenal, QStringLiteral("uncomment!"), QStringLiteral("Guía"), 999);
     separador(this, "m_1109262157");
+    m_listado_carta_de_cuenta(this);
     m_listadodedocumentos =
         nuevo(this, "m_listadodedocumentos", "Listados de documentos", "Empresa=S");
     m_listadosdedocumentosporfechadeldocumento =
