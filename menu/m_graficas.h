@@ -7,4 +7,8 @@
 class m_graficas : public rt::MenuItem {
 public:
     explicit m_graficas(rt::MenuItem* padre);
+
+    rt::MenuItem* m_graficadegastos;
+    rt::MenuItem* m_costosygastosdeunperiodocontable;
+    rt::MenuItem* m_mov_cta_varios_perios;
 };

@@ -5,6 +5,7 @@
 #include "menu/elemento_de_menu.h"
 #include "menu/entrada_de_reporte.h"
 #include "menu/m_libros_legales.h"
+#include "menu/m_listado_carta_de_cuenta.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -32,14 +33,38 @@ m_resultados::m_resultados(rt::MenuItem* padre)
              "wr_tpc_cheatsheet");
     boton(m_guiarapidadetorvenal, QStringLiteral("uncomment!"), QStringLiteral("Guía"), 999);
     separador(this, "m_1109262157");
+    m_listado_carta_de_cuenta(this);
     m_listadodedocumentos =
         nuevo(this, "m_listadodedocumentos", "Listados de documentos", "Empresa=S");
     m_listadosdedocumentosporfechadeldocumento =
         nuevo(m_listadodedocumentos, "m_listadosdedocumentosporfechadeldocumento",
               "Listados de documentos por fecha del documento", "");
+    m_listadocondescripcion = abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+                                         "m_listadocondescripción",
+                                         "Listado de documentos entre dos fechas con descripción",
+                                         rep, 0, "Listado de documentos"),
+                                   "wr_listado_de_documentos");
+    boton(m_listadocondescripcion, QStringLiteral("custom070!"), QStringLiteral("Documentos"));
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento, "m_listadoconlibrador",
+               "Listado de documentos entre dos fechas con librado", rep),
+         "wr_listado_de_documentos_librado");
     abre(nuevo(m_listadosdedocumentosporfechadeldocumento, "m_listadodedocumentosagrupadosportipo",
                "Listado de documentos entre dos fechas agrupados por tipo", rep),
          "wr_documentos_agrupados_tipo");
+    separador(m_listadosdedocumentosporfechadeldocumento, "m_130222_1712");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_detallecontablededocumentosdeunacuentabancaria",
+               "Listado de documentos entre dos fechas de una cuenta bancaria con detalle contable",
+               rep),
+         "wr_detalle_contable_de_un_banco");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosdeunacuentabancariaagrupadosportipo",
+               "Listado de documentos de una cuenta bancaria agrupados por tipo", rep),
+         "wr_listado_docs_ctabancaria_por_tipo");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosdeunacuentabancariaagrupadosportipoconlibrado",
+               "Listado de documentos de una cuenta bancaria agrupados por tipo con librado", rep),
+         "wr_listado_docs_ctabanc_tipo_librado");
     abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
                "m_listadodeuntipodedocumentocondetallecontable",
                "Listado de documentos entre dos fechas de un tipo con detalle contable", rep),
@@ -48,23 +73,60 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "Listado de documentos de un proveedor/cliente entre dos fechas agrupados por tipo",
                rep),
          "wr_documentos_un_proveedor");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosdeunacuentacontable",
+               "Listado de documentos entre dos fechas de una cuenta contable", rep),
+         "wr_listado_doctos_cuenta_contable");
     separador(m_listadosdedocumentosporfechadeldocumento, "m_130624_2241");
     abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
                "m_listadodedocumentosdepequeñocontribuyente",
                "Listado de documentos entre dos fechas de pequeño contribuyente ", rep),
          "wr_documentos_de_peq_contribuyentes");
+    separador(m_listadosdedocumentosporfechadeldocumento, "m_1503081045");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento, "m_listadodedocumentosdeventasconisr",
+               "Listado de facturas de ventas con ISR entre dos fechas", rep),
+         "wr_listado_facturas_por_isr");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodefacturasdeventasconisrynombredelcliente",
+               "Listado de facturas de ventas con ISR y nombre del cliente entre dos fechas", rep),
+         "wr_listado_facturas_por_isr_con_nombre");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodefacturasdeventasconretenciondeivaynombredelcliente",
+               "Listado de facturas de ventas con Retencion de IVA y nombre del cliente", rep),
+         "wr_listado_facturas_reteniva_nombre");
+    separador(m_listadosdedocumentosporfechadeldocumento, "m_201609291705");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodefacturasconanotacionesdecombustible",
+               "Listado de facturas de combustibles", rep),
+         "wr_listado_de_documentos_combustibles");
     separador(m_listadosdedocumentosporfechadeldocumento, "m_1610140851");
+    abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
+               "m_listadodedocumentosentredosfechasdeuntipo",
+               "Listado de documentos entre dos fechas de un tipo", rep),
+         "wr_listado_de_documentos_un_tipo");
     abre(nuevo(m_listadosdedocumentosporfechadeldocumento,
                "m_listadodedocumentosfaltantesencorrelativo",
                "Listado de documentos faltantes en correlativo", rep),
          "wr_doctos_un_tipo_fallas_correlativo");
-    abre(nuevo(nuevo(m_listadodedocumentos, "m_listadosdedocumentosporperiododeoperaci",
-                     "Listados de documentos. Varios periodos"),
-               "m_1510091512",
+    rt::MenuItem* variosPeriodos = nuevo(m_listadodedocumentos,
+                                         "m_listadosdedocumentosporperiododeoperaci",
+                                         "Listados de documentos. Varios periodos");
+    abre(nuevo(variosPeriodos, "m_listadodedocumentosdeuntipoenunperiodo",
+               "Listado de documentos de un tipo", "EMPRESA=S;SMPREFIJO=Reportes"),
+         "wr_listado_doc_un_tipo_fechaop");
+    abre(nuevo(variosPeriodos, "m_listadodetodoslosdocumentosdeunperiodo",
+               "Listado de documentos de una cuenta bancaria con detalle contable", rep),
+         "wr_listado_un_periodo")
+        ->setEnabled(false);
+    separador(variosPeriodos, "m_1601251016");
+    abre(nuevo(variosPeriodos, "m_1510091512",
                "Listado de documentos de un proveedor/cliente agrupados por tipo por periodo "
                "contable",
                rep),
          "wr_documentos_un_proveedor_periodo");
+    abre(nuevo(variosPeriodos, "m_1510091513",
+               "Listado de documentos de una cuenta contable por periodo contable", rep),
+         "wr_listado_x_cuenta_contable_periodo");
     abre(nuevo(m_listadodedocumentos, "m_listadodedocumentosrelacionadosaundocumentodecxpocxc",
                "Listado de documentos relacionados a un documento de CxP o CxC", ""),
          "wr_documentos_contables_relacionados");

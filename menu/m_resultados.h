@@ -12,6 +12,7 @@ public:
     rt::MenuItem* m_guiarapidadetorvenal;
     rt::MenuItem* m_listadodedocumentos;
     rt::MenuItem* m_listadosdedocumentosporfechadeldocumento;
+    rt::MenuItem* m_listadocondescripcion;
     rt::MenuItem* m_movimientosdecuenta;
     rt::MenuItem* m_movimientodeunacuenta;
     rt::MenuItem* m_movimientoderangodecuentasporperiodoscontables;

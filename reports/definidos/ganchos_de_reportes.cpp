@@ -5,6 +5,7 @@
 
 #include "companion/core/funciones_de_reportes.h"
 #include "companion/core/nit.h"
+#include "reports/definidos/gancho_jerarquia_de_cuentas.h"
 #include "runtime/dw/datastore.h"
 
 namespace {
@@ -100,6 +101,7 @@ std::map<QString, Registrado>& registro() {
         {QStringLiteral("f_solo_nit_invalido"), {soloNitInvalido, 1}},
         {QStringLiteral("f_marcar_saltos_de_correlativo"), {marcarSaltos, 1}},
         {QStringLiteral("f_llenar_guia_rapida"), {llenarGuia, 3}},
+        {QStringLiteral("f_validar_jerarquia_de_cuentas"), {f_validar_jerarquia_de_cuentas, 8}},
     };
     return r;
 }
