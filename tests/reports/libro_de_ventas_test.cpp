@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
@@ -247,6 +248,42 @@ TEST_F(LibrosDeVentas, GoodsServicesExportsAndExemptSales) {
         EXPECT_EQ(w->dw_1->getItem(r, "exento").toDecimal().toString(), e.exento);
         EXPECT_EQ(w->dw_1->getItem(r, "iva").toDecimal().toString(), e.iva);
     }
+}
+
+// The listing of a range of months holds the months' books, type by type; a reversed range is
+// refused in the form.
+TEST_F(LibrosDeVentas, TheListingOfARangeIsTheMonthsBooks) {
+    Decimal iva, total;
+    long filas = 0;
+    for (int mes : {2, 3, 4}) {
+        wr_reporte_definido* w = libro("wr_iva_debito_v2", mes);
+        iva = *iva.add(suma(w, "iva"));
+        total = *total.add(suma(w, "valor"));
+        filas += w->dw_1->rowCount();
+    }
+    aceptarForma({{"periodo_inicio", Value(periodo(2))}, {"periodo_final", Value(periodo(4))}});
+    auto* l = dynamic_cast<wr_reporte_definido*>(abrir("wr_listado_docs_tipo_iva_ventas"));
+    rt::test::processPosted();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->dw_1->rowCount(), filas);
+    EXPECT_EQ(suma(l, "iva").toString(), iva.toString());
+    EXPECT_EQ(suma(l, "valor").toString(), total.toString());
+    for (long r = 2; r <= l->dw_1->rowCount(); ++r)
+        EXPECT_LE(texto(l, r - 1, "tipo"), texto(l, r, "tipo"));
+
+    dialogs.answer("Período inicial");
+    responses.on("wp_basica", [](rt::Window* v) {
+        auto* f = dynamic_cast<wp_basica*>(v);
+        ASSERT_NE(f, nullptr);
+        f->dw_1->setItem(1, "periodo_inicio", Value(periodo(4)));
+        f->dw_1->setItem(1, "periodo_final", Value(periodo(2)));
+        f->pb_aceptar_clicked();
+        if (v->isOpen())
+            f->pb_cancelar_clicked();
+    });
+    auto* alReves = dynamic_cast<wr_reporte_definido*>(abrir("wr_listado_docs_tipo_iva_ventas"));
+    rt::test::processPosted();
+    EXPECT_EQ(alReves->dw_1->rowCount(), 0);
 }
 
 } // namespace
