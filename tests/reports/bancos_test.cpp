@@ -117,4 +117,85 @@ TEST_F(ReportesDeBancos, TheFormRefusesAMissingAccountAndReversedDates) {
     }
 }
 
+// The reconciliation at April's end after January to April were reconciled in their own
+// month, but for a March cheque reconciled in May and an April cheque and receipt not yet:
+// book + cheques - deposits = bank, the bank being the lines of the documents reconciled by
+// April; each item with its days; in May the March cheque is gone.
+TEST_F(ReportesDeBancos, TheReconciliationBridgesBooksAndBank) {
+    const QString sql =
+        "update documentos_contables dc set dc.idf_periodo_conciliacion = %1 where "
+        "dc.idf_empresa = ? and %2 and exists (select 1 from detalles_de_diario d join "
+        "cuentas_contables c on c.id_cuenta_contable = d.idf_cuenta_contable where "
+        "d.idf_documento_contable = dc.id_documento_contable and c.cuenta = '110102001')";
+    ASSERT_EQ(tr().execute(QString(sql).arg("dc.idf_periodo_mensual",
+                                            "dc.fecha <= '2024-04-30'"),
+                           {Value(empresa())}),
+              0)
+        << qPrintable(tr().sqlErrText());
+    const auto documento = [&](const char* tipo, int mes, const char* numero) {
+        return scalar("select dc.id_documento_contable from documentos_contables dc join "
+                      "documentos t on t.id_documento = dc.idf_documento where dc.idf_empresa = "
+                      "? and t.abreviatura = ? and dc.idf_periodo_mensual = ? and dc.numero = ?",
+                      {Value(empresa()), Value(tipo), Value(periodo(mes)), Value(numero)})
+            .toString()
+            .trimmed();
+    };
+    const QString chequeMarzo = documento("CH", 3, "301"), chequeAbril = documento("CH", 4, "402"),
+                  reciboAbril = documento("RC", 4, "403");
+    ASSERT_FALSE(chequeMarzo.isEmpty() || chequeAbril.isEmpty() || reciboAbril.isEmpty());
+    const auto marcar = [&](const QString& id, const Value& mes) {
+        ASSERT_EQ(tr().execute("update documentos_contables set idf_periodo_conciliacion = ? "
+                               "where id_documento_contable = ?",
+                               {mes, Value(id)}),
+                  0);
+    };
+    marcar(chequeMarzo, Value(periodo(5)));
+    marcar(chequeAbril, Value::null(Value::Type::String));
+    marcar(reciboAbril, Value::null(Value::Type::String));
+
+    const QDate finDeAbril(2024, 4, 30);
+    const Decimal libros = lineas(QDate(2024, 1, 1), finDeAbril);
+    const Decimal banco =
+        scalar("select sum(d.cantidad) from detalles_de_diario d join documentos_contables dc "
+               "on dc.id_documento_contable = d.idf_documento_contable join cuentas_contables c "
+               "on c.id_cuenta_contable = d.idf_cuenta_contable join v_periodos_mensuales p on "
+               "p.id_periodo_mensual = dc.idf_periodo_conciliacion where dc.idf_empresa = ? and "
+               "c.cuenta = '110102001' and dc.estado_del_documento = '1' and "
+               "p.numero_de_periodo <= 202404",
+               {Value(empresa())})
+            .toDecimal();
+    wr_reporte_definido* w = abrirCon(
+        "wr_reconciliacion", {{"cuentabancaria", Value(cuenta())}, {"periodo_inicio", Value(periodo(4))}});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->dw_1->rowCount(), 4);
+    EXPECT_EQ(w->dw_1->getItem(1, "seccion").toLongLong(), 1);
+    EXPECT_EQ(w->dw_1->getItem(1, "importe").toDecimal().toString(), libros.toString());
+    Decimal cheques, depositos;
+    QStringList pendientes;
+    for (long r = 2; r <= w->dw_1->rowCount(); ++r) {
+        const Decimal importe = w->dw_1->getItem(r, "importe").toDecimal();
+        EXPECT_GT(importe, Decimal());
+        (w->dw_1->getItem(r, "seccion").toLongLong() == 2 ? cheques : depositos) =
+            *(w->dw_1->getItem(r, "seccion").toLongLong() == 2 ? cheques : depositos).add(importe);
+        pendientes << w->dw_1->getItem(r, "id_documento_contable").toString().trimmed();
+        EXPECT_EQ(w->dw_1->getItem(r, "dias").toLongLong(),
+                  w->dw_1->getItem(r, "fecha").toDate().daysTo(finDeAbril));
+    }
+    pendientes.sort();
+    QStringList esperados{chequeMarzo, chequeAbril, reciboAbril};
+    esperados.sort();
+    EXPECT_EQ(pendientes, esperados);
+    EXPECT_EQ(libros.add(cheques)->sub(depositos)->toString(), banco.toString());
+    const QString e = w->dw_1->describe("evaluate('sum(if(seccion = 1, importe, 0) for all) + "
+                                        "sum(if(seccion = 2, importe, 0) for all) - "
+                                        "sum(if(seccion = 3, importe, 0) for all)', 1)");
+    EXPECT_EQ(Decimal::parse(e)->format("0.00"), banco.format("0.00"));
+
+    wr_reporte_definido* mayo = abrirCon(
+        "wr_reconciliacion", {{"cuentabancaria", Value(cuenta())}, {"periodo_inicio", Value(periodo(5))}});
+    for (long r = 2; r <= mayo->dw_1->rowCount(); ++r)
+        EXPECT_NE(mayo->dw_1->getItem(r, "id_documento_contable").toString().trimmed(), chequeMarzo);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 } // namespace
