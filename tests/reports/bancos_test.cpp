@@ -198,4 +198,31 @@ TEST_F(ReportesDeBancos, TheReconciliationBridgesBooksAndBank) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The bank documents against their accounts: each document's row adds up to zero, the bank's
+// own column is the account's movement of the dates, and every document of the statement is a
+// row.
+TEST_F(ReportesDeBancos, TheBookingMatrixRowsBalance) {
+    const QDate inicio(2024, 3, 5), fin(2024, 4, 30);
+    const std::map<QString, Value> v = {{"cuentabancaria", Value(cuenta())},
+                                        {"fecha_inicio", Value(inicio)},
+                                        {"fecha_final", Value(fin)}};
+    wr_reporte_definido* w = abrirCon("wr_movimiento_bancario_contabilidad", v);
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->dw_1->rowCount(), 0);
+    std::map<QString, Decimal> filas;
+    Decimal banco;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        const QString doc = w->dw_1->getItem(r, "documento").toString().trimmed();
+        const Decimal neto = w->dw_1->getItem(r, "neto").toDecimal();
+        filas[doc] = *filas[doc].add(neto);
+        if (w->dw_1->getItem(r, "cuenta").toString().trimmed() == "110102001")
+            banco = *banco.add(neto);
+    }
+    for (const auto& [doc, total] : filas)
+        EXPECT_TRUE(total.isZero()) << qPrintable(doc) << " " << qPrintable(total.toString());
+    EXPECT_EQ(banco.toString(), lineas(inicio, fin).toString());
+    wr_reporte_definido* e = abrirCon("wr_cuentabancaria_portrait", v);
+    EXPECT_EQ(static_cast<long>(filas.size()), e->dw_1->rowCount() - 1);
+}
+
 } // namespace
