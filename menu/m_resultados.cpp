@@ -4,6 +4,9 @@
 #include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
 #include "menu/entrada_de_reporte.h"
+#include "menu/m_bancos_reportes.h"
+#include "menu/m_conciliacion_cuadratica.h"
+#include "menu/m_iva_ventas.h"
 #include "menu/m_libros_legales.h"
 #include "menu/m_listado_carta_de_cuenta.h"
 #include "runtime/ui/message.h"
@@ -315,6 +318,7 @@ m_resultados::m_resultados(rt::MenuItem* padre)
          "wr_libro_mayor_resumido")
         ->setToolbarItemVisible(false);
     f_llenar_libros_legales(this);
+    f_conciliacion_cuadratica(this);
     // IVA: the reconciliations with the tax authority's lists and the purchase books.
     m_iva = nuevo(this, "m_iva", "IVA", "Empresa=S");
     abre(nuevo(m_iva, "m_compras_vrs_sat", "Conciliación con documentos de compras en la SAT",
@@ -327,6 +331,9 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         "wr_iva_credito_v4");
     boton(m_ivacomprasversionampliada, QStringLiteral("datawindow!"),
           QStringLiteral("IVA Compras"));
+    abreReporte(nuevo(m_iva, "m_listadodedocumentosdecomprasconiva",
+                      "Listado de documentos de compras con IVA", rep),
+                QStringLiteral("wr_listado_docs_tipo_iva"));
     m_ivacomprasconsolidado = nuevo(m_iva, "m_ivacomprasconsolidado",
                                     "IVA compras por sucursal\tAlt+S", rep, 512 + 'S');
     m_ivacomprasconsolidado->onClicked([] {
@@ -337,6 +344,14 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                "IVA compras. Proveedores mayores adscritos al régimen general del IVA", rep, 0,
                "IVA compras. Proveedores mayores adscritos al régimen general del IVA"),
          "wr_iva_credito_proveedores_mayores");
+    f_llenar_iva_ventas(m_iva);
+    separador(this, "m_120812_1728");
+    m_bancos = nuevo(this, "m_bancos", "Bancos", "Empresa=S");
+    m_estadodeunacuentabancaria =
+        abre(nuevo(m_bancos, "m_estadodeunacuentabancaria", "Estado de una cuenta bancaria\tAlt+H",
+                   rep, 512 + 'H'),
+             "wr_estado_de_cuenta_bancos_portrait");
+    f_llenar_bancos(m_bancos);
     m_ventas = nuevo(this, "m_ventas", "Cuentas por cobrar");
     m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc =
         nuevo(m_ventas, "m_estadodecuentadeclientematrizdeaplicaciónportipodedocumentodecxc",
@@ -376,11 +391,6 @@ m_resultados::m_resultados(rt::MenuItem* padre)
         abreConTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedor",
                           "Estado de cuenta de proveedor. Moneda nacional\tAlt+Q", rep, 512 + 'Q'),
                     "wr_edc_cxx_v2_2columnasv2", "P");
-    m_bancos = nuevo(this, "m_bancos", "Bancos");
-    m_estadodeunacuentabancaria =
-        abre(nuevo(m_bancos, "m_estadodeunacuentabancaria", "Estado de una cuenta bancaria\tAlt+H",
-                   rep, 512 + 'H'),
-             "wr_estado_de_cuenta_bancos_portrait");
     m_monitoreodeladministrador =
         nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
     // The all-company statistics need no company: their tags leave out "Empresa=S".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "companion/core/globals.h"
 #include "menu/m_help.h"
 #include "menu/m_resultados.h"
 #include "menu/m_torvenalpc_frame.h"
@@ -8,6 +9,7 @@
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
+#include "tests/menu/arbol_de_menu.h"
 #include "tests/shell/shell_support.h"
 
 // The IVA items of Reportes and of the discontinued reports: what they show and which book
@@ -39,7 +41,11 @@ protected:
         for (const char* c :
              {"wr_iva_credito_v4", "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3",
               "wr_iva_credito_v3_sucursal", "wr_iva_credito_v2",
-              "wr_iva_credito_proveedores_mayores", "wr_compras_vrs_sat", "wr_ventas_vrs_sat"})
+              "wr_iva_credito_proveedores_mayores", "wr_compras_vrs_sat", "wr_ventas_vrs_sat",
+              "wr_listado_docs_tipo_iva", "wr_listado_docs_tipo_iva_ventas", "wr_iva_debito_v2",
+              "wr_iva_debito_v2_sucursal", "wr_iva_debito_v2_por_dia",
+              "wr_iva_debito_v2_sucursal_por_dia", "wr_iva_debito_resumen_diario",
+              "wr_iva_debito_resumen_suc"})
             registrarSiFalta(c);
         makeDatabase();
         empresa = demoCompany();
@@ -84,19 +90,24 @@ TEST_F(MenuDeIva, ItemsOfTheIvaSubmenu) {
     EXPECT_EQ(textos(r->m_iva),
               (QStringList{"Conciliación con documentos de compras en la SAT",
                            "Conciliación con documentos de ventas en la SAT", "IVA compras\tAlt+C",
+                           "Listado de documentos de compras con IVA",
                            "IVA compras por sucursal\tAlt+S",
                            "IVA compras. Proveedores mayores adscritos al régimen general del "
-                           "IVA"}));
+                           "IVA",
+                           "-", "IVA ventas\tAlt+V", "Listado de documentos de ventas con IVA",
+                           "IVA ventas consolidado por día, tipo de documento y serie",
+                           "IVA ventas resumen diario. USO INTERNO", "-",
+                           "IVA compras y ventas (otros reportes)"}));
     EXPECT_EQ(r->m_ivacomprasversionampliada->shortcut(), 579);
     EXPECT_EQ(r->m_ivacomprasversionampliada->toolbarItemText(), "IVA Compras");
     EXPECT_EQ(r->m_ivacomprasversionampliada->toolbarItemName(), "datawindow!");
     EXPECT_EQ(r->m_ivacomprasconsolidado->shortcut(), 595);
     EXPECT_EQ(r->m_iva->items()[1]->tag(), "");
-    EXPECT_EQ(r->m_iva->items()[4]->microHelp(), r->m_iva->items()[4]->text());
+    EXPECT_EQ(r->m_iva->items()[5]->microHelp(), r->m_iva->items()[5]->text());
     EXPECT_EQ(abre(r->m_iva->items()[0]), "wr_compras_vrs_sat");
     EXPECT_EQ(abre(r->m_iva->items()[1]), "wr_ventas_vrs_sat");
     EXPECT_EQ(abre(r->m_ivacomprasversionampliada), "wr_iva_credito_v4");
-    EXPECT_EQ(abre(r->m_iva->items()[4]), "wr_iva_credito_proveedores_mayores");
+    EXPECT_EQ(abre(r->m_iva->items()[5]), "wr_iva_credito_proveedores_mayores");
 
     rt::MenuItem* iva = menu->m_help->m_reportesdescontinuadosdeiva;
     ASSERT_EQ(menu->m_help->m_reportesdescontinuados->items().value(0), iva);
@@ -133,5 +144,103 @@ INSTANTIATE_TEST_SUITE_P(
         Sucursales{"una", 1, "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3_sucursal"},
         Sucursales{"tres", 3, "wr_iva_credito_v4_sucursal", "wr_iva_credito_v3_sucursal"}),
     [](const ::testing::TestParamInfo<Sucursales>& i) { return std::string(i.param.nombre); });
+
+} // namespace
+
+namespace {
+
+// The sales items choose by the branch count: the company's book only for a company without
+// branches; the whole-company book of the other reports explains itself instead. A count that
+// cannot be read opens nothing.
+struct Ventas {
+    const char* nombre;
+    int cuantas; // -1: the count fails
+    const char* ventas;
+    const char* porDia;
+    const char* resumen;
+    const char* todaLaEmpresa; // "" with the message
+};
+
+class VentasPorSucursales : public MenuDeIva, public ::testing::WithParamInterface<Ventas> {};
+
+TEST_P(VentasPorSucursales, ChoosesTheBookByTheBranchCount) {
+    const Ventas& c = GetParam();
+    if (c.cuantas < 0) {
+        gs_id_empresa = QString(60, QLatin1Char('9')); // longer than any key: the count fails
+        for (int i = 0; i < 5; ++i)
+            dialogs.answer("No se pudo contar las sucursales");
+    } else {
+        sucursales(c.cuantas);
+    }
+    if (c.cuantas == 0)
+        dialogs.answer("Mensaje del sistema");
+    rt::MenuItem* iva = menu->m_resultados->m_iva;
+    const auto en = [&](const char* ruta) {
+        rt::MenuItem* i = menu_test::en(iva, QString::fromUtf8(ruta));
+        EXPECT_NE(i, nullptr) << ruta;
+        return i;
+    };
+    EXPECT_EQ(abre(en("m_ivaventasversionampliada")), c.ventas);
+    EXPECT_EQ(abre(en("m_ivaventasconsolidadopordía")), c.porDia);
+    EXPECT_EQ(abre(en("m_ivaventasresumendiario")), c.resumen);
+    const int antes = dialogs.shown().size();
+    EXPECT_EQ(abre(en("m_ivacomprasyventasversionesantiguas/m_ivaventasconsolidado")),
+              c.todaLaEmpresa);
+    if (c.cuantas == 0) {
+        ASSERT_EQ(dialogs.shown().size(), antes + 1);
+        EXPECT_EQ(dialogs.last()->title, "Mensaje del sistema");
+        EXPECT_EQ(dialogs.last()->text,
+                  "Por no tener sucursales este reporte es el mismo que se presenta bajo la "
+                  "opción de reportes del menú principal y en el acceso directo de la barra de "
+                  "botones");
+    }
+    // Neither the listing nor the whole company's book by day asks the branches.
+    if (c.cuantas >= 0) {
+        EXPECT_EQ(abre(en("m_listadodedocumentosconiva")), "wr_listado_docs_tipo_iva_ventas");
+        EXPECT_EQ(abre(en("m_ivacomprasyventasversionesantiguas/m_ivaventasconsolidadopordíay")),
+                  "wr_iva_debito_v2_por_dia");
+    }
+    if (c.cuantas < 0) {
+        EXPECT_EQ(abre(menu->m_resultados->m_ivacomprasconsolidado), "");
+        EXPECT_EQ(dialogs.count("No se pudo contar las sucursales"), 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iva, VentasPorSucursales,
+    ::testing::Values(Ventas{"ninguna", 0, "wr_iva_debito_v2", "wr_iva_debito_v2_por_dia",
+                             "wr_iva_debito_resumen_diario", ""},
+                      Ventas{"una", 1, "wr_iva_debito_v2_sucursal",
+                             "wr_iva_debito_v2_sucursal_por_dia", "wr_iva_debito_resumen_suc",
+                             "wr_iva_debito_v2"},
+                      Ventas{"tres", 3, "wr_iva_debito_v2_sucursal",
+                             "wr_iva_debito_v2_sucursal_por_dia", "wr_iva_debito_resumen_suc",
+                             "wr_iva_debito_v2"},
+                      Ventas{"falla", -1, "", "", "", ""}),
+    [](const ::testing::TestParamInfo<Ventas>& i) { return std::string(i.param.nombre); });
+
+// The sales items' keys, tags and button; the other reports carry the company entry alone.
+TEST_F(MenuDeIva, SalesItemsKeysTagsAndButton) {
+    rt::MenuItem* iva = menu->m_resultados->m_iva;
+    rt::MenuItem* ventas = menu_test::en(iva, "m_ivaventasversionampliada");
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_EQ(ventas->shortcut(), 598);
+    EXPECT_EQ(ventas->tag(), "Empresa=S;SMPREFIJO=Reportes");
+    EXPECT_EQ(ventas->toolbarItemName(), "DataWindow5!");
+    EXPECT_EQ(ventas->toolbarItemText(), "IVA Ventas");
+    rt::MenuItem* otros = menu_test::en(iva, "m_ivacomprasyventasversionesantiguas");
+    ASSERT_NE(otros, nullptr);
+    EXPECT_EQ(otros->tag(), "Empresa=S");
+    EXPECT_EQ(textos(otros),
+              (QStringList{"IVA ventas toda la empresa (Integra todas las ventas en un solo "
+                           "reporte)\tAlt+J",
+                           "IVA ventas toda la empresa consolidado por día (Integra todas las "
+                           "ventas en un solo reporte)"}));
+    EXPECT_EQ(otros->items()[0]->shortcut(), 586);
+    for (rt::MenuItem* i : otros->items())
+        EXPECT_EQ(i->tag(), "Empresa=S");
+    EXPECT_EQ(iva->items()[6]->tag(), "");
+    EXPECT_EQ(iva->items()[11]->tag(), "");
+}
 
 } // namespace
