@@ -125,6 +125,41 @@ TEST_F(SaldosCxx, BalancesAgreeWithTheLedgerAndWithEachOther) {
     }
 }
 
+// The matrices share the balances: the sum of their cells is the consolidated total, and the
+// one-NIT matrix's lines are that NIT's open documents with what was applied to them.
+TEST_F(SaldosCxx, MatricesAddUpToTheConsolidatedBalances) {
+    for (const char* tipo : {"C", "P"}) {
+        const QDate fecha(2024, 10, 31);
+        SCOPED_TRACE(tipo);
+        auto* c = alCorte("wr_saldos_cxx_consolidado", tipo, fecha);
+        const double total = suma(c->dw_1, "saldo");
+        EXPECT_NE(total, 0);
+        struct Matriz {
+            const char* clase;
+            const char* valor;
+        };
+        for (const Matriz& m : {Matriz{"wr_cxx_saldos_por_tipo_docto", "saldo"},
+                                Matriz{"wr_cxx_saldos_periodo_vs_tipo_docto", "saldo"},
+                                Matriz{"wr_matriz_saldos_aplicados_todos", "importe"}}) {
+            auto* w = alCorte(m.clase, tipo, fecha);
+            ASSERT_NE(w, nullptr);
+            EXPECT_NEAR(suma(w->dw_1, m.valor), total, 0.001) << m.clase;
+            rt::close(w);
+        }
+        // One NIT since the year's start: its lines are its documents of the year.
+        const QString nit = c->dw_1->getItem(1, "nit").toString().trimmed();
+        aceptarForma({{"fecha_inicio", Value(QDate(2000, 1, 1))},
+                      {"fecha_final", Value(fecha)},
+                      {"nit", Value(nit.toLower())},
+                      {"cxx", Value(1)}});
+        rt::message().stringParm = tipo;
+        auto* uno = dynamic_cast<wr_reporte_definido*>(abrir("wr_matriz_saldos_aplicados"));
+        rt::test::processPosted();
+        EXPECT_NEAR(suma(uno->dw_1, "importe"), suma(c->dw_1, "saldo", nit), 0.001);
+        rt::close(c);
+    }
+}
+
 // A customer of our own: invoices at the ageing boundaries, one partly paid, one paid only
 // after the cut-off, one dated after it, one voided and one in dollars.
 TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
