@@ -160,6 +160,61 @@ TEST_F(SaldosCxx, MatricesAddUpToTheConsolidatedBalances) {
     }
 }
 
+// The ledger by document agrees per NIT with the ledger by NIT; a reversed range is empty. The
+// application detail of one NIT carries its base documents of the range and every application
+// made to them, whatever its date.
+TEST_F(SaldosCxx, LedgerByDocumentAndApplicationDetail) {
+    const std::map<QString, Value> rango{{"periodo_inicio", Value(periodo(3))},
+                                         {"periodo_final", Value(periodo(8))},
+                                         {"ceros", Value("S")},
+                                         {"cxx", Value(1)}};
+    auto* porNit = abrirCon("wr_auxiliar_cxx", "C", rango);
+    auto* porDoc = abrirCon("wr_auxiliar_cxx_detallado", "C", rango);
+    ASSERT_GT(porNit->dw_1->rowCount(), 1);
+    EXPECT_EQ(porDoc->title(), "Auxiliar de CxC por documento");
+    for (long r = 1; r <= porNit->dw_1->rowCount(); ++r) {
+        const QString nit = porNit->dw_1->getItem(r, "nit").toString().trimmed();
+        for (const char* col : {"saldo_anterior", "cargos", "abonos", "saldo"})
+            EXPECT_NEAR(suma(porDoc->dw_1, col, nit), porNit->dw_1->getItem(r, col).toDouble(),
+                        0.001)
+                << qPrintable(nit) << " " << col;
+    }
+    auto* alReves = abrirCon("wr_auxiliar_cxx_detallado", "P",
+                             {{"periodo_inicio", Value(periodo(8))},
+                              {"periodo_final", Value(periodo(3))},
+                              {"cxx", Value(1)}});
+    EXPECT_EQ(alReves->dw_1->rowCount(), 0);
+
+    const QString nit = porNit->dw_1->getItem(1, "nit").toString().trimmed();
+    auto* detalle = abrirCon("wr_detalle_aplicacion_documentos", "C",
+                             {{"periodo_inicio", Value(periodo(3))},
+                              {"periodo_final", Value(periodo(8))},
+                              {"nit", Value(nit)},
+                              {"cxx", Value(1)}});
+    ASSERT_GT(detalle->dw_1->rowCount(), 0);
+    const QString bases =
+        "from documentos_contables b join documentos t on t.id_documento = b.idf_documento "
+        "join periodos_mensuales pm on pm.id_periodo_mensual = b.idf_periodo_mensual "
+        "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+        "where b.idf_empresa = ? and t.base_cxx = 'CB' and b.nit_cxx = ? "
+        "and b.estado_del_documento = '1' and pa.ano = '2024' and pm.correlativo between 3 and 8";
+    const double valor =
+        scalar("select coalesce(sum(b.valor), 0) " + bases, {Value(empresa()), Value(nit)})
+            .toDouble();
+    const double aplicado =
+        scalar("select coalesce(sum(a.cantidad_aplicacion), 0) from aplicaciones a "
+               "join documentos_contables m on m.id_documento_contable = "
+               "a.idf_documento_aplicacion where a.cxx = '1' and m.estado_del_documento = '1' "
+               "and a.idf_documento_aplicado in (select b.id_documento_contable " +
+                   bases + ")",
+               {Value(empresa()), Value(nit)})
+            .toDouble();
+    EXPECT_NE(valor, 0);
+    EXPECT_NEAR(suma(detalle->dw_1, "valor"), valor, 0.001);
+    EXPECT_NEAR(suma(detalle->dw_1, "aplicado"), aplicado, 0.001);
+    EXPECT_NEAR(suma(detalle->dw_1, "saldo"), valor - aplicado, 0.001);
+}
+
 // A customer of our own: invoices at the ageing boundaries, one partly paid, one paid only
 // after the cut-off, one dated after it, one voided and one in dollars.
 TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
