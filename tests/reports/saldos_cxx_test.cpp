@@ -179,6 +179,11 @@ TEST_F(SaldosCxx, LedgerByDocumentAndApplicationDetail) {
                         0.001)
                 << qPrintable(nit) << " " << col;
     }
+    // Operations by document type: the same charges and payments, grouped otherwise.
+    auto* porTipo = abrirCon("wr_auxiliar_cxx_tipo_documento", "C", rango);
+    EXPECT_EQ(porTipo->title(), "Operaciones de CxC por tipo de documento");
+    for (const char* col : {"cargos", "abonos"})
+        EXPECT_NEAR(suma(porTipo->dw_1, col), suma(porNit->dw_1, col), 0.001) << col;
     auto* alReves = abrirCon("wr_auxiliar_cxx_detallado", "P",
                              {{"periodo_inicio", Value(periodo(8))},
                               {"periodo_final", Value(periodo(3))},
