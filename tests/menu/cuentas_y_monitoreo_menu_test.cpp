@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "companion/core/n_menu_por_seleccion.h"
 #include "menu/m_exportar.h"
 #include "menu/m_resultados.h"
 #include "menu/m_torvenalpc_frame.h"
@@ -279,6 +280,28 @@ TEST(MenuDeCuentas, ReglaDeEmpresaSinYConEmpresa) {
                                   static_cast<rt::MenuItem*>(menu.m_exportar)})
         for (rt::MenuItem* i : submenu->items())
             EXPECT_TRUE(i->enabled()) << qPrintable(i->className());
+}
+
+// The selection menu lists the monitoring entries by their group only while the rights leave
+// the monitoring submenu enabled: a restricted user cannot reach them from there either.
+TEST(MenuDeCuentas, MenuPorSeleccionSinMonitoreoApagado) {
+    m_torvenalpc_frame menu;
+    n_menu_por_seleccion seleccion;
+    seleccion.of_asignar_menu(&menu);
+    const auto textos = [&seleccion] {
+        QStringList t;
+        std::unique_ptr<rt::Menu> popup = seleccion.of_construir_menu();
+        for (rt::MenuItem* grupo : popup->items())
+            for (rt::MenuItem* i : grupo->items())
+                t << i->text();
+        return t;
+    };
+    EXPECT_TRUE(textos().contains("Listado de empresas en el sistema"));
+    EXPECT_TRUE(textos().contains("Errores de asientos descuadrados"));
+    menu.mf_habilitar_administracion(false);
+    EXPECT_FALSE(textos().contains("Listado de empresas en el sistema"));
+    EXPECT_FALSE(textos().contains("Errores de asientos descuadrados"));
+    EXPECT_TRUE(textos().contains("Balance de antigüedad de saldos de CxC"));
 }
 
 class MenuDeCuentasEnMarco : public ShellTest {
