@@ -7,4 +7,6 @@
 class m_exportar : public rt::MenuItem {
 public:
     explicit m_exportar(rt::MenuItem* padre);
+    rt::MenuItem* m_exportaciondedatosaexcelsolodocumentos;
+    rt::MenuItem* m_exportaciondedatosparahojaselectronicas;
 };

@@ -2,6 +2,7 @@
 
 #include "companion/core/globals.h"
 #include "menu/abrir_segun_sucursales.h"
+#include "menu/cuentas_por_pagar_y_cobrar.h"
 #include "menu/elemento_de_menu.h"
 #include "menu/entrada_de_reporte.h"
 #include "menu/m_bancos_reportes.h"
@@ -9,6 +10,7 @@
 #include "menu/m_iva_ventas.h"
 #include "menu/m_libros_legales.h"
 #include "menu/m_listado_carta_de_cuenta.h"
+#include "menu/monitoreo_del_administrador.h"
 #include "runtime/ui/message.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -352,73 +354,6 @@ m_resultados::m_resultados(rt::MenuItem* padre)
                    rep, 512 + 'H'),
              "wr_estado_de_cuenta_bancos_portrait");
     f_llenar_bancos(m_bancos);
-    m_ventas = nuevo(this, "m_ventas", "Cuentas por cobrar");
-    m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc =
-        nuevo(m_ventas, "m_estadodecuentadeclientematrizdeaplicaciónportipodedocumentodecxc",
-              "Estado de cuenta de cliente. Matriz de aplicación por tipo de documento",
-              "Empresa=S;SMPREFIJO=Reportes");
-    m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc->setEnabled(false);
-    m_estadodecuentadeclientematrizdeaplicacionportipodedocumentodecxc->onClicked([] {
-        rt::message().stringParm = QStringLiteral("C");
-        if (w_torvenalpc_frame* f = f_frame())
-            f->wf_abrir_ventana(QStringLiteral("wr_matriz_saldos_aplicados"));
-    });
-    m_auxiliardecxc = abreConTipo(nuevo(m_ventas, "m_auxiliardecxc",
-                                     "Auxiliar de CxC. Expresado en moneda del documento "
-                                     "base\tAlt+X",
-                                     rep, 512 + 'X'),
-                               "wr_auxiliar_cxx", "C");
-    abreConTipo(nuevo(m_ventas, "m_estadodecuentadeclienteunperiodomonedadeldocumentobase",
-                   "Estado de cuenta de cliente. Un periodo moneda del documento base", rep),
-             "wr_edc_cxx_periodo", "C");
-    m_estadodecuentadecliente =
-        abreConTipo(nuevo(m_ventas, "m_estadodecuentadecliente",
-                          "Estado de cuenta de cliente. Moneda nacional\tAlt+Z", rep, 512 + 'Z'),
-                    "wr_edc_cxx_v2_2columnasv2", "C");
-    abreConTipo(nuevo(m_ventas, "m_estadodecuentadeclientedocumentosdeunamoneda",
-                      "Estado de cuenta de cliente. Documentos de una moneda", rep),
-                "wr_edc_cxx_v2_1moneda", "C");
-    m_cuentasporpagar = nuevo(this, "m_cuentasporpagar", "Cuentas por pagar");
-    m_auxiliardecxp = abreConTipo(nuevo(m_cuentasporpagar, "m_auxiliardecxp",
-                                     "Auxiliar de CxP. Expresado en moneda del documento "
-                                     "base\tAlt+W",
-                                     rep, 512 + 'W'),
-                               "wr_auxiliar_cxx", "P");
-    abreConTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedorunperiodomonedadeldocumentobase",
-                   "Estado de cuenta de proveedor. Un periodo moneda del documento base", rep),
-             "wr_edc_cxx_periodo", "P");
-    m_estadodecuentadeproveedor =
-        abreConTipo(nuevo(m_cuentasporpagar, "m_estadodecuentadeproveedor",
-                          "Estado de cuenta de proveedor. Moneda nacional\tAlt+Q", rep, 512 + 'Q'),
-                    "wr_edc_cxx_v2_2columnasv2", "P");
-    m_monitoreodeladministrador =
-        nuevo(this, "m_monitoreodeladministrador", "Monitoreo del administrador");
-    // The all-company statistics need no company: their tags leave out "Empresa=S".
-    const QString todas = QStringLiteral("SMPREFIJO=Reportes");
-    m_todaslasempresas = nuevo(m_monitoreodeladministrador, "m_todaslasempresas",
-                               "Listados y estadísticas de todas las empresas");
-    abre(nuevo(m_todaslasempresas, "m_listadodeempresasactivasysuúltimoperiodocerrado",
-               "Listado de empresas activas y su último periodo cerrado"),
-         "wr_todaslasempresas_ultimoperiodo");
-    abre(nuevo(m_todaslasempresas, "m_estadísticasdedocumentosoperadosporempresa",
-               "Estadística de documentos procesados empresa por periodo fiscal", todas),
-         "wr_estadisticas_todas_las_empresa");
-    abre(nuevo(m_todaslasempresas, "m_matrizdedocumentosoperadosfechavrsusuario",
-               "Matriz de documentos operados. Fecha vrs usuario", todas),
-         "wr_documentos_operados_usuario_vrs_fecha");
-    abre(nuevo(m_todaslasempresas, "m_documentosoperadosporusuario",
-               "Matriz de documentos operados. Empresa, fecha vrs usuario", todas),
-         "wr_estadisticas_documentos_por_usuario");
-    abre(
-        nuevo(m_todaslasempresas, "m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
-              "Matriz Empresa y Fecha vrs documentos operados y aplicaciones de un usuario", todas),
-        "wr_empresas_usua_aplics_vrs_fechas");
-    m_empresaactual = nuevo(m_monitoreodeladministrador, "m_empresaactual",
-                            "Listados y estadísticas de Empresa actual", "Empresa=S");
-    abre(nuevo(m_empresaactual, "m_estadísticadedocumentos",
-               "Estadística de documentos por periodo contable", rep),
-         "wr_estadisticas_empresa");
-    abre(nuevo(m_empresaactual, "m_estadísticaportipodedocumento",
-               "Estadística por 'Tipo de Documento' por periodo contable", rep),
-         "wr_estadisticas_x_tipo");
+    crear_cuentas_por_pagar_y_cobrar(this);
+    crear_monitoreo_del_administrador(this);
 }

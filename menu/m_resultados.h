@@ -40,11 +40,14 @@ public:
     rt::MenuItem* m_auxiliardecxc;
     rt::MenuItem* m_estadodecuentadecliente;
     rt::MenuItem* m_estadodecuentadeproveedor;
-    rt::MenuItem* m_cuentasporpagar;
+    rt::MenuItem* m_cuentasporpagaryporcobrar;
+    rt::MenuItem* m_saldosdeclientesdetdoc;
+    rt::MenuItem* m_reportes_af;
     rt::MenuItem* m_auxiliardecxp;
     rt::MenuItem* m_bancos;
     rt::MenuItem* m_estadodeunacuentabancaria;
     rt::MenuItem* m_monitoreodeladministrador;
     rt::MenuItem* m_todaslasempresas;
     rt::MenuItem* m_empresaactual;
+    rt::MenuItem* m_erroresyvalidaciones;
 };

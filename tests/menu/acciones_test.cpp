@@ -485,7 +485,7 @@ TEST_F(MenuEnMarco, SinEmpresaLasEstadisticasDeTodasLasEmpresasQuedan) {
     rt::MenuItem* todas = menu->m_resultados->m_todaslasempresas;
     EXPECT_TRUE(menu->m_resultados->m_monitoreodeladministrador->enabled());
     EXPECT_TRUE(todas->enabled());
-    ASSERT_EQ(todas->items().size(), 5);
+    ASSERT_EQ(todas->items().size(), 7);
     for (rt::MenuItem* i : todas->items())
         EXPECT_TRUE(i->enabled()) << qPrintable(i->text());
     EXPECT_FALSE(menu->m_empresaactual->enabled());
