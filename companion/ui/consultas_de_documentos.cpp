@@ -1,0 +1,62 @@
+#include "companion/ui/consultas_de_documentos.h"
+
+#include "companion/core/f_mensaje.h"
+#include "companion/core/globals.h"
+#include "companion/core/nit.h"
+#include "companion/ui/f_mostrar_documento_contable.h"
+#include "companion/ui/w_consulta_rapida_documentos.h"
+#include "companion/ui/w_consulta_reversion_documentos.h"
+#include "companion/ui/w_tipos_de_documentos_empresa.h"
+#include "runtime/core/decimal.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/class_registry.h"
+#include "runtime/ui/window.h"
+
+bool f_consulta_con_empresa(rt::Window* ventana) {
+    if (!gs_id_empresa.trimmed().isEmpty())
+        return true;
+    f_mensaje(QStringLiteral("Advertencia"),
+              QStringLiteral("Primero seleccione una empresa: esta consulta trabaja sobre los "
+                             "libros de la empresa seleccionada."),
+              2);
+    if (ventana)
+        rt::close(ventana);
+    return false;
+}
+
+int f_abrir_documento_de_fila(rt::DataWindow* dw, long fila) {
+    if (!dw || fila < 1 || fila > dw->rowCount())
+        return 0;
+    return f_mostrar_documento_contable(
+        dw->getItem(fila, QStringLiteral("id_documento_contable")).toString());
+}
+
+long f_consulta_rapida(rt::DataWindow* dw, const QString& texto) {
+    if (!dw)
+        return -1;
+    dw->reset();
+    const QString buscado = texto.trimmed();
+    // No number, series or NIT is longer; a longer text can only be no match.
+    if (buscado.isEmpty() || buscado.size() > 41)
+        return 0;
+    // An amount as users type it ("1,234.56"); anything else is no amount.
+    rt::Value monto = rt::Value::null(rt::Value::Type::String);
+    if (const auto d = rt::Decimal::parse(buscado)) {
+        if (const auto r = d->roundChecked(2))
+            monto = rt::Value(r->toString());
+    }
+    if (dw->setTransObject(f_transaccion_principal()) != 1)
+        return -1;
+    return dw->retrieve(
+        {rt::Value(gs_id_empresa), rt::Value(buscado), rt::Value(f_nit_limpio(buscado)), monto});
+}
+
+namespace companion_ui {
+
+void registrar_consultas() {
+    rt::registerClass<w_consulta_rapida_documentos>("w_consulta_rapida_documentos");
+    rt::registerClass<w_tipos_de_documentos_empresa>("w_tipos_de_documentos_empresa");
+    rt::registerClass<w_consulta_reversion_documentos>("w_consulta_reversion_documentos");
+}
+
+} // namespace companion_ui

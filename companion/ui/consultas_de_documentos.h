@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace rt {
+class DataWindow;
+class Window;
+} // namespace rt
+
+// What the Consultas windows share: the company they need, the opening of a listed document and
+// the registration of their classes.
+
+// True when a company is selected; otherwise the user is told so and the window closes (a
+// sheet's menu keeps these items enabled without one).
+bool f_consulta_con_empresa(rt::Window* ventana);
+// Opens the document of the row (its column id_documento_contable) as the journal shows one:
+// 1 opened, 0 no such row, -1 the open failed.
+int f_abrir_documento_de_fila(rt::DataWindow* dw, long fila);
+// The quick query: the documents whose number, series, series-number, NIT or amount is the
+// text; the rows found, 0 for a blank text, -1 when the database refused.
+long f_consulta_rapida(rt::DataWindow* dw, const QString& texto);
+
+namespace companion_ui {
+void registrar_consultas();
+}

@@ -1,0 +1,238 @@
+#include "companion/ui/w_consulta_reversion_documentos.h"
+
+#include <vector>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "companion/core/f_mensaje.h"
+#include "companion/core/globals.h"
+#include "companion/core/nit.h"
+#include "companion/core/reversion_de_documentos.h"
+#include "companion/ui/consultas_de_documentos.h"
+#include "runtime/core/expression.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/ui/message.h"
+#include "runtime/ui/units.h"
+
+namespace {
+
+rt::Value textoONulo(const QString& s) {
+    const QString t = s.trimmed();
+    return t.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(t);
+}
+
+// A date typed dd/mm/yyyy; `ok` false when something was typed that is no date.
+rt::Value fechaONula(const QString& s, bool& ok) {
+    const QString t = s.trimmed();
+    ok = true;
+    if (t.isEmpty())
+        return rt::Value::null(rt::Value::Type::Date);
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) {
+        ok = false;
+        return rt::Value::null(rt::Value::Type::Date);
+    }
+    return rt::Value(d);
+}
+
+void llenar(QComboBox* lista, const QString& sql) {
+    lista->clear();
+    lista->addItem(QStringLiteral("(Todos)"), QString());
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t)
+        return;
+    rt::Statement s(*t, sql);
+    if (s.open({rt::Value(gs_id_empresa)}) != 0)
+        return;
+    std::vector<rt::Value> fila;
+    while (s.fetch(fila) == 0)
+        lista->addItem(fila[1].toString().trimmed(), fila[0].toString().trimmed());
+    s.close();
+}
+
+} // namespace
+
+w_consulta_reversion_documentos::w_consulta_reversion_documentos()
+    : rt::Window(rt::WindowType::Main) {
+    setClassName(QStringLiteral("w_consulta_reversion_documentos"));
+    setTitle(QStringLiteral("Consulta y reversión de documentos"));
+    QWidget* w = widget();
+    auto* layout = new QVBoxLayout(w);
+    auto* filtros = new QGridLayout;
+    const auto campo = [&](const char* texto, QWidget* control, int fila, int columna) {
+        auto* etiqueta = new QLabel(QString::fromUtf8(texto), w);
+        etiqueta->setBuddy(control);
+        filtros->addWidget(etiqueta, fila, columna * 2);
+        filtros->addWidget(control, fila, columna * 2 + 1);
+    };
+    ddlb_periodo = new QComboBox(w);
+    ddlb_tipo = new QComboBox(w);
+    sle_serie = new QLineEdit(w);
+    sle_numero = new QLineEdit(w);
+    sle_nit = new QLineEdit(w);
+    sle_desde = new QLineEdit(w);
+    sle_hasta = new QLineEdit(w);
+    for (QLineEdit* f : {sle_desde, sle_hasta})
+        f->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    campo("&Periodo:", ddlb_periodo, 0, 0);
+    campo("&Tipo:", ddlb_tipo, 0, 1);
+    campo("&Serie:", sle_serie, 0, 2);
+    campo("&Número:", sle_numero, 1, 0);
+    campo("N&IT:", sle_nit, 1, 1);
+    campo("&Desde:", sle_desde, 1, 2);
+    campo("&Hasta:", sle_hasta, 1, 3);
+    layout->addLayout(filtros);
+    auto* botones = new QHBoxLayout;
+    cb_buscar = new QPushButton(QStringLiteral("&Buscar"), w);
+    cb_revertir = new QPushButton(QStringLiteral("&Revertir"), w);
+    botones->addWidget(cb_buscar);
+    botones->addWidget(cb_revertir);
+    botones->addStretch(1);
+    layout->addLayout(botones);
+    dw_1 = new rt::DataWindow(w);
+    dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
+    dw_1->setDataObject(QStringLiteral("d_consulta_reversion_documentos"));
+    layout->addWidget(dw_1->widget(), 2);
+    dw_2 = new rt::DataWindow(w);
+    dw_2->widget()->setObjectName(QStringLiteral("dw_2"));
+    dw_2->setDataObject(QStringLiteral("d_consulta_reversion_detalles"));
+    layout->addWidget(dw_2->widget(), 1);
+    w->resize(rt::unitsToPixelsX(3400), rt::unitsToPixelsY(2000));
+
+    const auto buscar = [this] { rt::runScript([this] { wf_buscar(); }); };
+    QObject::connect(cb_buscar, &QPushButton::clicked, w, buscar);
+    for (QLineEdit* f : {sle_serie, sle_numero, sle_nit, sle_desde, sle_hasta})
+        QObject::connect(f, &QLineEdit::returnPressed, w, buscar);
+    QObject::connect(cb_revertir, &QPushButton::clicked, w,
+                     [this] { rt::runScript([this] { wf_revertir(dw_1->getRow()); }); });
+    dw_1->on(QStringLiteral("rowfocuschanged"), [this](const rt::Args& a) {
+        wf_mostrar_detalles(a.empty() ? dw_1->getRow() : long(a[0].toLongLong()));
+        return rt::Value();
+    });
+    dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
+        if (a.size() > 2)
+            f_abrir_documento_de_fila(dw_1, long(a[2].toLongLong()));
+        return rt::Value();
+    });
+    on(QStringLiteral("open"), [this](const rt::Args&) {
+        if (!f_consulta_con_empresa(this))
+            return rt::Value();
+        llenarListas();
+        return rt::Value();
+    });
+}
+
+void w_consulta_reversion_documentos::llenarListas() {
+    llenar(ddlb_periodo,
+           QStringLiteral("select pm.id_periodo_mensual, "
+                          "lpad(pm.correlativo, 2, '0') || '/' || trim(pa.ano) "
+                          "from periodos_mensuales pm join periodos_anuales pa "
+                          "on pa.id_periodo_anual = pm.idf_periodo_anual "
+                          "where pa.idf_empresa = ? order by pa.ano desc, pm.correlativo desc"));
+    llenar(ddlb_tipo, QStringLiteral("select id_documento, abreviatura || ' - ' || nombre "
+                                     "from documentos where idf_empresa = ? "
+                                     "order by abreviatura"));
+    const QString mascara = QStringLiteral("cuenta.editmask.mask='") +
+                            rt::escapeForExpression(gs_mascara_cuenta) + QLatin1Char('\'');
+    dw_2->modify(mascara);
+}
+
+long w_consulta_reversion_documentos::wf_buscar() {
+    dw_2->reset();
+    bool desdeOk = false, hastaOk = false;
+    const rt::Value desde = fechaONula(sle_desde->text(), desdeOk);
+    const rt::Value hasta = fechaONula(sle_hasta->text(), hastaOk);
+    if (!desdeOk || !hastaOk) {
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("Escriba las fechas como dd/mm/aaaa (por ejemplo 31/07/2024)."),
+                  2);
+        return -1;
+    }
+    if (!desde.isNull() && !hasta.isNull() && hasta.toDate() < desde.toDate()) {
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("La fecha final es anterior a la inicial."), 2);
+        return -1;
+    }
+    if (dw_1->setTransObject(f_transaccion_principal()) != 1)
+        return -1;
+    const QString nit = sle_nit->text().trimmed();
+    const long n = dw_1->retrieve(
+        {rt::Value(gs_id_empresa), textoONulo(ddlb_periodo->currentData().toString()),
+         textoONulo(ddlb_tipo->currentData().toString()), textoONulo(sle_serie->text()),
+         textoONulo(sle_numero->text()), textoONulo(nit.isEmpty() ? nit : f_nit_limpio(nit)),
+         desde, hasta});
+    if (n > 0) {
+        dw_1->setRow(1);
+        wf_mostrar_detalles(1);
+    }
+    return n;
+}
+
+void w_consulta_reversion_documentos::wf_mostrar_detalles(long fila) {
+    dw_2->reset();
+    if (fila < 1 || fila > dw_1->rowCount())
+        return;
+    if (dw_2->setTransObject(f_transaccion_principal()) != 1)
+        return;
+    dw_2->retrieve({dw_1->getItem(fila, QStringLiteral("id_documento_contable"))});
+}
+
+int w_consulta_reversion_documentos::wf_revertir(long fila) {
+    if (fila < 1 || fila > dw_1->rowCount()) {
+        f_mensaje(QStringLiteral("Reversión"),
+                  QStringLiteral("Primero busque y elija el documento que desea revertir."));
+        return 0;
+    }
+    const QString id = dw_1->getItem(fila, QStringLiteral("id_documento_contable")).toString();
+    const QString estado = dw_1->getItem(fila, QStringLiteral("estado")).toString().trimmed();
+    if (estado == QLatin1String("ANULADO") || estado == QLatin1String("REVERTIDO")) {
+        f_mensaje(QStringLiteral("Reversión"),
+                  estado == QLatin1String("ANULADO")
+                      ? QStringLiteral("El documento está anulado; no se puede revertir.")
+                      : QStringLiteral("El documento ya fue revertido; no se puede revertir "
+                                       "dos veces."),
+                  1);
+        return -1;
+    }
+    rt::WindowPtr selector;
+    rt::message().stringParm.clear();
+    rt::openWithParm(selector, rt::Value(QString()), QStringLiteral("w_seleccion_periodo_de_trabajo"),
+                     this);
+    const QString periodo = rt::message().stringParm.trimmed();
+    if (periodo.isEmpty())
+        return 0;
+    const QString documento =
+        dw_1->getItem(fila, QStringLiteral("abreviatura")).toString().trimmed() +
+        QLatin1Char(' ') + dw_1->getItem(fila, QStringLiteral("numero")).toString().trimmed() +
+        QStringLiteral(" (asiento ") +
+        dw_1->getItem(fila, QStringLiteral("secuencia")).toString().trimmed() +
+        QStringLiteral(" de ") + dw_1->getItem(fila, QStringLiteral("periodo")).toString() +
+        QLatin1Char(')');
+    if (f_mensaje(QStringLiteral("Confirmación"),
+                  QStringLiteral("¿Desea revertir el documento ") + documento +
+                      QStringLiteral("? Se escribirá un documento espejo en el periodo "
+                                     "elegido."),
+                  3, 4, 2) != 1)
+        return 0;
+    const ReversionDeDocumento r =
+        f_revertir_documento(f_transaccion_principal(), gs_id_empresa, id, periodo, gs_usuario);
+    if (r.id_reversion.isEmpty()) {
+        f_mensaje(QStringLiteral("Reversión"),
+                  QStringLiteral("No se revirtió el documento.\n") + r.error, 1);
+        wf_buscar();
+        return -1;
+    }
+    f_mensaje(QStringLiteral("Reversión"),
+              QStringLiteral("Se escribió la reversión del documento ") + documento +
+                  QStringLiteral(": asiento %1 del periodo elegido.").arg(r.secuencia));
+    wf_buscar();
+    return 1;
+}
