@@ -1,13 +1,22 @@
 #include "companion/ui/consultas_de_documentos.h"
 
+#include <vector>
+
+#include <QComboBox>
+#include <QDate>
+
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "companion/core/nit.h"
 #include "companion/ui/f_mostrar_documento_contable.h"
+#include "companion/ui/w_consulta_detalles_diario.h"
 #include "companion/ui/w_consulta_rapida_documentos.h"
 #include "companion/ui/w_consulta_reversion_documentos.h"
+#include "companion/ui/w_tablero_notas.h"
 #include "companion/ui/w_tipos_de_documentos_empresa.h"
 #include "runtime/core/decimal.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/window.h"
@@ -51,12 +60,58 @@ long f_consulta_rapida(rt::DataWindow* dw, const QString& texto) {
         {rt::Value(gs_id_empresa), rt::Value(buscado), rt::Value(f_nit_limpio(buscado)), monto});
 }
 
+rt::Value f_texto_o_nulo(const QString& texto) {
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(t);
+}
+
+rt::Value f_fecha_o_nula(const QString& texto, bool& ok) {
+    const QString t = texto.trimmed();
+    ok = true;
+    if (t.isEmpty())
+        return rt::Value::null(rt::Value::Type::Date);
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    ok = d.isValid();
+    return ok ? rt::Value(d) : rt::Value::null(rt::Value::Type::Date);
+}
+
+void f_llenar_lista(QComboBox* lista, const QString& sql) {
+    lista->clear();
+    lista->addItem(QStringLiteral("(Todos)"), QString());
+    rt::Transaction* t = f_transaccion_principal();
+    if (!t)
+        return;
+    rt::Statement s(*t, sql);
+    int rc = s.open({rt::Value(gs_id_empresa)});
+    std::vector<rt::Value> fila;
+    while (rc == 0) {
+        rc = s.fetch(fila);
+        if (rc == 0)
+            lista->addItem(fila[1].toString().trimmed(), fila[0].toString().trimmed());
+    }
+    s.close();
+    if (rc < 0)
+        f_mensaje(QStringLiteral("Error"),
+                  QStringLiteral("No se pudo leer la lista:\n") + t->sqlErrText(), 1);
+}
+
+void f_llenar_periodos(QComboBox* lista) {
+    f_llenar_lista(lista, QStringLiteral("select pm.id_periodo_mensual, "
+                                         "lpad(pm.correlativo, 2, '0') || '/' || trim(pa.ano) "
+                                         "from periodos_mensuales pm join periodos_anuales pa "
+                                         "on pa.id_periodo_anual = pm.idf_periodo_anual "
+                                         "where pa.idf_empresa = ? "
+                                         "order by pa.ano desc, pm.correlativo desc"));
+}
+
 namespace companion_ui {
 
 void registrar_consultas() {
     rt::registerClass<w_consulta_rapida_documentos>("w_consulta_rapida_documentos");
     rt::registerClass<w_tipos_de_documentos_empresa>("w_tipos_de_documentos_empresa");
     rt::registerClass<w_consulta_reversion_documentos>("w_consulta_reversion_documentos");
+    rt::registerClass<w_consulta_detalles_diario>("w_consulta_detalles_diario");
+    rt::registerClass<w_tablero_notas>("w_tablero_notas");
 }
 
 } // namespace companion_ui

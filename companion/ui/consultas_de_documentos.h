@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class QComboBox;
+
 namespace rt {
 class DataWindow;
+class Value;
 class Window;
 } // namespace rt
 
@@ -19,6 +22,16 @@ int f_abrir_documento_de_fila(rt::DataWindow* dw, long fila);
 // The quick query: the documents whose number, series, series-number, NIT or amount is the
 // text; the rows found, 0 for a blank text, -1 when the database refused.
 long f_consulta_rapida(rt::DataWindow* dw, const QString& texto);
+
+// The filters of the query windows: a blank text is no filter (null); a date is typed
+// dd/mm/yyyy, and `ok` turns false for a text that is no such date.
+rt::Value f_texto_o_nulo(const QString& texto);
+rt::Value f_fecha_o_nula(const QString& texto, bool& ok);
+// Fills a list with "(Todos)" (no key) and the rows (key, caption) that `sql` selects for the
+// selected company (its one parameter); a failed read is shown with the database's text.
+void f_llenar_lista(QComboBox* lista, const QString& sql);
+// The company's monthly periods as "07/2024", the newest first.
+void f_llenar_periodos(QComboBox* lista);
 
 namespace companion_ui {
 void registrar_consultas();

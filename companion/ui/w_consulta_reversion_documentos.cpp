@@ -16,49 +16,10 @@
 #include "companion/core/reversion_de_documentos.h"
 #include "companion/ui/consultas_de_documentos.h"
 #include "runtime/core/expression.h"
-#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/units.h"
-
-namespace {
-
-rt::Value textoONulo(const QString& s) {
-    const QString t = s.trimmed();
-    return t.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(t);
-}
-
-// A date typed dd/mm/yyyy; `ok` false when something was typed that is no date.
-rt::Value fechaONula(const QString& s, bool& ok) {
-    const QString t = s.trimmed();
-    ok = true;
-    if (t.isEmpty())
-        return rt::Value::null(rt::Value::Type::Date);
-    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid()) {
-        ok = false;
-        return rt::Value::null(rt::Value::Type::Date);
-    }
-    return rt::Value(d);
-}
-
-void llenar(QComboBox* lista, const QString& sql) {
-    lista->clear();
-    lista->addItem(QStringLiteral("(Todos)"), QString());
-    rt::Transaction* t = f_transaccion_principal();
-    if (!t)
-        return;
-    rt::Statement s(*t, sql);
-    if (s.open({rt::Value(gs_id_empresa)}) != 0)
-        return;
-    std::vector<rt::Value> fila;
-    while (s.fetch(fila) == 0)
-        lista->addItem(fila[1].toString().trimmed(), fila[0].toString().trimmed());
-    s.close();
-}
-
-} // namespace
 
 w_consulta_reversion_documentos::w_consulta_reversion_documentos()
     : rt::Window(rt::WindowType::Main) {
@@ -131,13 +92,8 @@ w_consulta_reversion_documentos::w_consulta_reversion_documentos()
 }
 
 void w_consulta_reversion_documentos::llenarListas() {
-    llenar(ddlb_periodo,
-           QStringLiteral("select pm.id_periodo_mensual, "
-                          "lpad(pm.correlativo, 2, '0') || '/' || trim(pa.ano) "
-                          "from periodos_mensuales pm join periodos_anuales pa "
-                          "on pa.id_periodo_anual = pm.idf_periodo_anual "
-                          "where pa.idf_empresa = ? order by pa.ano desc, pm.correlativo desc"));
-    llenar(ddlb_tipo, QStringLiteral("select id_documento, abreviatura || ' - ' || nombre "
+    f_llenar_periodos(ddlb_periodo);
+    f_llenar_lista(ddlb_tipo, QStringLiteral("select id_documento, abreviatura || ' - ' || nombre "
                                      "from documentos where idf_empresa = ? "
                                      "order by abreviatura"));
     const QString mascara = QStringLiteral("cuenta.editmask.mask='") +
@@ -148,8 +104,8 @@ void w_consulta_reversion_documentos::llenarListas() {
 long w_consulta_reversion_documentos::wf_buscar() {
     dw_2->reset();
     bool desdeOk = false, hastaOk = false;
-    const rt::Value desde = fechaONula(sle_desde->text(), desdeOk);
-    const rt::Value hasta = fechaONula(sle_hasta->text(), hastaOk);
+    const rt::Value desde = f_fecha_o_nula(sle_desde->text(), desdeOk);
+    const rt::Value hasta = f_fecha_o_nula(sle_hasta->text(), hastaOk);
     if (!desdeOk || !hastaOk) {
         f_mensaje(QStringLiteral("Advertencia"),
                   QStringLiteral("Escriba las fechas como dd/mm/aaaa (por ejemplo 31/07/2024)."),
@@ -165,9 +121,9 @@ long w_consulta_reversion_documentos::wf_buscar() {
         return -1;
     const QString nit = sle_nit->text().trimmed();
     const long n = dw_1->retrieve(
-        {rt::Value(gs_id_empresa), textoONulo(ddlb_periodo->currentData().toString()),
-         textoONulo(ddlb_tipo->currentData().toString()), textoONulo(sle_serie->text()),
-         textoONulo(sle_numero->text()), textoONulo(nit.isEmpty() ? nit : f_nit_limpio(nit)),
+        {rt::Value(gs_id_empresa), f_texto_o_nulo(ddlb_periodo->currentData().toString()),
+         f_texto_o_nulo(ddlb_tipo->currentData().toString()), f_texto_o_nulo(sle_serie->text()),
+         f_texto_o_nulo(sle_numero->text()), f_texto_o_nulo(nit.isEmpty() ? nit : f_nit_limpio(nit)),
          desde, hasta});
     if (n > 0) {
         dw_1->setRow(1);

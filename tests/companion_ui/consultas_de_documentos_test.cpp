@@ -6,10 +6,14 @@
 #include "companion/core/globals.h"
 #include "companion/core/reversion_de_documentos.h"
 #include "companion/ui/consultas_de_documentos.h"
+#include "companion/core/cuentas_por_codigo.h"
+#include "companion/ui/w_consulta_detalles_diario.h"
 #include "companion/ui/w_consulta_rapida_documentos.h"
+#include "companion/ui/w_tablero_notas.h"
 #include "companion/ui/w_consulta_reversion_documentos.h"
 #include "companion/ui/w_tipos_de_documentos_empresa.h"
 #include "menu/m_consultas.h"
+#include "menu/m_tableros.h"
 #include "menu/ventanas_del_menu.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
@@ -19,12 +23,11 @@
 
 namespace {
 
-// Stands for the entry window: keeps the document key it was opened for.
+// Stands for the entry window and the printout: keeps the document key it was opened for.
 QString gAbierto;
 class EntradaFalsa : public rt::Window {
 public:
     EntradaFalsa() {
-        setClassName(QStringLiteral("w_documentos_contables"));
         on(QStringLiteral("open"), [](const rt::Args&) {
             gAbierto = rt::message().stringParm;
             return rt::Value();
@@ -37,6 +40,7 @@ protected:
     void SetUp() override {
         DemoBooksTest::SetUp();
         rt::registerClass<EntradaFalsa>(QStringLiteral("w_documentos_contables"));
+        rt::registerClass<EntradaFalsa>(QStringLiteral("wr_documento_contable"));
         gAbierto.clear();
     }
     // The key of a month of the demo year ("07" for July 2024).
@@ -355,6 +359,166 @@ TEST_F(Consultas, WithoutACompanyEachWindowSaysSoAndCloses) {
         EXPECT_FALSE(var) << clase;
         EXPECT_EQ(dialogs.pendingAnswers(), 0) << clase;
     }
+}
+
+// --- the journal-line query ----------------------------------------------------------------
+
+class DetallesDiario : public Consultas {
+protected:
+    void SetUp() override {
+        Consultas::SetUp();
+        gs_formato_cuenta = scalar("select formato_cuenta from empresas where id_empresa = ?",
+                                   {rt::Value(demo)})
+                                .toString()
+                                .trimmed();
+        ASSERT_TRUE(menu.m_consultadedetallesdellibrodediario->choose());
+        ASSERT_TRUE(gw_consulta_detalles_diario);
+        w = static_cast<w_consulta_detalles_diario*>(gw_consulta_detalles_diario.data());
+        // The account with the most lines, as a user types it.
+        cuenta = scalar("select first 1 c.cuenta from detalles_de_diario dd "
+                        "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                        "where c.idf_empresa = ? group by c.cuenta order by count(*) desc",
+                        {rt::Value(demo)})
+                     .toString()
+                     .trimmed();
+        ASSERT_FALSE(cuenta.isEmpty());
+    }
+    rt::Decimal total(const char* columna) {
+        const auto v = w->dw_1->store().evaluate(QStringLiteral("sum(%1 for all)").arg(columna), 1);
+        return v ? v->toDecimal() : rt::Decimal();
+    }
+    // Independent sums of the lines whose account code starts with `prefijo`, in 2024.
+    rt::Value suma(const char* columna, const QString& prefijo) {
+        return scalar(QStringLiteral("select coalesce(sum(dd.%1), 0) from detalles_de_diario dd "
+                                     "join documentos_contables dc on dc.id_documento_contable = "
+                                     "dd.idf_documento_contable join cuentas_contables c on "
+                                     "c.id_cuenta_contable = dd.idf_cuenta_contable "
+                                     "where dc.idf_empresa = ? and c.cuenta starting with ? and "
+                                     "dc.fecha between '2024-01-01' and '2024-12-31'")
+                          .arg(QString::fromLatin1(columna)),
+                      {rt::Value(demo), rt::Value(prefijo)});
+    }
+    m_consultas menu{nullptr};
+    w_consulta_detalles_diario* w = nullptr;
+    QString cuenta;
+};
+
+TEST_F(DetallesDiario, OneAccountAndASummaryAccountTotalAsTheLines) {
+    w->sle_desde->setText(QStringLiteral("01/01/2024"));
+    w->sle_hasta->setText(QStringLiteral("31/12/2024"));
+    // The posting account as the user sees it; then its parent, which takes its children.
+    for (const QString& codigo : {cuenta, cuenta.left(cuenta.size() - 3)}) {
+        w->sle_cuenta_inicial->setText(f_formatear_cuenta(codigo, gs_formato_cuenta));
+        const long n = w->wf_buscar();
+        ASSERT_GT(n, 0) << qPrintable(codigo);
+        EXPECT_EQ(n, scalar("select count(*) from detalles_de_diario dd join documentos_contables dc "
+                            "on dc.id_documento_contable = dd.idf_documento_contable "
+                            "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                            "where dc.idf_empresa = ? and c.cuenta starting with ? and "
+                            "dc.fecha between '2024-01-01' and '2024-12-31'",
+                            {rt::Value(demo), rt::Value(codigo)})
+                         .toLongLong());
+        EXPECT_EQ(total("debe").compare(suma("debe", codigo).toDecimal()), 0) << qPrintable(codigo);
+        EXPECT_EQ(total("haber").compare(suma("haber", codigo).toDecimal()), 0) << qPrintable(codigo);
+    }
+    // An amount narrows to the lines that carry it on either side.
+    const rt::Decimal monto = w->dw_1->getItem(1, QStringLiteral("debe")).toDecimal().isZero()
+                                  ? w->dw_1->getItem(1, QStringLiteral("haber")).toDecimal()
+                                  : w->dw_1->getItem(1, QStringLiteral("debe")).toDecimal();
+    w->sle_monto->setText(monto.format(QStringLiteral("###,###,##0.00")));
+    const long n = w->wf_buscar();
+    ASSERT_GT(n, 0);
+    for (long fila = 1; fila <= n; ++fila)
+        EXPECT_TRUE(w->dw_1->getItem(fila, QStringLiteral("debe")).toDecimal().compare(monto) == 0 ||
+                    w->dw_1->getItem(fila, QStringLiteral("haber")).toDecimal().compare(monto) == 0);
+    // A double click opens the line's document.
+    w->dw_1->triggerEvent(QStringLiteral("doubleclicked"), {rt::Value(0), rt::Value(0), rt::Value(1)});
+    EXPECT_EQ(gAbierto, w->dw_1->getItem(1, QStringLiteral("id_documento_contable")).toString());
+}
+
+struct Filtro {
+    const char* name;
+    const char* inicial;
+    const char* final_;
+    const char* desde;
+    const char* hasta;
+    const char* monto;
+    const char* texto;
+};
+
+class FiltrosRechazados : public DetallesDiario, public ::testing::WithParamInterface<Filtro> {};
+
+TEST_P(FiltrosRechazados, SaySoAndKeepTheRows) {
+    const Filtro& c = GetParam();
+    w->sle_cuenta_inicial->setText(cuenta);
+    ASSERT_GT(w->wf_buscar(), 0);
+    const long filas = w->dw_1->rowCount();
+    w->sle_cuenta_inicial->setText(QString::fromUtf8(c.inicial));
+    w->sle_cuenta_final->setText(QString::fromUtf8(c.final_));
+    w->sle_desde->setText(QString::fromUtf8(c.desde));
+    w->sle_hasta->setText(QString::fromUtf8(c.hasta));
+    w->sle_monto->setText(QString::fromUtf8(c.monto));
+    dialogs.answer(QStringLiteral("Advertencia"), 1);
+    EXPECT_EQ(w->wf_buscar(), -1);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.contains(QString::fromUtf8(c.texto)))
+        << qPrintable(dialogs.last()->text);
+    EXPECT_EQ(w->dw_1->rowCount(), filas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Consultas, FiltrosRechazados,
+    ::testing::Values(Filtro{"CuentaInexistente", "9999999", "", "", "", "", "no existe"},
+                      Filtro{"CuentaConComillas", "1' or '1'='1", "", "", "", "", "no existe"},
+                      Filtro{"RangoAlReves", "2", "1", "", "", "", "anterior a la inicial"},
+                      Filtro{"FechaImposible", "", "", "31/02/2024", "", "", "dd/mm/aaaa"},
+                      Filtro{"FechasAlReves", "", "", "31/07/2024", "01/07/2024", "",
+                             "anterior a la inicial"},
+                      Filtro{"MontoInvalido", "", "", "", "", "1.234,56", "monto"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the notes board ------------------------------------------------------------------------
+
+TEST_F(Consultas, NotesBoardShowsTheUsersCompaniesAndTheSystemWithoutACompany) {
+    tr().execute("insert into empresas (id_empresa, nombre, nit, formato_cuenta) "
+                 "values ('000000999999', 'Ajena, S.A.', '123-4', '#')");
+    const char* notas[][4] = {
+        {"000000999001", nullptr, "Aviso del sistema", "2024-07-01 08:00:00"},
+        {"000000999002", "demo", "Cierre de julio pendiente", "2024-08-02 09:00:00"},
+        {"000000999003", "000000999999", "Nota de otra empresa", "2024-08-03 10:00:00"},
+    };
+    for (const auto& n : notas)
+        tr().execute("insert into notas (id_nota, idf_empresa, titulo, texto, fecha) "
+                     "values (?, ?, ?, 'texto con 50% y comilla '' ', ?)",
+                     {rt::Value(n[0]),
+                      n[1] ? rt::Value(QString::fromLatin1(n[1]) == "demo" ? demo : n[1])
+                           : rt::Value::null(rt::Value::Type::String),
+                      rt::Value(n[2]), rt::Value(n[3])});
+    tr().execute("insert into usuarios (id_usuario) values ('contador2')");
+    tr().execute("insert into derechos_usuarios (idf_empresa, idf_usuario, nivel) values (?, "
+                 "'contador2', '3')",
+                 {rt::Value(demo)});
+    ASSERT_TRUE(tr().commit());
+    gs_id_empresa.clear();
+    gs_usuario = QStringLiteral("contador2");
+    m_tableros menu(nullptr);
+    ASSERT_TRUE(menu.m_matrizdeanalisisdedocumentos->choose());
+    ASSERT_TRUE(gw_tablero_notas);
+    auto* w = static_cast<w_tablero_notas*>(gw_tablero_notas.data());
+    const auto titulos = [w] {
+        QStringList t;
+        for (long f = 1; f <= w->dw_1->rowCount(); ++f)
+            t << w->dw_1->getItem(f, QStringLiteral("titulo")).toString().trimmed();
+        return t;
+    };
+    EXPECT_TRUE(titulos().startsWith(QStringLiteral("Cierre de julio pendiente")));
+    EXPECT_TRUE(titulos().contains(QStringLiteral("Aviso del sistema")));
+    EXPECT_FALSE(titulos().contains(QStringLiteral("Nota de otra empresa")));
+    EXPECT_EQ(w->wf_buscar(QStringLiteral("julio")), 1);
+    EXPECT_GE(w->wf_buscar(QStringLiteral("50%")), 2);
+    EXPECT_GE(w->wf_buscar(QStringLiteral("comilla '")), 2);
+    gs_usuario = QStringLiteral("admin");
+    EXPECT_TRUE((w->wf_buscar(QString()), titulos().contains(QStringLiteral("Nota de otra empresa"))));
 }
 
 } // namespace
