@@ -4,6 +4,11 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
@@ -65,7 +70,13 @@ rt::Value f_texto_o_nulo(const QString& texto) {
     return t.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(t);
 }
 
-rt::Value f_fecha_o_nula(const QString& texto, bool& ok) {
+rt::Value f_nit_o_nulo(const QString& texto) {
+    return f_texto_o_nulo(texto.trimmed().isEmpty() ? texto : f_nit_limpio(texto));
+}
+
+namespace {
+
+rt::Value fechaONula(const QString& texto, bool& ok) {
     const QString t = texto.trimmed();
     ok = true;
     if (t.isEmpty())
@@ -73,6 +84,35 @@ rt::Value f_fecha_o_nula(const QString& texto, bool& ok) {
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     ok = d.isValid();
     return ok ? rt::Value(d) : rt::Value::null(rt::Value::Type::Date);
+}
+
+} // namespace
+
+bool f_rango_de_fechas(const QString& desde_texto, const QString& hasta_texto, rt::Value& desde,
+                       rt::Value& hasta) {
+    bool desdeOk = false, hastaOk = false;
+    desde = fechaONula(desde_texto, desdeOk);
+    hasta = fechaONula(hasta_texto, hastaOk);
+    if (!desdeOk || !hastaOk) {
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("Escriba las fechas como dd/mm/aaaa (por ejemplo 31/07/2024)."),
+                  2);
+        return false;
+    }
+    if (!desde.isNull() && !hasta.isNull() && hasta.toDate() < desde.toDate()) {
+        f_mensaje(QStringLiteral("Advertencia"),
+                  QStringLiteral("La fecha final es anterior a la inicial."), 2);
+        return false;
+    }
+    return true;
+}
+
+void f_campo_de_filtro(QGridLayout* filtros, const char* texto, QWidget* control, int fila,
+                       int columna) {
+    auto* etiqueta = new QLabel(QString::fromUtf8(texto), control->parentWidget());
+    etiqueta->setBuddy(control);
+    filtros->addWidget(etiqueta, fila, columna * 2);
+    filtros->addWidget(control, fila, columna * 2 + 1);
 }
 
 void f_llenar_lista(QComboBox* lista, const QString& sql) {
@@ -102,6 +142,19 @@ void f_llenar_periodos(QComboBox* lista) {
                                          "on pa.id_periodo_anual = pm.idf_periodo_anual "
                                          "where pa.idf_empresa = ? "
                                          "order by pa.ano desc, pm.correlativo desc"));
+}
+
+QLineEdit* f_caja_de_busqueda(QVBoxLayout* layout, QWidget* padre, const QString& pista) {
+    auto* fila = new QHBoxLayout;
+    auto* etiqueta = new QLabel(QStringLiteral("&Buscar:"), padre);
+    auto* caja = new QLineEdit(padre);
+    caja->setObjectName(QStringLiteral("sle_buscar"));
+    caja->setPlaceholderText(pista);
+    etiqueta->setBuddy(caja);
+    fila->addWidget(etiqueta);
+    fila->addWidget(caja, 1);
+    layout->addLayout(fila);
+    return caja;
 }
 
 namespace companion_ui {

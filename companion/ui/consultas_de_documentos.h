@@ -3,6 +3,10 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
 
 namespace rt {
 class DataWindow;
@@ -23,15 +27,25 @@ int f_abrir_documento_de_fila(rt::DataWindow* dw, long fila);
 // text; the rows found, 0 for a blank text, -1 when the database refused.
 long f_consulta_rapida(rt::DataWindow* dw, const QString& texto);
 
-// The filters of the query windows: a blank text is no filter (null); a date is typed
-// dd/mm/yyyy, and `ok` turns false for a text that is no such date.
+// The filters of the query windows: a blank text is no filter (null); a NIT is compared as
+// stored.
 rt::Value f_texto_o_nulo(const QString& texto);
-rt::Value f_fecha_o_nula(const QString& texto, bool& ok);
+rt::Value f_nit_o_nulo(const QString& texto);
+// Two dates typed dd/mm/yyyy, either blank; false (the user told why) for a text that is no
+// such date or an end before the start.
+bool f_rango_de_fechas(const QString& desde_texto, const QString& hasta_texto, rt::Value& desde,
+                       rt::Value& hasta);
+// A filter's caption (with its accelerator) and control at a place of the filters' grid.
+void f_campo_de_filtro(QGridLayout* filtros, const char* texto, QWidget* control, int fila,
+                       int columna);
 // Fills a list with "(Todos)" (no key) and the rows (key, caption) that `sql` selects for the
 // selected company (its one parameter); a failed read is shown with the database's text.
 void f_llenar_lista(QComboBox* lista, const QString& sql);
 // The company's monthly periods as "07/2024", the newest first.
 void f_llenar_periodos(QComboBox* lista);
+
+// The "Buscar:" box atop a query window, its hint inside it.
+QLineEdit* f_caja_de_busqueda(QVBoxLayout* layout, QWidget* padre, const QString& pista);
 
 namespace companion_ui {
 void registrar_consultas();

@@ -11,7 +11,6 @@
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
-#include "companion/core/nit.h"
 #include "companion/ui/consultas_de_documentos.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/expression.h"
@@ -46,22 +45,19 @@ w_consulta_detalles_diario::w_consulta_detalles_diario() : rt::Window(rt::Window
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
     auto* filtros = new QGridLayout;
-    const auto campo = [&](const char* texto, QWidget* control, int fila, int columna) {
-        auto* etiqueta = new QLabel(QString::fromUtf8(texto), w);
-        etiqueta->setBuddy(control);
-        filtros->addWidget(etiqueta, fila, columna * 2);
-        filtros->addWidget(control, fila, columna * 2 + 1);
+    const auto campo = [filtros](const char* texto, QWidget* control, int fila, int columna) {
+        f_campo_de_filtro(filtros, texto, control, fila, columna);
     };
     sle_cuenta_inicial = new QLineEdit(w);
     sle_cuenta_final = new QLineEdit(w);
     ddlb_periodo = new QComboBox(w);
     sle_desde = new QLineEdit(w);
     sle_hasta = new QLineEdit(w);
+    sle_desde->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    sle_hasta->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     sle_texto = new QLineEdit(w);
     sle_monto = new QLineEdit(w);
     sle_nit = new QLineEdit(w);
-    for (QLineEdit* f : {sle_desde, sle_hasta})
-        f->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     campo("&Cuenta:", sle_cuenta_inicial, 0, 0);
     campo("hasta c&uenta:", sle_cuenta_final, 0, 1);
     campo("&Periodo:", ddlb_periodo, 0, 2);
@@ -114,17 +110,9 @@ long w_consulta_detalles_diario::wf_buscar() {
         avisar(QStringLiteral("La cuenta final es anterior a la inicial."));
         return -1;
     }
-    bool desdeOk = false, hastaOk = false;
-    const rt::Value desde = f_fecha_o_nula(sle_desde->text(), desdeOk);
-    const rt::Value hasta = f_fecha_o_nula(sle_hasta->text(), hastaOk);
-    if (!desdeOk || !hastaOk) {
-        avisar(QStringLiteral("Escriba las fechas como dd/mm/aaaa (por ejemplo 31/07/2024)."));
+    rt::Value desde, hasta;
+    if (!f_rango_de_fechas(sle_desde->text(), sle_hasta->text(), desde, hasta))
         return -1;
-    }
-    if (!desde.isNull() && !hasta.isNull() && hasta.toDate() < desde.toDate()) {
-        avisar(QStringLiteral("La fecha final es anterior a la inicial."));
-        return -1;
-    }
     rt::Value monto = rt::Value::null(rt::Value::Type::String);
     if (!sle_monto->text().trimmed().isEmpty()) {
         const auto d = rt::Decimal::parse(sle_monto->text().trimmed());
@@ -137,9 +125,8 @@ long w_consulta_detalles_diario::wf_buscar() {
     }
     if (dw_1->setTransObject(f_transaccion_principal()) != 1)
         return -1;
-    const QString nit = sle_nit->text().trimmed();
     return dw_1->retrieve({rt::Value(gs_id_empresa), f_texto_o_nulo(inicial), f_texto_o_nulo(final_),
                            f_texto_o_nulo(ddlb_periodo->currentData().toString()), desde, hasta,
                            f_texto_o_nulo(sle_texto->text()), monto,
-                           f_texto_o_nulo(nit.isEmpty() ? nit : f_nit_limpio(nit))});
+                           f_nit_o_nulo(sle_nit->text())});
 }

@@ -1,6 +1,5 @@
 #include "companion/ui/w_consulta_rapida_documentos.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -14,15 +13,7 @@ w_consulta_rapida_documentos::w_consulta_rapida_documentos() : rt::Window(rt::Wi
     setTitle(QStringLiteral("Consulta rápida de documentos"));
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
-    auto* fila = new QHBoxLayout;
-    auto* etiqueta = new QLabel(QStringLiteral("&Buscar:"), w);
-    sle_buscar = new QLineEdit(w);
-    sle_buscar->setObjectName(QStringLiteral("sle_buscar"));
-    sle_buscar->setPlaceholderText(QStringLiteral("Número, serie, NIT o monto"));
-    etiqueta->setBuddy(sle_buscar);
-    fila->addWidget(etiqueta);
-    fila->addWidget(sle_buscar, 1);
-    layout->addLayout(fila);
+    sle_buscar = f_caja_de_busqueda(layout, w, QStringLiteral("Número, serie, NIT o monto"));
     st_resultado = new QLabel(w);
     layout->addWidget(st_resultado);
     dw_1 = new rt::DataWindow(w);

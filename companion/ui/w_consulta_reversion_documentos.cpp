@@ -12,7 +12,6 @@
 
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
-#include "companion/core/nit.h"
 #include "companion/core/reversion_de_documentos.h"
 #include "companion/ui/consultas_de_documentos.h"
 #include "runtime/core/expression.h"
@@ -28,11 +27,8 @@ w_consulta_reversion_documentos::w_consulta_reversion_documentos()
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
     auto* filtros = new QGridLayout;
-    const auto campo = [&](const char* texto, QWidget* control, int fila, int columna) {
-        auto* etiqueta = new QLabel(QString::fromUtf8(texto), w);
-        etiqueta->setBuddy(control);
-        filtros->addWidget(etiqueta, fila, columna * 2);
-        filtros->addWidget(control, fila, columna * 2 + 1);
+    const auto campo = [filtros](const char* texto, QWidget* control, int fila, int columna) {
+        f_campo_de_filtro(filtros, texto, control, fila, columna);
     };
     ddlb_periodo = new QComboBox(w);
     ddlb_tipo = new QComboBox(w);
@@ -41,8 +37,8 @@ w_consulta_reversion_documentos::w_consulta_reversion_documentos()
     sle_nit = new QLineEdit(w);
     sle_desde = new QLineEdit(w);
     sle_hasta = new QLineEdit(w);
-    for (QLineEdit* f : {sle_desde, sle_hasta})
-        f->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    sle_desde->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    sle_hasta->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     campo("&Periodo:", ddlb_periodo, 0, 0);
     campo("&Tipo:", ddlb_tipo, 0, 1);
     campo("&Serie:", sle_serie, 0, 2);
@@ -103,27 +99,15 @@ void w_consulta_reversion_documentos::llenarListas() {
 
 long w_consulta_reversion_documentos::wf_buscar() {
     dw_2->reset();
-    bool desdeOk = false, hastaOk = false;
-    const rt::Value desde = f_fecha_o_nula(sle_desde->text(), desdeOk);
-    const rt::Value hasta = f_fecha_o_nula(sle_hasta->text(), hastaOk);
-    if (!desdeOk || !hastaOk) {
-        f_mensaje(QStringLiteral("Advertencia"),
-                  QStringLiteral("Escriba las fechas como dd/mm/aaaa (por ejemplo 31/07/2024)."),
-                  2);
+    rt::Value desde, hasta;
+    if (!f_rango_de_fechas(sle_desde->text(), sle_hasta->text(), desde, hasta))
         return -1;
-    }
-    if (!desde.isNull() && !hasta.isNull() && hasta.toDate() < desde.toDate()) {
-        f_mensaje(QStringLiteral("Advertencia"),
-                  QStringLiteral("La fecha final es anterior a la inicial."), 2);
-        return -1;
-    }
     if (dw_1->setTransObject(f_transaccion_principal()) != 1)
         return -1;
-    const QString nit = sle_nit->text().trimmed();
     const long n = dw_1->retrieve(
         {rt::Value(gs_id_empresa), f_texto_o_nulo(ddlb_periodo->currentData().toString()),
          f_texto_o_nulo(ddlb_tipo->currentData().toString()), f_texto_o_nulo(sle_serie->text()),
-         f_texto_o_nulo(sle_numero->text()), f_texto_o_nulo(nit.isEmpty() ? nit : f_nit_limpio(nit)),
+         f_texto_o_nulo(sle_numero->text()), f_nit_o_nulo(sle_nit->text()),
          desde, hasta});
     if (n > 0) {
         dw_1->setRow(1);

@@ -1,11 +1,10 @@
 #include "companion/ui/w_tablero_notas.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "companion/core/globals.h"
+#include "companion/ui/consultas_de_documentos.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/units.h"
 
@@ -14,15 +13,7 @@ w_tablero_notas::w_tablero_notas() : rt::Window(rt::WindowType::Main) {
     setTitle(QStringLiteral("Tablero de notas de todas las empresas"));
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
-    auto* fila = new QHBoxLayout;
-    auto* etiqueta = new QLabel(QStringLiteral("&Buscar:"), w);
-    sle_buscar = new QLineEdit(w);
-    sle_buscar->setObjectName(QStringLiteral("sle_buscar"));
-    sle_buscar->setPlaceholderText(QStringLiteral("Texto de la nota o nombre de la empresa"));
-    etiqueta->setBuddy(sle_buscar);
-    fila->addWidget(etiqueta);
-    fila->addWidget(sle_buscar, 1);
-    layout->addLayout(fila);
+    sle_buscar = f_caja_de_busqueda(layout, w, QStringLiteral("Texto de la nota o nombre de la empresa"));
     dw_1 = new rt::DataWindow(w);
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_tablero_notas"));
