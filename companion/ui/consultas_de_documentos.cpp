@@ -17,6 +17,7 @@
 #include "companion/ui/w_consulta_detalles_diario.h"
 #include "companion/ui/w_consulta_rapida_documentos.h"
 #include "companion/ui/w_consulta_reversion_documentos.h"
+#include "companion/ui/w_tablero_cuenta_contable.h"
 #include "companion/ui/w_tablero_notas.h"
 #include "companion/ui/w_tipos_de_documentos_empresa.h"
 #include "runtime/core/decimal.h"
@@ -165,6 +166,7 @@ void registrar_consultas() {
     rt::registerClass<w_consulta_reversion_documentos>("w_consulta_reversion_documentos");
     rt::registerClass<w_consulta_detalles_diario>("w_consulta_detalles_diario");
     rt::registerClass<w_tablero_notas>("w_tablero_notas");
+    rt::registerClass<w_tablero_cuenta_contable>("w_tablero_cuenta_contable");
 }
 
 } // namespace companion_ui

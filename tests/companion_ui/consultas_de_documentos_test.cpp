@@ -9,6 +9,7 @@
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/ui/w_consulta_detalles_diario.h"
 #include "companion/ui/w_consulta_rapida_documentos.h"
+#include "companion/ui/w_tablero_cuenta_contable.h"
 #include "companion/ui/w_tablero_notas.h"
 #include "companion/ui/w_consulta_reversion_documentos.h"
 #include "companion/ui/w_tipos_de_documentos_empresa.h"
@@ -476,6 +477,62 @@ INSTANTIATE_TEST_SUITE_P(
                              "anterior a la inicial"},
                       Filtro{"MontoInvalido", "", "", "", "", "1.234,56", "monto"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the board of one account ---------------------------------------------------------------
+
+TEST_F(DetallesDiario, AccountBoardMonthsAgreeWithTheLinesAndShowTheMonthsLines) {
+    ASSERT_EQ(f_abrir_variable(QStringLiteral("gw_tablero_cuenta_contable")), 1);
+    rt::test::processPosted();
+    auto* b = static_cast<w_tablero_cuenta_contable*>(gw_tablero_cuenta_contable.data());
+    b->ddlb_ano->setCurrentIndex(b->ddlb_ano->findData(QStringLiteral("2024")));
+    // A posting account and then its parent, which sums the accounts under it.
+    for (const QString& codigo : {cuenta, cuenta.left(cuenta.size() - 3)}) {
+        b->sle_cuenta->setText(f_formatear_cuenta(codigo, gs_formato_cuenta));
+        ASSERT_EQ(b->wf_recuperar(), 13) << qPrintable(codigo);
+        EXPECT_EQ(b->dw_2->rowCount(), 13);
+        const QString lineas =
+            QStringLiteral("select coalesce(sum(dd.%1), 0) from detalles_de_diario dd "
+                           "join documentos_contables dc on dc.id_documento_contable = "
+                           "dd.idf_documento_contable "
+                           "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                           "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+                           "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                           "where dc.idf_empresa = ? and c.cuenta starting with ? and %2");
+        for (long fila = 1; fila <= 13; ++fila) {
+            const QList<rt::Value> p{rt::Value(demo), rt::Value(codigo), rt::Value(int(fila))};
+            const QString mes = QStringLiteral("pa.ano = '2024' and pm.correlativo = ?");
+            const QString hasta =
+                QStringLiteral("(pa.ano < '2024' or (pa.ano = '2024' and pm.correlativo <= ?))");
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("debe")).toDecimal().compare(
+                          scalar(lineas.arg("debe", mes), p).toDecimal()),
+                      0)
+                << qPrintable(codigo) << " mes " << fila;
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("haber")).toDecimal().compare(
+                          scalar(lineas.arg("haber", mes), p).toDecimal()),
+                      0)
+                << qPrintable(codigo) << " mes " << fila;
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("saldo")).toDecimal().compare(
+                          scalar(lineas.arg("cantidad", hasta), p).toDecimal()),
+                      0)
+                << qPrintable(codigo) << " mes " << fila;
+        }
+    }
+    // July's lines below the months.
+    b->sle_cuenta->setText(cuenta);
+    ASSERT_EQ(b->wf_recuperar(), 13);
+    EXPECT_EQ(b->wf_mostrar_lineas(7),
+              scalar("select count(*) from detalles_de_diario dd join documentos_contables dc "
+                     "on dc.id_documento_contable = dd.idf_documento_contable "
+                     "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                     "where c.cuenta = ? and c.idf_empresa = ? and dc.idf_periodo_mensual = ?",
+                     {rt::Value(cuenta), rt::Value(demo), rt::Value(mes(7))})
+                  .toLongLong());
+    // An account not in the chart is said so and changes nothing.
+    b->sle_cuenta->setText(QStringLiteral("9.9.99"));
+    dialogs.answer(QStringLiteral("Advertencia"), 1);
+    EXPECT_EQ(b->wf_recuperar(), -1);
+    EXPECT_EQ(b->dw_1->rowCount(), 13);
+}
 
 // --- the notes board ------------------------------------------------------------------------
 
