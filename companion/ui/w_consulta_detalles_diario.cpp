@@ -73,7 +73,7 @@ w_consulta_detalles_diario::w_consulta_detalles_diario() : rt::Window(rt::Window
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_consulta_detalles_diario"));
     layout->addWidget(dw_1->widget(), 1);
-    w->resize(rt::unitsToPixelsX(4200), rt::unitsToPixelsY(2000));
+    w->resize(rt::unitsToPixelsX(4900), rt::unitsToPixelsY(2000));
 
     const auto buscar = [this] { rt::runScript([this] { wf_buscar(); }); };
     QObject::connect(cb_buscar, &QPushButton::clicked, w, buscar);

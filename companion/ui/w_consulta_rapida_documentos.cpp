@@ -20,7 +20,7 @@ w_consulta_rapida_documentos::w_consulta_rapida_documentos() : rt::Window(rt::Wi
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_consulta_rapida_documentos"));
     layout->addWidget(dw_1->widget(), 1);
-    w->resize(rt::unitsToPixelsX(3800), rt::unitsToPixelsY(1600));
+    w->resize(rt::unitsToPixelsX(4200), rt::unitsToPixelsY(1600));
 
     QObject::connect(sle_buscar, &QLineEdit::returnPressed, w, [this] {
         rt::runScript([this] {

@@ -62,7 +62,7 @@ w_consulta_reversion_documentos::w_consulta_reversion_documentos()
     dw_2->widget()->setObjectName(QStringLiteral("dw_2"));
     dw_2->setDataObject(QStringLiteral("d_consulta_reversion_detalles"));
     layout->addWidget(dw_2->widget(), 1);
-    w->resize(rt::unitsToPixelsX(3400), rt::unitsToPixelsY(2000));
+    w->resize(rt::unitsToPixelsX(4000), rt::unitsToPixelsY(2000));
 
     const auto buscar = [this] { rt::runScript([this] { wf_buscar(); }); };
     QObject::connect(cb_buscar, &QPushButton::clicked, w, buscar);

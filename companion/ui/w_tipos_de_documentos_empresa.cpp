@@ -18,7 +18,7 @@ w_tipos_de_documentos_empresa::w_tipos_de_documentos_empresa()
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_tipos_de_documentos_empresa"));
     layout->addWidget(dw_1->widget(), 1);
-    w->resize(rt::unitsToPixelsX(4100), rt::unitsToPixelsY(1600));
+    w->resize(rt::unitsToPixelsX(4800), rt::unitsToPixelsY(1600));
     on(QStringLiteral("open"), [this](const rt::Args&) {
         if (f_consulta_con_empresa(this))
             wf_recuperar();
