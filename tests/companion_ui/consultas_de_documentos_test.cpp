@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <QLineEdit>
 #include <QtTest/QTest>
 
@@ -136,6 +140,45 @@ TEST_F(Consultas, ReversalMirrorsEveryLineBalancedAndLinkedInOneStep) {
     EXPECT_EQ(cuantos("select count(*) from documentos_contables where idf_empresa = ?",
                       {rt::Value(demo)}),
               documentos);
+}
+
+// Two stations reversing the same document at once: one mirror, the other refused with
+// nothing of it left.
+TEST_F(Consultas, TwoStationsReversingOneDocumentWriteOneMirror) {
+    const QString julio = mes(7);
+    const QString original =
+        documento("pm.id_periodo_mensual = ? and dc.estado_del_documento = '1' and "
+                  "dc.idf_documento_anulacion is null",
+                  {rt::Value(julio)});
+    ASSERT_FALSE(original.isEmpty());
+    const long long documentos = cuantos("select count(*) from documentos_contables");
+    const long long lineas = cuantos("select count(*) from detalles_de_diario");
+    const long long suyas = cuantos(
+        "select count(*) from detalles_de_diario where idf_documento_contable = ?",
+        {rt::Value(original)});
+    std::atomic<int> listos{0};
+    std::atomic<int> hechas{0};
+    std::atomic<int> rechazadas{0};
+    std::vector<std::thread> estaciones;
+    for (int e = 0; e < 2; ++e)
+        estaciones.emplace_back([&] {
+            rt::Transaction t;
+            if (!t.connect(db->params()))
+                return;
+            ++listos;
+            while (listos < 2)
+                std::this_thread::yield();
+            const ReversionDeDocumento r =
+                f_revertir_documento(&t, demo, original, julio, QStringLiteral("contador"));
+            ++(r.id_reversion.isEmpty() ? rechazadas : hechas);
+            t.disconnect();
+        });
+    for (auto& h : estaciones)
+        h.join();
+    EXPECT_EQ(hechas, 1);
+    EXPECT_EQ(rechazadas, 1);
+    EXPECT_EQ(cuantos("select count(*) from documentos_contables"), documentos + 1);
+    EXPECT_EQ(cuantos("select count(*) from detalles_de_diario"), lineas + suyas);
 }
 
 struct Rechazo {
