@@ -39,8 +39,8 @@ m_consultas::m_consultas(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiter
                            "Consulta rápida de documentos\tCtrl+R", kTag, 256 + 82),
                      "gw_consulta_rapida_documentos");
     boton(m_consultarapidadedocumentos, "search!", "Rápida", 883);
-    m_busquedamaestra = nuevo(this, "m_búsquedamaestra", "Consulta inteligente\tCtrl+I", kTag,
-                              256 + 73);
+    m_busquedamaestra =
+        nuevo(this, "m_búsquedamaestra", "Consulta inteligente\tCtrl+I", kTag, 256 + 73);
     m_busquedamaestra->onClicked(
         [] { rt::triggerEvent(gw_frame.data(), QStringLiteral("ue_mastersearch")); });
 }

@@ -24,9 +24,9 @@ m_tableros::m_tableros(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral
     m_1512292211 = separador(this, "m_1512292211", false);
     m_1512292211->setEnabled(false);
     // The notes of every company: no company needed.
-    m_matrizdeanalisisdedocumentos =
-        nuevo(this, "m_matrizdeanálisisdedocumentos", "Tablero de notas de todas las empresas\tAlt+3",
-              "SMPREFIJO=Tableros", 512 + 51, "Tablero de notas");
+    m_matrizdeanalisisdedocumentos = nuevo(this, "m_matrizdeanálisisdedocumentos",
+                                           "Tablero de notas de todas las empresas\tAlt+3",
+                                           "SMPREFIJO=Tableros", 512 + 51, "Tablero de notas");
     m_matrizdeanalisisdedocumentos->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_tablero_notas")); });
 }

@@ -119,16 +119,16 @@ ReversionDeDocumento f_revertir_documento(rt::Transaction* t, const QString& id_
              rt::Value(qlonglong(numero)), rt::Value(id_documento)}) != 0)
         return errorDeBase(t, QStringLiteral("No se pudo escribir la reversión"));
     // Each line mirrored: debe and haber swapped, so its amount (debe - haber) changes sign.
-    if (t->execute(QStringLiteral(
-                       "insert into detalles_de_diario (id_detalle_de_diario, "
-                       "idf_documento_contable, idf_cuenta_contable, descripcion, "
-                       "descripcion_larga, debe, haber, cantidad, marca_de_tiempo) "
-                       "select lpad(gen_id(gen_llaves, 1), 12, '0'), ?, idf_cuenta_contable, "
-                       "descripcion, descripcion_larga, coalesce(haber, 0), coalesce(debe, 0), "
-                       "coalesce(haber, 0) - coalesce(debe, 0), marca_de_tiempo "
-                       "from detalles_de_diario where idf_documento_contable = ? "
-                       "order by marca_de_tiempo, id_detalle_de_diario"),
-                   {rt::Value(llave), rt::Value(id_documento)}) != 0)
+    if (t->execute(
+            QStringLiteral("insert into detalles_de_diario (id_detalle_de_diario, "
+                           "idf_documento_contable, idf_cuenta_contable, descripcion, "
+                           "descripcion_larga, debe, haber, cantidad, marca_de_tiempo) "
+                           "select lpad(gen_id(gen_llaves, 1), 12, '0'), ?, idf_cuenta_contable, "
+                           "descripcion, descripcion_larga, coalesce(haber, 0), coalesce(debe, 0), "
+                           "coalesce(haber, 0) - coalesce(debe, 0), marca_de_tiempo "
+                           "from detalles_de_diario where idf_documento_contable = ? "
+                           "order by marca_de_tiempo, id_detalle_de_diario"),
+            {rt::Value(llave), rt::Value(id_documento)}) != 0)
         return errorDeBase(t, QStringLiteral("No se pudieron escribir los detalles de la "
                                              "reversión"));
     if (t->execute(QStringLiteral("update documentos_contables set idf_documento_anulacion = ? "

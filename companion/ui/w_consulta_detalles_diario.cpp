@@ -32,7 +32,8 @@ bool codigoDeCuenta(const QString& tecleado, QString& codigo) {
         return true;
     const QString id = f_id_de_cuenta(gs_id_empresa, tecleado.trimmed());
     if (id.isEmpty())
-        return avisar(QStringLiteral("La cuenta %1 no existe en la empresa.").arg(tecleado.trimmed()));
+        return avisar(
+            QStringLiteral("La cuenta %1 no existe en la empresa.").arg(tecleado.trimmed()));
     codigo = f_codigo_de_cuenta(id);
     return true;
 }
@@ -125,8 +126,8 @@ long w_consulta_detalles_diario::wf_buscar() {
     }
     if (dw_1->setTransObject(f_transaccion_principal()) != 1)
         return -1;
-    return dw_1->retrieve({rt::Value(gs_id_empresa), f_texto_o_nulo(inicial), f_texto_o_nulo(final_),
-                           f_texto_o_nulo(ddlb_periodo->currentData().toString()), desde, hasta,
-                           f_texto_o_nulo(sle_texto->text()), monto,
-                           f_nit_o_nulo(sle_nit->text())});
+    return dw_1->retrieve(
+        {rt::Value(gs_id_empresa), f_texto_o_nulo(inicial), f_texto_o_nulo(final_),
+         f_texto_o_nulo(ddlb_periodo->currentData().toString()), desde, hasta,
+         f_texto_o_nulo(sle_texto->text()), monto, f_nit_o_nulo(sle_nit->text())});
 }

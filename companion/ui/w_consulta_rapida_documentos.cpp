@@ -28,9 +28,8 @@ w_consulta_rapida_documentos::w_consulta_rapida_documentos() : rt::Window(rt::Wi
                 dw_1->setFocus();
         });
     });
-    dw_1->on(QStringLiteral("ue_enter"), [this](const rt::Args&) {
-        return rt::Value(wf_abrir(dw_1->getRow()) != 0 ? 1 : 0);
-    });
+    dw_1->on(QStringLiteral("ue_enter"),
+             [this](const rt::Args&) { return rt::Value(wf_abrir(dw_1->getRow()) != 0 ? 1 : 0); });
     dw_1->on(QStringLiteral("doubleclicked"), [this](const rt::Args& a) {
         if (a.size() > 2)
             wf_abrir(a[2].toLongLong());

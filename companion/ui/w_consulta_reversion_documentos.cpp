@@ -90,8 +90,8 @@ w_consulta_reversion_documentos::w_consulta_reversion_documentos()
 void w_consulta_reversion_documentos::llenarListas() {
     f_llenar_periodos(ddlb_periodo);
     f_llenar_lista(ddlb_tipo, QStringLiteral("select id_documento, abreviatura || ' - ' || nombre "
-                                     "from documentos where idf_empresa = ? "
-                                     "order by abreviatura"));
+                                             "from documentos where idf_empresa = ? "
+                                             "order by abreviatura"));
     const QString mascara = QStringLiteral("cuenta.editmask.mask='") +
                             rt::escapeForExpression(gs_mascara_cuenta) + QLatin1Char('\'');
     dw_2->modify(mascara);
@@ -107,8 +107,7 @@ long w_consulta_reversion_documentos::wf_buscar() {
     const long n = dw_1->retrieve(
         {rt::Value(gs_id_empresa), f_texto_o_nulo(ddlb_periodo->currentData().toString()),
          f_texto_o_nulo(ddlb_tipo->currentData().toString()), f_texto_o_nulo(sle_serie->text()),
-         f_texto_o_nulo(sle_numero->text()), f_nit_o_nulo(sle_nit->text()),
-         desde, hasta});
+         f_texto_o_nulo(sle_numero->text()), f_nit_o_nulo(sle_nit->text()), desde, hasta});
     if (n > 0) {
         dw_1->setRow(1);
         wf_mostrar_detalles(1);
@@ -144,14 +143,14 @@ int w_consulta_reversion_documentos::wf_revertir(long fila) {
     }
     rt::WindowPtr selector;
     rt::message().stringParm.clear();
-    rt::openWithParm(selector, rt::Value(QString()), QStringLiteral("w_seleccion_periodo_de_trabajo"),
-                     this);
+    rt::openWithParm(selector, rt::Value(QString()),
+                     QStringLiteral("w_seleccion_periodo_de_trabajo"), this);
     const QString periodo = rt::message().stringParm.trimmed();
     if (periodo.isEmpty())
         return 0;
     const QString documento =
-        dw_1->getItem(fila, QStringLiteral("abreviatura")).toString().trimmed() +
-        QLatin1Char(' ') + dw_1->getItem(fila, QStringLiteral("numero")).toString().trimmed() +
+        dw_1->getItem(fila, QStringLiteral("abreviatura")).toString().trimmed() + QLatin1Char(' ') +
+        dw_1->getItem(fila, QStringLiteral("numero")).toString().trimmed() +
         QStringLiteral(" (asiento ") +
         dw_1->getItem(fila, QStringLiteral("secuencia")).toString().trimmed() +
         QStringLiteral(" de ") + dw_1->getItem(fila, QStringLiteral("periodo")).toString() +

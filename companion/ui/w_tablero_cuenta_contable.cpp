@@ -92,8 +92,9 @@ w_tablero_cuenta_contable::w_tablero_cuenta_contable() : rt::Window(rt::WindowTy
     on(QStringLiteral("open"), [this](const rt::Args&) {
         if (!f_consulta_con_empresa(this))
             return rt::Value();
-        f_llenar_lista(ddlb_ano, QStringLiteral("select ano, trim(ano) as nombre from periodos_anuales "
-                                                "where idf_empresa = ? order by ano desc"));
+        f_llenar_lista(ddlb_ano,
+                       QStringLiteral("select ano, trim(ano) as nombre from periodos_anuales "
+                                      "where idf_empresa = ? order by ano desc"));
         // The list's first entry stands for no year; a board always shows one.
         ddlb_ano->removeItem(0);
         const QString mascara = QStringLiteral("cuenta.editmask.mask='") +

@@ -13,7 +13,8 @@ w_tablero_notas::w_tablero_notas() : rt::Window(rt::WindowType::Main) {
     setTitle(QStringLiteral("Tablero de notas de todas las empresas"));
     QWidget* w = widget();
     auto* layout = new QVBoxLayout(w);
-    sle_buscar = f_caja_de_busqueda(layout, w, QStringLiteral("Texto de la nota o nombre de la empresa"));
+    sle_buscar =
+        f_caja_de_busqueda(layout, w, QStringLiteral("Texto de la nota o nombre de la empresa"));
     dw_1 = new rt::DataWindow(w);
     dw_1->widget()->setObjectName(QStringLiteral("dw_1"));
     dw_1->setDataObject(QStringLiteral("d_tablero_notas"));
@@ -33,7 +34,7 @@ long w_tablero_notas::wf_buscar(const QString& texto) {
     const QString buscado = texto.trimmed();
     if (dw_1->setTransObject(f_transaccion_principal()) != 1)
         return -1;
-    return dw_1->retrieve({rt::Value(gs_usuario),
-                           buscado.isEmpty() ? rt::Value::null(rt::Value::Type::String)
-                                             : rt::Value(buscado)});
+    return dw_1->retrieve({rt::Value(gs_usuario), buscado.isEmpty()
+                                                      ? rt::Value::null(rt::Value::Type::String)
+                                                      : rt::Value(buscado)});
 }

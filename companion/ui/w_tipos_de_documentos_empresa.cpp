@@ -8,8 +8,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/units.h"
 
-w_tipos_de_documentos_empresa::w_tipos_de_documentos_empresa()
-    : rt::Window(rt::WindowType::Main) {
+w_tipos_de_documentos_empresa::w_tipos_de_documentos_empresa() : rt::Window(rt::WindowType::Main) {
     setClassName(QStringLiteral("w_tipos_de_documentos_empresa"));
     setTitle(QStringLiteral("Tipos de documentos de la empresa"));
     QWidget* w = widget();

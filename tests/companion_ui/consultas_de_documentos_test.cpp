@@ -60,11 +60,12 @@ protected:
     QString documento(const QString& where, const QList<rt::Value>& p = {}) {
         QList<rt::Value> params{rt::Value(demo)};
         params += p;
-        return scalar("select first 1 dc.id_documento_contable from documentos_contables dc "
-                      "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
-                      "where dc.idf_empresa = ? and " +
-                          where + " order by dc.id_documento_contable",
-                      params)
+        return scalar(
+                   "select first 1 dc.id_documento_contable from documentos_contables dc "
+                   "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                   "where dc.idf_empresa = ? and " +
+                       where + " order by dc.id_documento_contable",
+                   params)
             .toString()
             .trimmed();
     }
@@ -83,9 +84,9 @@ TEST_F(Consultas, ReversalMirrorsEveryLineBalancedAndLinkedInOneStep) {
                   "where d.idf_documento_contable = dc.id_documento_contable) >= 2",
                   {rt::Value(julio)});
     ASSERT_FALSE(original.isEmpty());
-    const long long contador = cuantos(
-        "select sq_doctos_en_periodo from periodos_mensuales where id_periodo_mensual = ?",
-        {rt::Value(julio)});
+    const long long contador =
+        cuantos("select sq_doctos_en_periodo from periodos_mensuales where id_periodo_mensual = ?",
+                {rt::Value(julio)});
 
     const ReversionDeDocumento r =
         f_revertir_documento(&tr(), demo, original, julio, QStringLiteral("contador"));
@@ -98,10 +99,10 @@ TEST_F(Consultas, ReversalMirrorsEveryLineBalancedAndLinkedInOneStep) {
                   .toString()
                   .trimmed(),
               r.id_reversion);
-    EXPECT_EQ(scalar("select secuencia from documentos_contables where id_documento_contable = ?",
-                     {id})
-                  .toLongLong(),
-              contador + 1);
+    EXPECT_EQ(
+        scalar("select secuencia from documentos_contables where id_documento_contable = ?", {id})
+            .toLongLong(),
+        contador + 1);
     EXPECT_TRUE(scalar("select descripcion from documentos_contables "
                        "where id_documento_contable = ?",
                        {id})
@@ -109,15 +110,16 @@ TEST_F(Consultas, ReversalMirrorsEveryLineBalancedAndLinkedInOneStep) {
                     .startsWith(QStringLiteral("Reversión de ")));
     // The books' rules on the mirror: balanced to the cent, each line's amount debe - haber,
     // each on the original's account with the sides swapped.
-    EXPECT_EQ(cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ?",
-                      {id}),
-              cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ?",
-                      {rt::Value(original)}));
-    EXPECT_EQ(scalar("select sum(cantidad) from detalles_de_diario where idf_documento_contable = ?",
-                     {id})
-                  .toDecimal()
-                  .isZero(),
-              true);
+    EXPECT_EQ(
+        cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ?", {id}),
+        cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ?",
+                {rt::Value(original)}));
+    EXPECT_EQ(
+        scalar("select sum(cantidad) from detalles_de_diario where idf_documento_contable = ?",
+               {id})
+            .toDecimal()
+            .isZero(),
+        true);
     EXPECT_EQ(cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ? "
                       "and (cantidad <> debe - haber or idf_cuenta_contable is null)",
                       {id}),
@@ -131,8 +133,8 @@ TEST_F(Consultas, ReversalMirrorsEveryLineBalancedAndLinkedInOneStep) {
               0);
 
     // A second reversal is refused and writes nothing.
-    const long long documentos =
-        cuantos("select count(*) from documentos_contables where idf_empresa = ?", {rt::Value(demo)});
+    const long long documentos = cuantos(
+        "select count(*) from documentos_contables where idf_empresa = ?", {rt::Value(demo)});
     const ReversionDeDocumento otra =
         f_revertir_documento(&tr(), demo, original, julio, QStringLiteral("contador"));
     EXPECT_TRUE(otra.id_reversion.isEmpty());
@@ -153,9 +155,9 @@ TEST_F(Consultas, TwoStationsReversingOneDocumentWriteOneMirror) {
     ASSERT_FALSE(original.isEmpty());
     const long long documentos = cuantos("select count(*) from documentos_contables");
     const long long lineas = cuantos("select count(*) from detalles_de_diario");
-    const long long suyas = cuantos(
-        "select count(*) from detalles_de_diario where idf_documento_contable = ?",
-        {rt::Value(original)});
+    const long long suyas =
+        cuantos("select count(*) from detalles_de_diario where idf_documento_contable = ?",
+                {rt::Value(original)});
     std::atomic<int> listos{0};
     std::atomic<int> hechas{0};
     std::atomic<int> rechazadas{0};
@@ -211,21 +213,21 @@ TEST_P(RechazosDeReversion, NothingIsWrittenAndTheUserIsToldWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Consultas, RechazosDeReversion,
-    ::testing::Values(
-        Rechazo{"Anulado", "dc.estado_del_documento = '2'", 7, "anulado"},
-        Rechazo{"YaRevertido", "dc.idf_documento_anulacion is not null", 7, "ya fue revertido"},
-        Rechazo{"OriginalEnMesCerrado",
-                "pm.periodo_abierto = 'N' and dc.estado_del_documento = '1' and "
-                "dc.idf_documento_anulacion is null",
-                7, "periodo cerrado"},
-        Rechazo{"DestinoCerrado",
-                "pm.periodo_abierto = 'S' and dc.estado_del_documento = '1' and "
-                "dc.idf_documento_anulacion is null",
-                6, "está cerrado"},
-        Rechazo{"DestinoDeOtraEmpresa",
-                "pm.periodo_abierto = 'S' and dc.estado_del_documento = '1' and "
-                "dc.idf_documento_anulacion is null",
-                0, "no es de la empresa"}),
+    ::testing::Values(Rechazo{"Anulado", "dc.estado_del_documento = '2'", 7, "anulado"},
+                      Rechazo{"YaRevertido", "dc.idf_documento_anulacion is not null", 7,
+                              "ya fue revertido"},
+                      Rechazo{"OriginalEnMesCerrado",
+                              "pm.periodo_abierto = 'N' and dc.estado_del_documento = '1' and "
+                              "dc.idf_documento_anulacion is null",
+                              7, "periodo cerrado"},
+                      Rechazo{"DestinoCerrado",
+                              "pm.periodo_abierto = 'S' and dc.estado_del_documento = '1' and "
+                              "dc.idf_documento_anulacion is null",
+                              6, "está cerrado"},
+                      Rechazo{"DestinoDeOtraEmpresa",
+                              "pm.periodo_abierto = 'S' and dc.estado_del_documento = '1' and "
+                              "dc.idf_documento_anulacion is null",
+                              0, "no es de la empresa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Consultas, ReversalWindowFindsMarksAndReversesThroughThePeriodChooser) {
@@ -233,7 +235,8 @@ TEST_F(Consultas, ReversalWindowFindsMarksAndReversesThroughThePeriodChooser) {
     ASSERT_TRUE(menu.m_consultayreversiondedocumentos->choose());
     rt::test::processPosted();
     ASSERT_TRUE(gw_consulta_reversion_documentos);
-    auto* w = static_cast<w_consulta_reversion_documentos*>(gw_consulta_reversion_documentos.data());
+    auto* w =
+        static_cast<w_consulta_reversion_documentos*>(gw_consulta_reversion_documentos.data());
     // Chosen again, the same window comes forward.
     ASSERT_TRUE(menu.m_consultayreversiondedocumentos->choose());
     EXPECT_EQ(gw_consulta_reversion_documentos.data(), w);
@@ -242,13 +245,14 @@ TEST_F(Consultas, ReversalWindowFindsMarksAndReversesThroughThePeriodChooser) {
     w->sle_desde->setText(QStringLiteral("01/05/2024"));
     w->sle_hasta->setText(QStringLiteral("31/05/2024"));
     ASSERT_GT(w->wf_buscar(), 0);
-    const long revertido = w->dw_1->find(QStringLiteral("estado = 'REVERTIDO'"), 1,
-                                         w->dw_1->rowCount());
+    const long revertido =
+        w->dw_1->find(QStringLiteral("estado = 'REVERTIDO'"), 1, w->dw_1->rowCount());
     ASSERT_GT(revertido, 0);
     EXPECT_GT(w->dw_1->find(QStringLiteral("estado = 'REVERSIÓN'"), 1, w->dw_1->rowCount()), 0);
     dialogs.answer(QStringLiteral("Reversión"), 1);
     EXPECT_EQ(w->wf_revertir(revertido), -1);
-    EXPECT_TRUE(dialogs.last() && dialogs.last()->text.contains(QStringLiteral("ya fue revertido")));
+    EXPECT_TRUE(dialogs.last() &&
+                dialogs.last()->text.contains(QStringLiteral("ya fue revertido")));
 
     // A July entry goes into July; its lines show below it.
     const QString julio = mes(7);
@@ -286,7 +290,8 @@ TEST_F(Consultas, ReversalFiltersRefuseBadDatesAndKeepTheRows) {
     rt::test::processPosted();
     ASSERT_GT(w->wf_buscar(), 0);
     const long filas = w->dw_1->rowCount();
-    for (const auto& [desde, hasta] : {std::pair{"31/02/2024", ""}, std::pair{"31/07/2024", "01/07/2024"}}) {
+    for (const auto& [desde, hasta] :
+         {std::pair{"31/02/2024", ""}, std::pair{"31/07/2024", "01/07/2024"}}) {
         w->sle_desde->setText(QString::fromLatin1(desde));
         w->sle_hasta->setText(QString::fromLatin1(hasta));
         dialogs.answer(QStringLiteral("Advertencia"), 1);
@@ -347,8 +352,8 @@ TEST_F(Consultas, QuickQueryEnterOpensTheDocumentAndOddTextFindsNothing) {
     ASSERT_TRUE(menu.m_consultarapidadedocumentos->choose());
     ASSERT_TRUE(gw_consulta_rapida_documentos);
     auto* w = static_cast<w_consulta_rapida_documentos*>(gw_consulta_rapida_documentos.data());
-    const QString id = documento(
-        QStringLiteral("pm.periodo_abierto = 'S' and dc.numero is not null and dc.serie is not null"));
+    const QString id = documento(QStringLiteral(
+        "pm.periodo_abierto = 'S' and dc.numero is not null and dc.serie is not null"));
     const QString numero =
         scalar("select numero from documentos_contables where id_documento_contable = ?",
                {rt::Value(id)})
@@ -378,8 +383,8 @@ TEST_F(Consultas, DocumentTypesListTheCompanysTypesWithMaskedAccounts) {
     auto* w = static_cast<w_tipos_de_documentos_empresa*>(gw_tipos_de_documentos_empresa.data());
     EXPECT_EQ(w->dw_1->rowCount(),
               cuantos("select count(*) from documentos where idf_empresa = ?", {rt::Value(demo)}));
-    const long fila = w->dw_1->find(QStringLiteral("not isnull(cuenta_docto)"), 1,
-                                    w->dw_1->rowCount());
+    const long fila =
+        w->dw_1->find(QStringLiteral("not isnull(cuenta_docto)"), 1, w->dw_1->rowCount());
     ASSERT_GT(fila, 0);
     const QString id = w->dw_1->getItem(fila, QStringLiteral("id_documento")).toString();
     EXPECT_EQ(w->dw_1->getItem(fila, QStringLiteral("cuenta_docto")).toString().trimmed(),
@@ -411,10 +416,10 @@ class DetallesDiario : public Consultas {
 protected:
     void SetUp() override {
         Consultas::SetUp();
-        gs_formato_cuenta = scalar("select formato_cuenta from empresas where id_empresa = ?",
-                                   {rt::Value(demo)})
-                                .toString()
-                                .trimmed();
+        gs_formato_cuenta =
+            scalar("select formato_cuenta from empresas where id_empresa = ?", {rt::Value(demo)})
+                .toString()
+                .trimmed();
         ASSERT_TRUE(menu.m_consultadedetallesdellibrodediario->choose());
         ASSERT_TRUE(gw_consulta_detalles_diario);
         w = static_cast<w_consulta_detalles_diario*>(gw_consulta_detalles_diario.data());
@@ -455,15 +460,17 @@ TEST_F(DetallesDiario, OneAccountAndASummaryAccountTotalAsTheLines) {
         w->sle_cuenta_inicial->setText(f_formatear_cuenta(codigo, gs_formato_cuenta));
         const long n = w->wf_buscar();
         ASSERT_GT(n, 0) << qPrintable(codigo);
-        EXPECT_EQ(n, scalar("select count(*) from detalles_de_diario dd join documentos_contables dc "
-                            "on dc.id_documento_contable = dd.idf_documento_contable "
-                            "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
-                            "where dc.idf_empresa = ? and c.cuenta starting with ? and "
-                            "dc.fecha between '2024-01-01' and '2024-12-31'",
-                            {rt::Value(demo), rt::Value(codigo)})
-                         .toLongLong());
+        EXPECT_EQ(
+            n, scalar("select count(*) from detalles_de_diario dd join documentos_contables dc "
+                      "on dc.id_documento_contable = dd.idf_documento_contable "
+                      "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                      "where dc.idf_empresa = ? and c.cuenta starting with ? and "
+                      "dc.fecha between '2024-01-01' and '2024-12-31'",
+                      {rt::Value(demo), rt::Value(codigo)})
+                   .toLongLong());
         EXPECT_EQ(total("debe").compare(suma("debe", codigo).toDecimal()), 0) << qPrintable(codigo);
-        EXPECT_EQ(total("haber").compare(suma("haber", codigo).toDecimal()), 0) << qPrintable(codigo);
+        EXPECT_EQ(total("haber").compare(suma("haber", codigo).toDecimal()), 0)
+            << qPrintable(codigo);
     }
     // An amount narrows to the lines that carry it on either side.
     const rt::Decimal monto = w->dw_1->getItem(1, QStringLiteral("debe")).toDecimal().isZero()
@@ -473,10 +480,12 @@ TEST_F(DetallesDiario, OneAccountAndASummaryAccountTotalAsTheLines) {
     const long n = w->wf_buscar();
     ASSERT_GT(n, 0);
     for (long fila = 1; fila <= n; ++fila)
-        EXPECT_TRUE(w->dw_1->getItem(fila, QStringLiteral("debe")).toDecimal().compare(monto) == 0 ||
-                    w->dw_1->getItem(fila, QStringLiteral("haber")).toDecimal().compare(monto) == 0);
+        EXPECT_TRUE(
+            w->dw_1->getItem(fila, QStringLiteral("debe")).toDecimal().compare(monto) == 0 ||
+            w->dw_1->getItem(fila, QStringLiteral("haber")).toDecimal().compare(monto) == 0);
     // A double click opens the line's document.
-    w->dw_1->triggerEvent(QStringLiteral("doubleclicked"), {rt::Value(0), rt::Value(0), rt::Value(1)});
+    w->dw_1->triggerEvent(QStringLiteral("doubleclicked"),
+                          {rt::Value(0), rt::Value(0), rt::Value(1)});
     EXPECT_EQ(gAbierto, w->dw_1->getItem(1, QStringLiteral("id_documento_contable")).toString());
 }
 
@@ -533,29 +542,32 @@ TEST_F(DetallesDiario, AccountBoardMonthsAgreeWithTheLinesAndShowTheMonthsLines)
         b->sle_cuenta->setText(f_formatear_cuenta(codigo, gs_formato_cuenta));
         ASSERT_EQ(b->wf_recuperar(), 13) << qPrintable(codigo);
         EXPECT_EQ(b->dw_2->rowCount(), 13);
-        const QString lineas =
-            QStringLiteral("select coalesce(sum(dd.%1), 0) from detalles_de_diario dd "
-                           "join documentos_contables dc on dc.id_documento_contable = "
-                           "dd.idf_documento_contable "
-                           "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
-                           "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
-                           "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
-                           "where dc.idf_empresa = ? and c.cuenta starting with ? and %2");
+        const QString lineas = QStringLiteral(
+            "select coalesce(sum(dd.%1), 0) from detalles_de_diario dd "
+            "join documentos_contables dc on dc.id_documento_contable = "
+            "dd.idf_documento_contable "
+            "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+            "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+            "join cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+            "where dc.idf_empresa = ? and c.cuenta starting with ? and %2");
         for (long fila = 1; fila <= 13; ++fila) {
             const QList<rt::Value> p{rt::Value(demo), rt::Value(codigo), rt::Value(int(fila))};
             const QString mes = QStringLiteral("pa.ano = '2024' and pm.correlativo = ?");
             const QString hasta =
                 QStringLiteral("(pa.ano < '2024' or (pa.ano = '2024' and pm.correlativo <= ?))");
-            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("debe")).toDecimal().compare(
-                          scalar(lineas.arg("debe", mes), p).toDecimal()),
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("debe"))
+                          .toDecimal()
+                          .compare(scalar(lineas.arg("debe", mes), p).toDecimal()),
                       0)
                 << qPrintable(codigo) << " mes " << fila;
-            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("haber")).toDecimal().compare(
-                          scalar(lineas.arg("haber", mes), p).toDecimal()),
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("haber"))
+                          .toDecimal()
+                          .compare(scalar(lineas.arg("haber", mes), p).toDecimal()),
                       0)
                 << qPrintable(codigo) << " mes " << fila;
-            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("saldo")).toDecimal().compare(
-                          scalar(lineas.arg("cantidad", hasta), p).toDecimal()),
+            EXPECT_EQ(b->dw_1->getItem(fila, QStringLiteral("saldo"))
+                          .toDecimal()
+                          .compare(scalar(lineas.arg("cantidad", hasta), p).toDecimal()),
                       0)
                 << qPrintable(codigo) << " mes " << fila;
         }
@@ -618,7 +630,8 @@ TEST_F(Consultas, NotesBoardShowsTheUsersCompaniesAndTheSystemWithoutACompany) {
     EXPECT_GE(w->wf_buscar(QStringLiteral("50%")), 2);
     EXPECT_GE(w->wf_buscar(QStringLiteral("comilla '")), 2);
     gs_usuario = QStringLiteral("admin");
-    EXPECT_TRUE((w->wf_buscar(QString()), titulos().contains(QStringLiteral("Nota de otra empresa"))));
+    EXPECT_TRUE(
+        (w->wf_buscar(QString()), titulos().contains(QStringLiteral("Nota de otra empresa"))));
 }
 
 } // namespace

@@ -36,12 +36,11 @@ const Entrada kEntradas[] = {
      "Consulta y reversión de documentos", "Empresa=S;SMPREFIJO=Consultas", 0, "", true, true,
      "graficas\\png\\find.png", "Reversión", 884},
     {"DetallesDiario", "m_consultas/m_consultadedetallesdellibrodediario",
-     "Consulta de detalles del libro de diario", "Empresa=S;SMPREFIJO=Consultas", 0, "", true,
-     true, "", "", 0},
+     "Consulta de detalles del libro de diario", "Empresa=S;SMPREFIJO=Consultas", 0, "", true, true,
+     "", "", 0},
     {"Separador", "m_consultas/m_151111_1038", "-", "", 0, "", true, true, "", "", 0},
-    {"Rapida", "m_consultas/m_consultarápidadedocumentos",
-     "Consulta rápida de documentos\tCtrl+R", "Empresa=S;SMPREFIJO=Consultas", 338, "", true,
-     true, "search!", "Rápida", 883},
+    {"Rapida", "m_consultas/m_consultarápidadedocumentos", "Consulta rápida de documentos\tCtrl+R",
+     "Empresa=S;SMPREFIJO=Consultas", 338, "", true, true, "search!", "Rápida", 883},
     {"Inteligente", "m_consultas/m_búsquedamaestra", "Consulta inteligente\tCtrl+I",
      "Empresa=S;SMPREFIJO=Consultas", 329, "", true, true, "", "", 0},
     {"TableroResultados", "m_tableros/m_tableroprincipal",
@@ -52,8 +51,8 @@ const Entrada kEntradas[] = {
      true, false, "", "", 0},
     {"SeparadorOculto", "m_tableros/m_1512292211", "-", "", 0, "", false, false, "", "", 0},
     {"TableroNotas", "m_tableros/m_matrizdeanálisisdedocumentos",
-     "Tablero de notas de todas las empresas\tAlt+3", "SMPREFIJO=Tableros", 563,
-     "Tablero de notas", true, true, "", "", 0},
+     "Tablero de notas de todas las empresas\tAlt+3", "SMPREFIJO=Tableros", 563, "Tablero de notas",
+     true, true, "", "", 0},
 };
 
 class EntradasDeConsultas : public ::testing::TestWithParam<Entrada> {};
@@ -64,9 +63,9 @@ TEST_P(EntradasDeConsultas, ValoresEnLosTresMenus) {
     m_torvenalpc_frame marco;
     m_torvenalpc_sheet hoja;
     m_torvenalpc_reporte reporte;
-    for (rt::MenuItem* raiz : {static_cast<rt::MenuItem*>(&marco),
-                               static_cast<rt::MenuItem*>(&hoja),
-                               static_cast<rt::MenuItem*>(&reporte)}) {
+    for (rt::MenuItem* raiz :
+         {static_cast<rt::MenuItem*>(&marco), static_cast<rt::MenuItem*>(&hoja),
+          static_cast<rt::MenuItem*>(&reporte)}) {
         rt::MenuItem* i = en(raiz, QString::fromUtf8(c.ruta));
         ASSERT_NE(i, nullptr) << c.ruta;
         EXPECT_EQ(i->text(), QString::fromUtf8(c.texto));
@@ -116,12 +115,13 @@ TEST(MenuConsultas, OrdenYVariablesDeSusVentanas) {
 // After a company pass: which of these items a user can choose.
 TEST(MenuConsultas, PaseDeEmpresaConYSinEmpresa) {
     m_torvenalpc_frame marco;
-    const QStringList deEmpresa{
-        "m_consultas/m_tiposdedocumentosdelaempresa",
-        "m_consultas/m_consultayreversióndedocumentos",
-        "m_consultas/m_consultadedetallesdellibrodediario",
-        "m_consultas/m_consultarápidadedocumentos", "m_consultas/m_búsquedamaestra",
-        "m_tableros/m_tableroprincipal", "m_tableros/m_tablerodelcontador"};
+    const QStringList deEmpresa{"m_consultas/m_tiposdedocumentosdelaempresa",
+                                "m_consultas/m_consultayreversióndedocumentos",
+                                "m_consultas/m_consultadedetallesdellibrodediario",
+                                "m_consultas/m_consultarápidadedocumentos",
+                                "m_consultas/m_búsquedamaestra",
+                                "m_tableros/m_tableroprincipal",
+                                "m_tableros/m_tablerodelcontador"};
     const QStringList siempre{"m_consultas", "m_consultas/m_151111_1038", "m_tableros",
                               "m_tableros/m_matrizdeanálisisdedocumentos"};
     for (const bool con : {false, true, false, true}) {
