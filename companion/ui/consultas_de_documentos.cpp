@@ -60,10 +60,14 @@ long f_consulta_rapida(rt::DataWindow* dw, const QString& texto) {
         if (const auto r = d->roundChecked(2))
             monto = rt::Value(r->toString());
     }
+    // "A-123": series and number; a dash inside the number itself stays with it.
+    const int guion = buscado.lastIndexOf(QLatin1Char('-'));
+    const rt::Value serie = f_texto_o_nulo(guion > 0 ? buscado.left(guion) : QString());
+    const rt::Value numero = f_texto_o_nulo(guion > 0 ? buscado.mid(guion + 1) : QString());
     if (dw->setTransObject(f_transaccion_principal()) != 1)
         return -1;
-    return dw->retrieve(
-        {rt::Value(gs_id_empresa), rt::Value(buscado), rt::Value(f_nit_limpio(buscado)), monto});
+    return dw->retrieve({rt::Value(gs_id_empresa), rt::Value(buscado),
+                         rt::Value(f_nit_limpio(buscado)), serie, numero, monto});
 }
 
 rt::Value f_texto_o_nulo(const QString& texto) {

@@ -4,7 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include "companion/core/globals.h"
@@ -20,6 +22,7 @@
 #include "menu/m_consultas.h"
 #include "menu/m_tableros.h"
 #include "menu/ventanas_del_menu.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/class_registry.h"
@@ -345,6 +348,22 @@ INSTANTIATE_TEST_SUITE_P(Consultas, ConsultaRapida,
                                            Rapida{"Nit", "lower(nit)", false},
                                            Rapida{"Monto", "valor", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each way of the quick query goes through an index: none reads the company's documents whole.
+TEST_F(Consultas, QuickQueryPlanWalksNoDocumentsWhole) {
+    QFile archivo(QStringLiteral(":/dataobjects/d_consulta_rapida_documentos.yaml"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QString yaml = QString::fromUtf8(archivo.readAll());
+    const int desde = yaml.indexOf(QStringLiteral("sql: |\n")) + 7;
+    QString sql = yaml.mid(desde, yaml.indexOf(QStringLiteral("\narguments:")) - desde);
+    sql.replace(QRegularExpression(QStringLiteral(":as_\\w+")), QStringLiteral("?"));
+    rt::Statement s(tr(), sql);
+    const QString plan = s.plan();
+    EXPECT_FALSE(plan.contains(QStringLiteral("NATURAL"))) << qPrintable(plan);
+    for (const char* indice : {"IX_DC_EMPRESA_NUMERO", "IX_DC_EMPRESA_SERIE_NUMERO",
+                               "IX_DC_EMPRESA_NIT", "IX_DC_EMPRESA_VALOR"})
+        EXPECT_TRUE(plan.contains(QString::fromLatin1(indice))) << indice << qPrintable(plan);
+}
 
 TEST_F(Consultas, QuickQueryEnterOpensTheDocumentAndOddTextFindsNothing) {
     m_consultas menu(nullptr);
