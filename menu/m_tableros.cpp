@@ -13,4 +13,20 @@ m_tableros::m_tableros(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral
               "Empresa=S;SMPREFIJO=Tableros", 512 + 49, "Tablero de empresa");
     m_tableroprincipal->onClicked(
         [] { f_abrir_variable(QStringLiteral("gw_tablero_resultados")); });
+    // Created disabled: the first company pass enables it.
+    m_tablerodelcontador =
+        nuevo(this, "m_tablerodelcontador", "Tablero de análisis por cuenta contable\tAlt+2",
+              "Empresa=S;SMPREFIJO=Tableros");
+    m_tablerodelcontador->setEnabled(false);
+    m_tablerodelcontador->setShortcut(512 + 50);
+    m_tablerodelcontador->onClicked(
+        [] { f_abrir_variable(QStringLiteral("gw_tablero_cuenta_contable")); });
+    m_1512292211 = separador(this, "m_1512292211", false);
+    m_1512292211->setEnabled(false);
+    // The notes of every company: no company needed.
+    m_matrizdeanalisisdedocumentos = nuevo(this, "m_matrizdeanálisisdedocumentos",
+                                           "Tablero de notas de todas las empresas\tAlt+3",
+                                           "SMPREFIJO=Tableros", 512 + 51, "Tablero de notas");
+    m_matrizdeanalisisdedocumentos->onClicked(
+        [] { f_abrir_variable(QStringLiteral("gw_tablero_notas")); });
 }

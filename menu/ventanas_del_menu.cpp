@@ -40,6 +40,12 @@ rt::WindowPtr gw_activacion_de_una_empresa;
 rt::WindowPtr gw_actualiza_pequenos_contribuyentes;
 rt::WindowPtr gw_about;
 rt::WindowPtr gw_tablero_resultados;
+rt::WindowPtr gw_tablero_cuenta_contable;
+rt::WindowPtr gw_tablero_notas;
+rt::WindowPtr gw_tipos_de_documentos_empresa;
+rt::WindowPtr gw_consulta_reversion_documentos;
+rt::WindowPtr gw_consulta_detalles_diario;
+rt::WindowPtr gw_consulta_rapida_documentos;
 rt::WindowPtr gw_sql_commander;
 rt::WindowPtr gw_contrasena_de_perfil;
 rt::WindowPtr gw_correccion_de_cuentas;
@@ -97,6 +103,15 @@ const Variable variables[] = {
      "w_actualiza_pequenos_contribuyentes"},
     {"gw_about", &gw_about, "w_a_torvenalpc_about"},
     {"gw_tablero_resultados", &gw_tablero_resultados, "w_dashboard1"},
+    {"gw_tablero_cuenta_contable", &gw_tablero_cuenta_contable, "w_tablero_cuenta_contable"},
+    {"gw_tablero_notas", &gw_tablero_notas, "w_tablero_notas"},
+    {"gw_tipos_de_documentos_empresa", &gw_tipos_de_documentos_empresa,
+     "w_tipos_de_documentos_empresa"},
+    {"gw_consulta_reversion_documentos", &gw_consulta_reversion_documentos,
+     "w_consulta_reversion_documentos"},
+    {"gw_consulta_detalles_diario", &gw_consulta_detalles_diario, "w_consulta_detalles_diario"},
+    {"gw_consulta_rapida_documentos", &gw_consulta_rapida_documentos,
+     "w_consulta_rapida_documentos"},
     {"gw_sql_commander", &gw_sql_commander, "w_sql_commander"},
     {"gw_contrasena_de_perfil", &gw_contrasena_de_perfil, "w_contrasena_de_perfil"},
     {"gw_correccion_de_cuentas", &gw_correccion_de_cuentas, "w_correccion_de_cuentas_ajenas"},

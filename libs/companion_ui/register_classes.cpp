@@ -1,5 +1,6 @@
 #include "libs/companion_ui/register_classes.h"
 
+#include "companion/ui/consultas_de_documentos.h"
 #include "companion/ui/w_activos_fijos.h"
 #include "companion/ui/w_opciones_de_impresion.h"
 #include "companion/ui/w_asignacion_de_derechos.h"
@@ -55,6 +56,7 @@ void register_classes() {
     // report viewer: print options
     rt::registerClass<w_opciones_de_impresion>("w_opciones_de_impresion");
     rt::registerClass<w_documentos_contables_notas>("w_documentos_contables_notas");
+    registrar_consultas();
 }
 
 } // namespace companion_ui
