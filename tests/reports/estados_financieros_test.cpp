@@ -328,6 +328,32 @@ TEST_F(EstadosFinancieros, BranchesAddUpToTheCompany) {
     }
 }
 
+// From the trial balance, an account's double click shows its movement, and a line of that
+// movement its document.
+TEST_F(EstadosFinancieros, TheTrialBalanceOpensAnAccountsMovementAndItsLineADocument) {
+    wr_reporte_definido* b = correr("wr_balance_de_saldos", {{"periodo_inicio", Value(periodo(1))},
+                                                             {"periodo_final", Value(periodo(6))},
+                                                             {"nivel", Value(5)}});
+    const long r = b->dw_1->find("cuenta='110102001'", 1, b->dw_1->rowCount());
+    ASSERT_GT(r, 0);
+    b->dw_1->setRow(r);
+    ASSERT_EQ(b->wf_drilldown(), 1);
+    rt::test::processPosted();
+    wr_reporte_definido* m = nullptr;
+    for (rt::Window* v : rt::openWindows())
+        if (v->className() == "wr_movimiento_una_sola_cuenta")
+            m = dynamic_cast<wr_reporte_definido*>(v);
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(m->dw_1->rowCount(), 1);
+    EXPECT_EQ(dinero(m->dw_1->getItem(1, "saldo_anterior").toDecimal()),
+              dinero(b->dw_1->getItem(r, "saldo_anterior").toDecimal()));
+    EXPECT_EQ(dinero(m->dw_1->getItem(m->dw_1->rowCount(), "saldo").toDecimal()),
+              dinero(b->dw_1->getItem(r, "saldo").toDecimal()));
+    m->dw_1->setRow(1);
+    EXPECT_EQ(m->wf_drilldown(), 1);
+    EXPECT_FALSE(m->dw_1->getItem(1, "id_documento_contable").isNull());
+}
+
 // --- balance sheets -------------------------------------------------------------------------
 
 class BalanceGeneralEnLosLibros : public EstadosFinancieros,
@@ -541,6 +567,9 @@ TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
                           mayor->dw_1->getItem(r, col).toString())
                     << r << " " << col;
     }
+    // The ledger remembers its accounts for the station: leave them open as they were.
+    correr("wr_libro_mayor_con_acumulado",
+           con(rango, "", "")); // an empty code leaves that end of the range open
 }
 
 // --- equity, sources and uses ---------------------------------------------------------------
