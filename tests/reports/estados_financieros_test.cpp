@@ -635,6 +635,97 @@ INSTANTIATE_TEST_SUITE_P(Demo, PatrimonioYOrigenes,
                                            RangoDeMeses{"con_el_cierre", 1, 13, 5}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 
+// --- cash flow ------------------------------------------------------------------------------
+
+class FlujoDeEfectivo : public EstadosFinancieros,
+                        public ::testing::WithParamInterface<RangoDeMeses> {};
+
+// The net change is the change of cash over the range, as the balance sheets at both ends show
+// it; each row is the change of its accounts, the result the range's without the closing.
+TEST_P(FlujoDeEfectivo, ReconcilesWithTheChangeInCash) {
+    const RangoDeMeses& c = GetParam();
+    wr_reporte_definido* f =
+        correr("wr_estado_de_flujo_de_efectivo", {{"periodo_inicio", Value(periodo(c.desde))},
+                                                  {"periodo_final", Value(periodo(c.hasta))},
+                                                  {"nivel", Value(c.nivel)}});
+    ASSERT_GT(f->dw_1->rowCount(), 0);
+    const Decimal inicial = c.desde > 1 ? neto("1101", 1, c.desde - 1) : Decimal();
+    const Decimal final = neto("1101", 1, c.hasta);
+    EXPECT_EQ(linea(f, objetoDe(f, d("Aumento (disminución) neto del efectivo")), 1),
+              dinero(*final.sub(inicial)));
+    EXPECT_EQ(linea(f, objetoDe(f, d("Efectivo al inicio del período")), 1), dinero(inicial));
+    EXPECT_EQ(linea(f, objetoDe(f, d("Efectivo al final del período")), 1), dinero(final));
+    EXPECT_EQ(linea(f, objetoDe(f, "Diferencia"), 1), "0.00");
+    for (int mes : {c.desde - 1, c.hasta}) {
+        if (mes < 1)
+            continue;
+        wr_reporte_definido* b = correr(
+            "wr_balance_general", {{"periodo_final", Value(periodo(mes))}, {"nivel", Value(3)}});
+        EXPECT_EQ(dinero(monto(b, "1101")), dinero(mes == c.hasta ? final : inicial)) << mes;
+    }
+    // An account split between activities (depreciation, investment) adds up to its change.
+    std::map<QString, Decimal> cambios;
+    bool resultado = false;
+    for (long r = 1; r <= f->dw_1->rowCount(); ++r) {
+        const QString cta = f->dw_1->getItem(r, "cuenta").toString().trimmed();
+        const Decimal x = f->dw_1->getItem(r, "monto").toDecimal();
+        if (cta.isEmpty()) {
+            resultado = true;
+            EXPECT_EQ(dinero(x), dinero(neg(neto(QString(), c.desde, c.hasta, true, 4, 6))));
+        } else {
+            EXPECT_FALSE(cta.startsWith("1101")) << "cash is the bottom line, not a row";
+            cambios[cta] = *cambios[cta].add(x);
+        }
+    }
+    EXPECT_TRUE(resultado);
+    for (const auto& [cta, x] : cambios) {
+        EXPECT_EQ(cta.size(), c.nivel == 5 ? 9 : 4) << qPrintable(cta);
+        EXPECT_EQ(dinero(x), dinero(neg(neto(cta, c.desde, c.hasta, true)))) << qPrintable(cta);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FlujoDeEfectivo,
+                         ::testing::Values(RangoDeMeses{"primer_semestre", 1, 6, 5},
+                                           RangoDeMeses{"a_caballo", 4, 9, 3},
+                                           RangoDeMeses{"meses_abiertos", 7, 12, 3},
+                                           RangoDeMeses{"con_el_cierre", 1, 13, 5}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// Each account's activity follows its type; an account without one goes by its class and is
+// marked, and a bank account's ledger account is cash whatever its type.
+TEST_F(EstadosFinancieros, CashFlowActivitiesFollowTheAccountTypes) {
+    for (const char* cuenta : {"310101001", "210101001", "110102001"})
+        ASSERT_EQ(tr().execute("update cuentas_contables set idf_tipo_de_cuenta = null "
+                               "where idf_empresa = ? and cuenta = ?",
+                               {Value(empresa()), Value(cuenta)}),
+                  0);
+    wr_reporte_definido* f =
+        correr("wr_estado_de_flujo_de_efectivo", {{"periodo_inicio", Value(periodo(1))},
+                                                  {"periodo_final", Value(periodo(13))},
+                                                  {"nivel", Value(5)}});
+    struct Caso {
+        const char* cuenta;
+        int actividad, orden;
+        const char* observacion;
+    };
+    for (const Caso& c : {Caso{"120102003", 1, 2, ""}, Caso{"110201001", 1, 3, ""},
+                          Caso{"210101001", 1, 3, "Sin tipo de cuenta"},
+                          Caso{"120101003", 2, 3, ""}, Caso{"220101001", 3, 3, ""},
+                          Caso{"320101001", 3, 3, ""},
+                          Caso{"310101001", 3, 3, "Sin tipo de cuenta"}}) {
+        const long r = f->dw_1->find(QStringLiteral("cuenta='%1'").arg(c.cuenta), 1,
+                                     f->dw_1->rowCount());
+        ASSERT_GT(r, 0) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "actividad").toLongLong(), c.actividad) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "orden").toLongLong(), c.orden) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "observacion").toString().trimmed(), c.observacion)
+            << c.cuenta;
+    }
+    EXPECT_EQ(f->dw_1->find("cuenta='110102001'", 1, f->dw_1->rowCount()), 0);
+    EXPECT_EQ(linea(f, objetoDe(f, "Diferencia"), 1), "0.00");
+}
+
 // --- PUC trial balances ---------------------------------------------------------------------
 
 class BalancesPuc : public EstadosFinancieros {
