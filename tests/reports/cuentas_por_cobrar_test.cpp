@@ -386,6 +386,37 @@ TEST_F(Cuentas, TheOlderStatementsCloseWhereTheTwoColumnOneDoes) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// In the matrix of operations each NIT's charges less credits over the range are the change of
+// its balance, for either side.
+TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
+    for (const char* lado : {"C", "P"}) {
+        SCOPED_TRACE(lado);
+        auto* w = abrirCon("wrc_provclie_vrs_meses_carabon", lado,
+                           {{"periodo_inicio", Value(periodo(3))},
+                            {"periodo_final", Value(periodo(7))}});
+        ASSERT_GT(w->dw_1->rowCount(), 0);
+        std::map<QString, double> neto;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+            const QString col = w->dw_1->getItem(r, "periodo").toString().trimmed();
+            const int mes = col.left(6).toInt();
+            EXPECT_TRUE(mes >= 202403 && mes <= 202407) << qPrintable(col);
+            EXPECT_EQ(w->dw_1->getItem(r, "monto").toDouble() < 0, col.endsWith("Abonos"));
+            neto[w->dw_1->getItem(r, "nit").toString().trimmed()] +=
+                w->dw_1->getItem(r, "monto").toDouble();
+        }
+        for (const auto& [nit, x] : neto)
+            EXPECT_NEAR(x,
+                        saldoIndependiente(empresa(), lado, nit, 202407).toDouble() -
+                            saldoIndependiente(empresa(), lado, nit, 202402).toDouble(),
+                        0.001)
+                << qPrintable(nit);
+        EXPECT_EQ(w->title(), lado == QString("C")
+                                  ? "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo"
+                                  : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {
     double libro = 0;
     for (const QString& nit : nitsDeClientes())
