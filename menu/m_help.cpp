@@ -9,6 +9,7 @@
 #include "menu/rutinas_de_soporte.h"
 #include "menu/ventanas_del_menu.h"
 #include "runtime/sys/help.h"
+#include "runtime/ui/class_registry.h"
 #include "runtime/ui/mdi_frame.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -200,14 +201,19 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     m_reportesdescontinuadosdeiva = nuevo(m_reportesdescontinuados,
                                           "m_reportesdescontinuadosdeiva",
                                           "Reportes descontinuados de IVA");
+    // A book of this list that the program does not carry yet opens nothing and says nothing.
     auto abre = [](rt::MenuItem* item, const QString& clase) {
         item->onClicked([clase] {
-            if (w_torvenalpc_frame* f = f_frame())
+            w_torvenalpc_frame* f = f_frame();
+            if (f && rt::ClassRegistry::contains(clase))
                 f->wf_abrir_ventana(clase);
         });
     };
     auto avisa = [](rt::MenuItem* item, const QString& clase) {
-        item->onClicked([clase] { f_abrir_con_aviso_de_sucursales(clase); });
+        item->onClicked([clase] {
+            if (rt::ClassRegistry::contains(clase))
+                f_abrir_con_aviso_de_sucursales(clase);
+        });
     };
     rt::MenuItem* iva = m_reportesdescontinuadosdeiva;
     abre(nuevo(iva, "m_librodecompras", "IVA compras versión 1 (Descontinuada)", rep, 0,

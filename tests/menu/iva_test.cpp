@@ -187,6 +187,11 @@ rt::MenuItem* entrada(rt::MenuItem* raiz, const QString& ruta) {
 }
 
 TEST_F(MenuDeIva, TheDiscontinuedReportsInEveryMenu) {
+    // A book of the list the program does not carry yet opens nothing and says nothing.
+    for (const Entrada& e : kDescontinuados)
+        if (*e.clase && !*e.tipo && !rt::ClassRegistry::contains(e.clase))
+            EXPECT_EQ(abre(entrada(menu->m_help->m_reportesdescontinuados, e.ruta)), "") << e.ruta;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     for (const Entrada& e : kDescontinuados)
         if (*e.clase)
             registrarSiFalta(e.clase);
