@@ -1,6 +1,7 @@
 #include "menu/abrir_segun_sucursales.h"
 
 #include "companion/core/documentos.h"
+#include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "runtime/ui/object.h"
 #include "shell/w_torvenalpc_frame.h"
@@ -15,4 +16,17 @@ void f_abrir_segun_sucursales(const QString& por_sucursal, const QString& de_la_
     }
     if (w_torvenalpc_frame* f = f_frame())
         f->wf_abrir_ventana(sucursales != 0 ? por_sucursal : de_la_empresa);
+}
+
+void f_abrir_con_aviso_de_sucursales(const QString& clase) {
+    const int sucursales = f_numero_de_sucursales(gs_id_empresa);
+    if (sucursales < 0)
+        return;
+    if (sucursales > 1 &&
+        f_mensaje(QStringLiteral("Alerta"),
+                  QStringLiteral("Esta empresa tiene más de una sucursal.  Debería usar el "
+                                 "reporte segmentado por sucursal")) < 0)
+        return;
+    if (w_torvenalpc_frame* f = f_frame())
+        f->wf_abrir_ventana(clase);
 }

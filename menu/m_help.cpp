@@ -9,6 +9,7 @@
 #include "menu/rutinas_de_soporte.h"
 #include "menu/ventanas_del_menu.h"
 #include "runtime/sys/help.h"
+#include "runtime/ui/class_registry.h"
 #include "runtime/ui/mdi_frame.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -195,21 +196,33 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
     m_130419_1008 = separador(this, "m_130419_1008");
     // Older reports kept for the books printed with them.
     const QString rep = QStringLiteral("Empresa=S;SMPREFIJO=Reportes");
-    m_reportesdescontinuados = nuevo(this, "m_reportesdescontinuados", "Reportes descontinuados");
+    m_reportesdescontinuados =
+        nuevo(this, "m_reportesdescontinuados", "Reportes descontinuados", rep);
     m_reportesdescontinuadosdeiva = nuevo(m_reportesdescontinuados,
                                           "m_reportesdescontinuadosdeiva",
                                           "Reportes descontinuados de IVA");
+    // A book of this list that the program does not carry yet opens nothing and says nothing.
     auto abre = [](rt::MenuItem* item, const QString& clase) {
         item->onClicked([clase] {
-            if (w_torvenalpc_frame* f = f_frame())
+            w_torvenalpc_frame* f = f_frame();
+            if (f && rt::ClassRegistry::contains(clase))
                 f->wf_abrir_ventana(clase);
         });
     };
-    abre(nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversión2",
-               "IVA compras versión 2 (Descontinuada)", rep),
+    auto avisa = [](rt::MenuItem* item, const QString& clase) {
+        item->onClicked([clase] {
+            if (rt::ClassRegistry::contains(clase))
+                f_abrir_con_aviso_de_sucursales(clase);
+        });
+    };
+    rt::MenuItem* iva = m_reportesdescontinuadosdeiva;
+    abre(nuevo(iva, "m_librodecompras", "IVA compras versión 1 (Descontinuada)", rep, 0,
+               "IVA Compras"),
+         QStringLiteral("wr_iva_credito"));
+    abre(nuevo(iva, "m_ivacomprasversión2", "IVA compras versión 2 (Descontinuada)", rep),
          QStringLiteral("wr_iva_credito_v2"));
-    rt::MenuItem* version3 = nuevo(m_reportesdescontinuadosdeiva, "m_ivacomprasversiónantigua3",
-                                   "IVA compras versión 3 (Descontinuada)");
+    rt::MenuItem* version3 =
+        nuevo(iva, "m_ivacomprasversiónantigua3", "IVA compras versión 3 (Descontinuada)");
     abre(nuevo(version3, "m_ivacomprasversión3todalaempresadescontinuada",
                "IVA compras versión 3. Toda la empresa (Descontinuada)", rep),
          QStringLiteral("wr_iva_credito_v3"));
@@ -219,28 +232,72 @@ m_help::m_help(rt::MenuItem* padre) : rt::MenuItem(padre, QStringLiteral("m_help
             f_abrir_segun_sucursales(QStringLiteral("wr_iva_credito_v3_sucursal"),
                                      QStringLiteral("wr_iva_credito_v3"));
         });
-    abreConTipo(nuevo(m_reportesdescontinuados,
-                      "m_estadodecuentadeunproveedormonedanacionalversionhasta180516",
-                      "Estado de cuenta de un proveedor. Moneda nacional. Versión 170201", rep),
+    separador(iva, "m_161228_1759");
+    rt::MenuItem* ventas = nuevo(iva, "m_librodeventas", "IVA ventas versión 1 (Descontinuada)",
+                                 rep, 0, "IVA Ventas");
+    ventas->setToolbarItemVisible(false);
+    abre(ventas, QStringLiteral("wr_iva_debito"));
+    separador(iva, "m_20120812_1908");
+    avisa(nuevo(iva, "m_ivapequeñocontribuyenteversión1",
+                "IVA 'Pequeño Contribuyente' versión 1", rep),
+          QStringLiteral("wr_iva_pequeno_contribuyente_v1"));
+    abre(nuevo(iva, "m_ivapequeñocontribuyenteversión1porsucursal",
+               "IVA 'Pequeño Contribuyente' versión 1 por sucursal", rep),
+         QStringLiteral("wr_iva_pequeno_contribuyente_suc_v1"));
+    avisa(nuevo(iva, "m_librodecomprasyventaspequeñocontribuyente",
+                "IVA 'Pequeño Contribuyente' versión 2", rep),
+          QStringLiteral("wr_iva_pequeno_contribuyente_v2"));
+    // No per-branch window of the second version was made: it opens the first one's.
+    rt::MenuItem* sucursalV2 = nuevo(iva, "m_ivapequeñocontribuyenteporsucursal",
+                                     "IVA 'Pequeño Contribuyente' versión 2 por sucursal", rep);
+    sucursalV2->setEnabled(false);
+    abre(sucursalV2, QStringLiteral("wr_iva_pequeno_contribuyente_suc_v1"));
+
+    rt::MenuItem* d = m_reportesdescontinuados;
+    abre(nuevo(d, "m_librodeformulariosv1", "Libro de formularios v1"),
+         QStringLiteral("wr_libro_de_formularios"));
+    abreConTipo(nuevo(d, "m_estadodecuentadeunproveedormonedanacionalversionhasta180516",
+                      "Estado de cuenta de un proveedor. Moneda nacional. Versión 170201"),
                 "wr_edc_cxx_v2_2columnas", "P");
-    abreConTipo(nuevo(m_reportesdescontinuados,
-                      "m_estadodecuentadeunclientemonedanacionalversionhasta180516",
-                      "Estado de cuenta de un cliente. Moneda nacional. Versión 170201", rep),
+    abreConTipo(nuevo(d, "m_estadodecuentadeunclientemonedanacionalversionhasta180516",
+                      "Estado de cuenta de un cliente. Moneda nacional. Versión 170201"),
                 "wr_edc_cxx_v2_2columnas", "C");
-    abreConTipo(nuevo(m_reportesdescontinuados, "m_estadosdecuentatodoslosclientesmonedanacional",
+    abreConTipo(nuevo(d, "m_estadosdecuentatodoslosclientesmonedanacional",
                       "Estados de cuenta todos los clientes. Moneda nacional", rep),
                 "wr_edc_cxx_todos", "C");
-    abreConTipo(nuevo(m_reportesdescontinuados,
-                      "m_estadosdecuentadetodoslosproveedoresmonedanacional",
+    abreConTipo(nuevo(d, "m_estadosdecuentadetodoslosproveedoresmonedanacional",
                       "Estados de cuenta de todos los proveedores. Moneda nacional", rep),
                 "wr_edc_cxx_todos", "P");
+    avisa(nuevo(d, "m_pequeñocontribuyenteversión3", "Pequeño Contribuyente v3"),
+          QStringLiteral("wr_iva_pequeno_contribuyente_v3"));
+    abre(nuevo(d, "m_pequeñocontribuyenteporsucursalv3", "Pequeño Contribuyente por sucursal v3"),
+         QStringLiteral("wr_iva_pequeno_contribuyente_suc_v3"));
+    abreConTipo(nuevo(d, "m_matrizdeoperacionescargosyabonosproveedorvrsperiodo",
+                      "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo"),
+                "wrc_provclie_vrs_meses_carabon", "P");
+    abreConTipo(nuevo(d, "m_matrizdeoperacionesclientevrsperiodo",
+                      "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo"),
+                "wrc_provclie_vrs_meses_carabon", "C");
+    rt::MenuItem* cxp = nuevo(d, "m_reportesdecxpversión1", "Reportes  de CxP versión 1");
+    abre(nuevo(cxp, "m_estadodecuentadeunproveedor", "Estado de cuenta de un proveedor. Versión 1",
+               rep),
+         QStringLiteral("wr_estado_de_cuenta_de_proveedor"));
+    abre(nuevo(cxp, "m_saldosdecxp", "Saldos de CxP. Versión 1", rep),
+         QStringLiteral("wr_saldos_a_proveedores"));
+    separador(cxp, "m_1707251126");
+    abreConTipo(nuevo(cxp, "m_estadodecuentadeproveedoraunacolumna",
+                      "Estado de cuenta de proveedor a una columna", rep),
+                "wr_estadodecuenta_cxx_v2_solo_doctos", "P");
+    rt::MenuItem* cxc = nuevo(d, "m_reportescxcversión1", "Reportes CxC versión 1");
     m_estadodecuentadeuncliente =
-        nuevo(nuevo(m_reportesdescontinuados, "m_reportescxcversion1", "Reportes CxC versión 1"),
-              "m_estadodecuentadeuncliente", "Estado de cuenta de un cliente. Versión 1", rep);
-    m_estadodecuentadeuncliente->onClicked([] {
-        if (w_torvenalpc_frame* f = f_frame())
-            f->wf_abrir_ventana(QStringLiteral("wr_estado_de_cuenta_de_cliente"));
-    });
+        nuevo(cxc, "m_estadodecuentadeuncliente", "Estado de cuenta de un cliente. Versión 1", rep);
+    abre(m_estadodecuentadeuncliente, QStringLiteral("wr_estado_de_cuenta_de_cliente"));
+    abre(nuevo(cxc, "m_saldosdecxc", "Saldos de CxC. Versión 1", rep),
+         QStringLiteral("wr_saldos_a_clientes"));
+    separador(cxc, "m_1701020923");
+    abreConTipo(nuevo(cxc, "m_estadodecuentadeclienteaunacolumna",
+                      "Estado de cuenta de cliente a una columna", rep),
+                "wr_estadodecuenta_cxx_v2_solo_doctos", "C");
     m_121227_1110 = separador(this, "m_121227_1110");
     m_verificarsihaynuevasversiones = nuevo(this, "m_verificarsihaynuevasversiones",
                                             "Verificar si hay nuevas versiones", "SMPREFIJO=Ayuda");

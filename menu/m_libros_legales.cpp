@@ -1,8 +1,6 @@
 #include "menu/m_libros_legales.h"
 
-#include "companion/core/documentos.h"
-#include "companion/core/f_mensaje.h"
-#include "companion/core/globals.h"
+#include "menu/abrir_segun_sucursales.h"
 #include "menu/elemento_de_menu.h"
 #include "shell/w_torvenalpc_frame.h"
 
@@ -21,16 +19,7 @@ rt::MenuItem* abre(rt::MenuItem* item, const QString& clase) {
 } // namespace
 
 void f_abrir_pequeno_contribuyente() {
-    const int sucursales = f_numero_de_sucursales(gs_id_empresa);
-    if (sucursales < 0)
-        return;
-    if (sucursales > 1 &&
-        f_mensaje(QStringLiteral("Alerta"),
-                  QStringLiteral("Esta empresa tiene más de una sucursal.  Debería usar el "
-                                 "reporte segmentado por sucursal")) < 0)
-        return;
-    if (w_torvenalpc_frame* f = f_frame())
-        f->wf_abrir_ventana(QStringLiteral("wr_iva_pequeno_contribuyente_v4"));
+    f_abrir_con_aviso_de_sucursales(QStringLiteral("wr_iva_pequeno_contribuyente_v4"));
 }
 
 void f_llenar_libros_legales(rt::MenuItem* reportes) {

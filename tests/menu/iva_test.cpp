@@ -4,6 +4,8 @@
 #include "menu/m_help.h"
 #include "menu/m_resultados.h"
 #include "menu/m_torvenalpc_frame.h"
+#include "menu/m_torvenalpc_reporte.h"
+#include "menu/m_torvenalpc_sheet.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/drivers.h"
 #include "runtime/ui/class_registry.h"
@@ -19,7 +21,12 @@ namespace {
 // A book that comes with the report library: it only says it opened.
 class w_libro_de_prueba : public rt::Window {
 public:
-    explicit w_libro_de_prueba(const QString& clase) { setClassName(clase); }
+    explicit w_libro_de_prueba(const QString& clase) {
+        setClassName(clase);
+        tipo = rt::message().stringParm;
+    }
+    // The message's text when the last book was made (the kind it reads at its open).
+    static inline QString tipo;
 };
 
 void registrarSiFalta(const QString& clase) {
@@ -111,13 +118,150 @@ TEST_F(MenuDeIva, ItemsOfTheIvaSubmenu) {
 
     rt::MenuItem* iva = menu->m_help->m_reportesdescontinuadosdeiva;
     ASSERT_EQ(menu->m_help->m_reportesdescontinuados->items().value(0), iva);
-    EXPECT_EQ(textos(iva), (QStringList{"IVA compras versión 2 (Descontinuada)",
-                                        "IVA compras versión 3 (Descontinuada)"}));
-    EXPECT_EQ(textos(iva->items()[1]),
+    EXPECT_EQ(textos(iva->items()[2]),
               (QStringList{"IVA compras versión 3. Toda la empresa (Descontinuada)",
                            "IVA compras versión 3. Sucursal (Descontinuada)"}));
-    EXPECT_EQ(abre(iva->items()[0]), "wr_iva_credito_v2");
-    EXPECT_EQ(abre(iva->items()[1]->items()[0]), "wr_iva_credito_v3");
+    EXPECT_EQ(abre(iva->items()[1]), "wr_iva_credito_v2");
+    EXPECT_EQ(abre(iva->items()[2]->items()[0]), "wr_iva_credito_v3");
+}
+
+// The discontinued reports as the user walks them: each entry's text, tag, help text, state at
+// creation, and the class and kind it hands the frame, in the frame's, a sheet's and a report's
+// menu.
+struct Entrada {
+    const char* ruta; // positions from "Reportes descontinuados", 1-based, dotted
+    const char* texto;
+    bool tag;
+    const char* ayuda;
+    const char* clase; // "" for submenus and separators
+    const char* tipo;  // the kind written before opening, "" when none
+};
+
+const Entrada kDescontinuados[] = {
+    {"1", "Reportes descontinuados de IVA", false, "", "", ""},
+    {"1.1", "IVA compras versión 1 (Descontinuada)", true, "IVA Compras", "wr_iva_credito", ""},
+    {"1.2", "IVA compras versión 2 (Descontinuada)", true, "", "wr_iva_credito_v2", ""},
+    {"1.3", "IVA compras versión 3 (Descontinuada)", false, "", "", ""},
+    {"1.3.1", "IVA compras versión 3. Toda la empresa (Descontinuada)", true, "",
+     "wr_iva_credito_v3", ""},
+    {"1.4", "-", false, "", "", ""},
+    {"1.5", "IVA ventas versión 1 (Descontinuada)", true, "IVA Ventas", "wr_iva_debito", ""},
+    {"1.6", "-", false, "", "", ""},
+    {"1.7", "IVA 'Pequeño Contribuyente' versión 1", true, "", "wr_iva_pequeno_contribuyente_v1",
+     ""},
+    {"1.8", "IVA 'Pequeño Contribuyente' versión 1 por sucursal", true, "",
+     "wr_iva_pequeno_contribuyente_suc_v1", ""},
+    {"1.9", "IVA 'Pequeño Contribuyente' versión 2", true, "", "wr_iva_pequeno_contribuyente_v2",
+     ""},
+    {"1.10", "IVA 'Pequeño Contribuyente' versión 2 por sucursal", true, "",
+     "wr_iva_pequeno_contribuyente_suc_v1", ""},
+    {"2", "Libro de formularios v1", false, "", "wr_libro_de_formularios", ""},
+    {"3", "Estado de cuenta de un proveedor. Moneda nacional. Versión 170201", false, "",
+     "wr_edc_cxx_v2_2columnas", "P"},
+    {"4", "Estado de cuenta de un cliente. Moneda nacional. Versión 170201", false, "",
+     "wr_edc_cxx_v2_2columnas", "C"},
+    {"5", "Estados de cuenta todos los clientes. Moneda nacional", true, "", "wr_edc_cxx_todos",
+     "C"},
+    {"6", "Estados de cuenta de todos los proveedores. Moneda nacional", true, "",
+     "wr_edc_cxx_todos", "P"},
+    {"7", "Pequeño Contribuyente v3", false, "", "wr_iva_pequeno_contribuyente_v3", ""},
+    {"8", "Pequeño Contribuyente por sucursal v3", false, "", "wr_iva_pequeno_contribuyente_suc_v3",
+     ""},
+    {"9", "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo", false, "",
+     "wrc_provclie_vrs_meses_carabon", "P"},
+    {"10", "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo", false, "",
+     "wrc_provclie_vrs_meses_carabon", "C"},
+    {"11", "Reportes  de CxP versión 1", false, "", "", ""},
+    {"11.1", "Estado de cuenta de un proveedor. Versión 1", true, "",
+     "wr_estado_de_cuenta_de_proveedor", ""},
+    {"11.2", "Saldos de CxP. Versión 1", true, "", "wr_saldos_a_proveedores", ""},
+    {"11.3", "-", false, "", "", ""},
+    {"11.4", "Estado de cuenta de proveedor a una columna", true, "",
+     "wr_estadodecuenta_cxx_v2_solo_doctos", "P"},
+    {"12", "Reportes CxC versión 1", false, "", "", ""},
+    {"12.1", "Estado de cuenta de un cliente. Versión 1", true, "", "wr_estado_de_cuenta_de_cliente",
+     ""},
+    {"12.2", "Saldos de CxC. Versión 1", true, "", "wr_saldos_a_clientes", ""},
+    {"12.3", "-", false, "", "", ""},
+    {"12.4", "Estado de cuenta de cliente a una columna", true, "",
+     "wr_estadodecuenta_cxx_v2_solo_doctos", "C"},
+};
+
+rt::MenuItem* entrada(rt::MenuItem* raiz, const QString& ruta) {
+    rt::MenuItem* item = raiz;
+    for (const QString& p : ruta.split('.')) {
+        if (!item)
+            return nullptr;
+        item = item->items().value(p.toInt() - 1);
+    }
+    return item;
+}
+
+TEST_F(MenuDeIva, TheDiscontinuedReportsInEveryMenu) {
+    // A book of the list the program does not carry yet opens nothing and says nothing.
+    for (const Entrada& e : kDescontinuados)
+        if (*e.clase && !*e.tipo && !rt::ClassRegistry::contains(e.clase))
+            EXPECT_EQ(abre(entrada(menu->m_help->m_reportesdescontinuados, e.ruta)), "") << e.ruta;
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    for (const Entrada& e : kDescontinuados)
+        if (*e.clase)
+            registrarSiFalta(e.clase);
+    sucursales(1);
+    m_torvenalpc_sheet hoja;
+    m_torvenalpc_reporte reporte;
+    for (m_torvenalpc_frame* m : {menu, static_cast<m_torvenalpc_frame*>(&hoja),
+                                  static_cast<m_torvenalpc_frame*>(&reporte)}) {
+        rt::MenuItem* raiz = m->m_help->m_reportesdescontinuados;
+        EXPECT_EQ(raiz->tag(), "Empresa=S;SMPREFIJO=Reportes");
+        EXPECT_EQ(raiz->items().size(), 12);
+        EXPECT_EQ(raiz->items()[0]->items().size(), 10);
+        for (const Entrada& e : kDescontinuados) {
+            SCOPED_TRACE(e.ruta);
+            rt::MenuItem* item = entrada(raiz, e.ruta);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(), QString::fromUtf8(e.texto));
+            EXPECT_EQ(item->tag(), e.tag ? "Empresa=S;SMPREFIJO=Reportes" : "");
+            EXPECT_EQ(item->microHelp(), QString::fromUtf8(e.ayuda));
+            EXPECT_EQ(item->shortcut(), 0);
+            EXPECT_TRUE(item->toolbarItemName().isEmpty());
+            EXPECT_EQ(item->toolbarItemVisible(), QString(e.ruta) != "1.5");
+            if (m != menu)
+                continue; // the copies open through the same entries
+            if (QString(e.ruta) == "1.10")
+                EXPECT_TRUE(item->enabled()) << "the company rule has run";
+            if (!*e.clase)
+                continue;
+            rt::message().stringParm = QStringLiteral("x");
+            EXPECT_EQ(abre(item), e.clase);
+            EXPECT_EQ(w_libro_de_prueba::tipo, *e.tipo ? QString(e.tipo) : QString("x"));
+        }
+    }
+    EXPECT_FALSE(hoja.m_help->m_reportesdescontinuadosdeiva->items()[9]->enabled())
+        << "created disabled, until the company rule reaches it";
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The small-taxpayer books of the whole company warn when it has several branches and open
+// all the same.
+TEST_F(MenuDeIva, TheSmallTaxpayerBooksWarnOfBranches) {
+    for (const char* c : {"wr_iva_pequeno_contribuyente_v1", "wr_iva_pequeno_contribuyente_v3"})
+        registrarSiFalta(c);
+    rt::MenuItem* raiz = menu->m_help->m_reportesdescontinuados;
+    for (int n : {3, 1, 0}) { // branches only leave the company
+        SCOPED_TRACE(n);
+        sucursales(n);
+        for (const char* ruta : {"1.7", "7"}) {
+            dialogs.clear();
+            if (n > 1)
+                dialogs.answer("Alerta");
+            EXPECT_FALSE(abre(entrada(raiz, ruta)).isEmpty()) << ruta;
+            ASSERT_EQ(dialogs.shown().size(), n > 1 ? 1 : 0) << ruta;
+            if (n > 1)
+                EXPECT_EQ(dialogs.shown()[0].text,
+                          "Esta empresa tiene más de una sucursal.  Debería usar el reporte "
+                          "segmentado por sucursal");
+        }
+    }
 }
 
 // The per-branch books open for a company with branches, the company's book for one without.
@@ -134,7 +278,7 @@ TEST_P(PorSucursales, ChoosesTheBookByTheBranchCount) {
     const Sucursales& c = GetParam();
     sucursales(c.cuantas);
     EXPECT_EQ(abre(menu->m_resultados->m_ivacomprasconsolidado), c.v4);
-    EXPECT_EQ(abre(menu->m_help->m_reportesdescontinuadosdeiva->items()[1]->items()[1]), c.v3);
+    EXPECT_EQ(abre(menu->m_help->m_reportesdescontinuadosdeiva->items()[2]->items()[1]), c.v3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

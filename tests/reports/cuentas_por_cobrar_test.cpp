@@ -344,6 +344,79 @@ TEST_F(Cuentas, EveryStatementOfACustomerClosesAtTheLedgersBalance) {
     }
 }
 
+// The first supplier statement and the one-column statements close where the two-column
+// statement of the same kind does, with their own titles; the supplier statement ignores a
+// stale kind and the one-column one takes any text but "C" as suppliers.
+TEST_F(Cuentas, TheOlderStatementsCloseWhereTheTwoColumnOneDoes) {
+    const Value desde(QDate(2024, 3, 1)), hasta(QDate(2024, 7, 31));
+    struct Caso {
+        const char* clase;
+        const char* tipo;    // what the menu left in the message
+        const char* lado;    // the kind the statement shows
+        const char* titulo;
+    };
+    for (const Caso& c :
+         {Caso{"wr_estado_de_cuenta_de_proveedor", "C", "P", "Estado de cuenta de proveedor"},
+          Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "P", "P", "Estado de cuenta de proveedor"},
+          Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "c", "C", "Estado de cuenta de cliente"},
+          Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "x", "P", "Estado de cuenta de proveedor"}}) {
+        SCOPED_TRACE(std::string(c.clase) + " " + c.tipo);
+        const QString nit =
+            scalar("select first 1 nit from v_movimientos_cxx where idf_empresa = ? and lado = ? "
+                   "and cxx = '1' order by nit",
+                   {Value(empresa()), Value(c.lado)})
+                .toString()
+                .trimmed();
+        ASSERT_FALSE(nit.isEmpty());
+        const std::map<QString, Value> valores = {
+            {"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}};
+        auto* dos = abrirCon("wr_edc_cxx_v2_2columnas", c.lado, valores);
+        ASSERT_GE(dos->dw_1->rowCount(), 2);
+        const double cierre = dos->dw_1->getItem(dos->dw_1->rowCount(), "saldo").toDouble();
+        auto* w = abrirCon(c.clase, c.tipo, valores);
+        ASSERT_EQ(w->dw_1->rowCount(), dos->dw_1->rowCount());
+        EXPECT_EQ(w->title(), c.titulo);
+        EXPECT_EQ(w->dw_1->getItem(1, "descripcion_del_documento").toString(), "Saldo anterior");
+        EXPECT_NEAR(w->dw_1->getItem(w->dw_1->rowCount(), "saldo").toDouble(), cierre, 0.001);
+        const double neto = QString(c.clase).endsWith("solo_doctos")
+                                ? suma(w->dw_1, "monto")
+                                : suma(w->dw_1, "cargos") - suma(w->dw_1, "abonos");
+        EXPECT_NEAR(neto, cierre, 0.001);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// In the matrix of operations each NIT's charges less credits over the range are the change of
+// its balance, for either side.
+TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
+    for (const char* lado : {"C", "P"}) {
+        SCOPED_TRACE(lado);
+        auto* w = abrirCon("wrc_provclie_vrs_meses_carabon", lado,
+                           {{"periodo_inicio", Value(periodo(3))},
+                            {"periodo_final", Value(periodo(7))}});
+        ASSERT_GT(w->dw_1->rowCount(), 0);
+        std::map<QString, double> neto;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+            const QString col = w->dw_1->getItem(r, "periodo").toString().trimmed();
+            const int mes = col.left(6).toInt();
+            EXPECT_TRUE(mes >= 202403 && mes <= 202407) << qPrintable(col);
+            EXPECT_EQ(w->dw_1->getItem(r, "monto").toDouble() < 0, col.endsWith("Abonos"));
+            neto[w->dw_1->getItem(r, "nit").toString().trimmed()] +=
+                w->dw_1->getItem(r, "monto").toDouble();
+        }
+        for (const auto& [nit, x] : neto)
+            EXPECT_NEAR(x,
+                        saldoIndependiente(empresa(), lado, nit, 202407).toDouble() -
+                            saldoIndependiente(empresa(), lado, nit, 202402).toDouble(),
+                        0.001)
+                << qPrintable(nit);
+        EXPECT_EQ(w->title(), lado == QString("C")
+                                  ? "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo"
+                                  : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {
     double libro = 0;
     for (const QString& nit : nitsDeClientes())

@@ -328,6 +328,32 @@ TEST_F(EstadosFinancieros, BranchesAddUpToTheCompany) {
     }
 }
 
+// From the trial balance, an account's double click shows its movement, and a line of that
+// movement its document.
+TEST_F(EstadosFinancieros, TheTrialBalanceOpensAnAccountsMovementAndItsLineADocument) {
+    wr_reporte_definido* b = correr("wr_balance_de_saldos", {{"periodo_inicio", Value(periodo(1))},
+                                                             {"periodo_final", Value(periodo(6))},
+                                                             {"nivel", Value(5)}});
+    const long r = b->dw_1->find("cuenta='110102001'", 1, b->dw_1->rowCount());
+    ASSERT_GT(r, 0);
+    b->dw_1->setRow(r);
+    ASSERT_EQ(b->wf_drilldown(), 1);
+    rt::test::processPosted();
+    wr_reporte_definido* m = nullptr;
+    for (rt::Window* v : rt::openWindows())
+        if (v->className() == "wr_movimiento_una_sola_cuenta")
+            m = dynamic_cast<wr_reporte_definido*>(v);
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(m->dw_1->rowCount(), 1);
+    EXPECT_EQ(dinero(m->dw_1->getItem(1, "saldo_anterior").toDecimal()),
+              dinero(b->dw_1->getItem(r, "saldo_anterior").toDecimal()));
+    EXPECT_EQ(dinero(m->dw_1->getItem(m->dw_1->rowCount(), "saldo").toDecimal()),
+              dinero(b->dw_1->getItem(r, "saldo").toDecimal()));
+    m->dw_1->setRow(1);
+    EXPECT_EQ(m->wf_drilldown(), 1);
+    EXPECT_FALSE(m->dw_1->getItem(1, "id_documento_contable").isNull());
+}
+
 // --- balance sheets -------------------------------------------------------------------------
 
 class BalanceGeneralEnLosLibros : public EstadosFinancieros,
@@ -541,6 +567,9 @@ TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
                           mayor->dw_1->getItem(r, col).toString())
                     << r << " " << col;
     }
+    // The ledger remembers its accounts for the station: leave them open as they were.
+    correr("wr_libro_mayor_con_acumulado",
+           con(rango, "", "")); // an empty code leaves that end of the range open
 }
 
 // --- equity, sources and uses ---------------------------------------------------------------
@@ -605,6 +634,97 @@ INSTANTIATE_TEST_SUITE_P(Demo, PatrimonioYOrigenes,
                                            RangoDeMeses{"a_caballo", 4, 9, 3},
                                            RangoDeMeses{"con_el_cierre", 1, 13, 5}),
                          [](const auto& i) { return std::string(i.param.nombre); });
+
+// --- cash flow ------------------------------------------------------------------------------
+
+class FlujoDeEfectivo : public EstadosFinancieros,
+                        public ::testing::WithParamInterface<RangoDeMeses> {};
+
+// The net change is the change of cash over the range, as the balance sheets at both ends show
+// it; each row is the change of its accounts, the result the range's without the closing.
+TEST_P(FlujoDeEfectivo, ReconcilesWithTheChangeInCash) {
+    const RangoDeMeses& c = GetParam();
+    wr_reporte_definido* f =
+        correr("wr_estado_de_flujo_de_efectivo", {{"periodo_inicio", Value(periodo(c.desde))},
+                                                  {"periodo_final", Value(periodo(c.hasta))},
+                                                  {"nivel", Value(c.nivel)}});
+    ASSERT_GT(f->dw_1->rowCount(), 0);
+    const Decimal inicial = c.desde > 1 ? neto("1101", 1, c.desde - 1) : Decimal();
+    const Decimal final = neto("1101", 1, c.hasta);
+    EXPECT_EQ(linea(f, objetoDe(f, d("Aumento (disminución) neto del efectivo")), 1),
+              dinero(*final.sub(inicial)));
+    EXPECT_EQ(linea(f, objetoDe(f, d("Efectivo al inicio del período")), 1), dinero(inicial));
+    EXPECT_EQ(linea(f, objetoDe(f, d("Efectivo al final del período")), 1), dinero(final));
+    EXPECT_EQ(linea(f, objetoDe(f, "Diferencia"), 1), "0.00");
+    for (int mes : {c.desde - 1, c.hasta}) {
+        if (mes < 1)
+            continue;
+        wr_reporte_definido* b = correr(
+            "wr_balance_general", {{"periodo_final", Value(periodo(mes))}, {"nivel", Value(3)}});
+        EXPECT_EQ(dinero(monto(b, "1101")), dinero(mes == c.hasta ? final : inicial)) << mes;
+    }
+    // An account split between activities (depreciation, investment) adds up to its change.
+    std::map<QString, Decimal> cambios;
+    bool resultado = false;
+    for (long r = 1; r <= f->dw_1->rowCount(); ++r) {
+        const QString cta = f->dw_1->getItem(r, "cuenta").toString().trimmed();
+        const Decimal x = f->dw_1->getItem(r, "monto").toDecimal();
+        if (cta.isEmpty()) {
+            resultado = true;
+            EXPECT_EQ(dinero(x), dinero(neg(neto(QString(), c.desde, c.hasta, true, 4, 6))));
+        } else {
+            EXPECT_FALSE(cta.startsWith("1101")) << "cash is the bottom line, not a row";
+            cambios[cta] = *cambios[cta].add(x);
+        }
+    }
+    EXPECT_TRUE(resultado);
+    for (const auto& [cta, x] : cambios) {
+        EXPECT_EQ(cta.size(), c.nivel == 5 ? 9 : 4) << qPrintable(cta);
+        EXPECT_EQ(dinero(x), dinero(neg(neto(cta, c.desde, c.hasta, true)))) << qPrintable(cta);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, FlujoDeEfectivo,
+                         ::testing::Values(RangoDeMeses{"primer_semestre", 1, 6, 5},
+                                           RangoDeMeses{"a_caballo", 4, 9, 3},
+                                           RangoDeMeses{"meses_abiertos", 7, 12, 3},
+                                           RangoDeMeses{"con_el_cierre", 1, 13, 5}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+// Each account's activity follows its type; an account without one goes by its class and is
+// marked, and a bank account's ledger account is cash whatever its type.
+TEST_F(EstadosFinancieros, CashFlowActivitiesFollowTheAccountTypes) {
+    for (const char* cuenta : {"310101001", "210101001", "110102001"})
+        ASSERT_EQ(tr().execute("update cuentas_contables set idf_tipo_de_cuenta = null "
+                               "where idf_empresa = ? and cuenta = ?",
+                               {Value(empresa()), Value(cuenta)}),
+                  0);
+    wr_reporte_definido* f =
+        correr("wr_estado_de_flujo_de_efectivo", {{"periodo_inicio", Value(periodo(1))},
+                                                  {"periodo_final", Value(periodo(13))},
+                                                  {"nivel", Value(5)}});
+    struct Caso {
+        const char* cuenta;
+        int actividad, orden;
+        const char* observacion;
+    };
+    for (const Caso& c : {Caso{"120102003", 1, 2, ""}, Caso{"110201001", 1, 3, ""},
+                          Caso{"210101001", 1, 3, "Sin tipo de cuenta"},
+                          Caso{"120101003", 2, 3, ""}, Caso{"220101001", 3, 3, ""},
+                          Caso{"320101001", 3, 3, ""},
+                          Caso{"310101001", 3, 3, "Sin tipo de cuenta"}}) {
+        const long r = f->dw_1->find(QStringLiteral("cuenta='%1'").arg(c.cuenta), 1,
+                                     f->dw_1->rowCount());
+        ASSERT_GT(r, 0) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "actividad").toLongLong(), c.actividad) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "orden").toLongLong(), c.orden) << c.cuenta;
+        EXPECT_EQ(f->dw_1->getItem(r, "observacion").toString().trimmed(), c.observacion)
+            << c.cuenta;
+    }
+    EXPECT_EQ(f->dw_1->find("cuenta='110102001'", 1, f->dw_1->rowCount()), 0);
+    EXPECT_EQ(linea(f, objetoDe(f, "Diferencia"), 1), "0.00");
+}
 
 // --- PUC trial balances ---------------------------------------------------------------------
 

@@ -104,6 +104,29 @@ TEST_F(LibrosDeIva, JulysIvaIsTheNetMovementOfTheIvaCreditAccount) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The first purchase book shows the current book's month, document by document, narrower.
+TEST_F(LibrosDeIva, TheFirstPurchaseBookIsTheCurrentOnesMonth) {
+    const std::map<QString, Value> valores = {{"periodo_inicio", Value(periodo(7))},
+                                              {"folio", Value(4)}};
+    aceptarForma(valores);
+    wr_reporte_definido* v4 = abrirLibro("wr_iva_credito_v4");
+    aceptarForma(valores);
+    wr_reporte_definido* v1 = abrirLibro("wr_iva_credito");
+    ASSERT_GT(v4->dw_1->rowCount(), 1);
+    ASSERT_EQ(v1->dw_1->rowCount(), v4->dw_1->rowCount());
+    for (long r = 1; r <= v1->dw_1->rowCount(); ++r) {
+        for (const char* col : {"id_documento_contable", "nit", "base_iva", "iva", "valor"})
+            EXPECT_EQ(texto(v1, r, col), texto(v4, r, col)) << r << " " << col;
+        EXPECT_EQ(texto(v1, r, "serie") + "-" + texto(v1, r, "numero"), texto(v4, r, "documento"))
+            << r;
+    }
+    for (const char* col : {"base_iva", "iva", "valor"}) {
+        const QString e = QStringLiteral("evaluate('sum(%1 for all)', 1)").arg(col);
+        EXPECT_EQ(v1->dw_1->describe(e), v4->dw_1->describe(e)) << col;
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 // A month without purchases prints one line and the header the company's data give.
 struct Vacio {
     const char* clase;
@@ -151,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Vacio{"wr_iva_credito_v4", 13, "", kLegal, ""},
                       Vacio{"wr_iva_credito_v3", 13, "", kLargo, ""},
                       Vacio{"wr_iva_credito_v2", 13, "", kLargo, ""},
+                      Vacio{"wr_iva_credito", 13, "", kLegal, ""},
                       Vacio{"wr_iva_credito_v3_sucursal", 7, "02", kLargo, "sucursales_nombre"},
                       Vacio{"wr_iva_credito_v4_sucursal", 7, "02", kLargo, "nombre_de_sucursal"}),
     [](const ::testing::TestParamInfo<Vacio>& i) { return std::string(i.param.clase); });
