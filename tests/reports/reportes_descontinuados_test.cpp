@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QDate>
@@ -28,8 +29,9 @@ protected:
         rt::test::processPosted();
         return w;
     }
-    static QString suma(wr_reporte_definido* w, const QString& expresion) {
-        return w->dw_1->describe(QStringLiteral("evaluate('sum(%1 for all)', 1)").arg(expresion));
+    static std::string suma(wr_reporte_definido* w, const QString& expresion) {
+        return w->dw_1->describe(QStringLiteral("evaluate('sum(%1 for all)', 1)").arg(expresion))
+            .toStdString();
     }
     static void ejecutar(const QString& sql, const QList<Value>& p) {
         tr().execute(sql, p);
@@ -48,8 +50,8 @@ protected:
 
 struct Version {
     QString viejo, actual;
-    QString tipoViejo, tipoActual;      // what the menu left in the open parameter
-    std::map<QString, Value> valores;    // the form's values, the same for both
+    QString tipoViejo, tipoActual;                  // what the menu left in the open parameter
+    std::map<QString, Value> valores;               // the form's values, the same for both
     std::vector<std::pair<QString, QString>> sumas; // old book's expression, current's
 };
 
@@ -79,7 +81,11 @@ TEST_F(ReportesDescontinuados, EachOldBookAddsUpToItsCurrentVersion) {
     const std::map<QString, Value> corte{{"fecha_final", Value(QDate(2024, 10, 31))},
                                          {"cxx", Value(1)}};
     const std::vector<Version> casos{
-        {"wr_iva_debito", "wr_iva_debito_v2", "", "", julio,
+        {"wr_iva_debito",
+         "wr_iva_debito_v2",
+         "",
+         "",
+         julio,
          {{"bienes", "bienes"},
           {"servicios", "servicios"},
           {"exento", "exportaciones + exento"},
@@ -95,13 +101,24 @@ TEST_F(ReportesDescontinuados, EachOldBookAddsUpToItsCurrentVersion) {
          julioSucursal, pequeno},
         {"wr_iva_pequeno_contribuyente_suc_v3", "wr_iva_pequeno_contribuyente_suc_v4", "P", "",
          julioSucursal, pequeno},
-        {"wr_libro_de_formularios", "wr_libro_de_formularios_v2", "", "",
+        {"wr_libro_de_formularios",
+         "wr_libro_de_formularios_v2",
+         "",
+         "",
          {{"ano", Value(ano)}, {"folio", Value(1)}},
          {{"valor", "valor"}}},
         // A stale "C" (or garbage) never turns the supplier balances into customers'.
-        {"wr_saldos_a_proveedores", "wr_saldos_cxx_consolidado", "C", "P", corte,
+        {"wr_saldos_a_proveedores",
+         "wr_saldos_cxx_consolidado",
+         "C",
+         "P",
+         corte,
          {{"saldo", "saldo"}}},
-        {"wr_saldos_a_clientes", "wr_saldos_cxx_consolidado", "x'; --", "C", corte,
+        {"wr_saldos_a_clientes",
+         "wr_saldos_cxx_consolidado",
+         "x'; --",
+         "C",
+         corte,
          {{"saldo", "saldo"}}},
     };
     for (const Version& c : casos) {
@@ -113,8 +130,8 @@ TEST_F(ReportesDescontinuados, EachOldBookAddsUpToItsCurrentVersion) {
         ASSERT_GT(actual->dw_1->rowCount(), 1);
         EXPECT_EQ(viejo->dw_1->rowCount(), actual->dw_1->rowCount());
         for (const auto& [deViejo, deActual] : c.sumas) {
-            const QString esperado = suma(actual, deActual);
-            EXPECT_FALSE(esperado.isEmpty() || esperado == "!") << qPrintable(deActual);
+            const std::string esperado = suma(actual, deActual);
+            EXPECT_FALSE(esperado.empty() || esperado == "!") << qPrintable(deActual);
             EXPECT_EQ(suma(viejo, deViejo), esperado) << qPrintable(deViejo);
         }
         EXPECT_TRUE(dialogs.shown().isEmpty());
