@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Vacio{"wr_iva_credito_v3", 13, "", kLargo, ""},
                       Vacio{"wr_iva_credito_v2", 13, "", kLargo, ""},
                       Vacio{"wr_iva_credito", 13, "", kLegal, ""},
+                      Vacio{"wr_iva_debito", 13, "", kLegal, ""},
                       Vacio{"wr_iva_credito_v3_sucursal", 7, "02", kLargo, "sucursales_nombre"},
                       Vacio{"wr_iva_credito_v4_sucursal", 7, "02", kLargo, "nombre_de_sucursal"}),
     [](const ::testing::TestParamInfo<Vacio>& i) { return std::string(i.param.clase); });
