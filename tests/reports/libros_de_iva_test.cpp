@@ -429,4 +429,50 @@ TEST_F(LibrosDeIva, AnotherCompanyDropsTheKeptMonthAndBranch) {
     EXPECT_EQ(ofrecido["folio"].toLongLong(), 8);
 }
 
+// The purchase listing of a range of months, type by type: its IVA is the range's net debit of
+// the IVA credit account and its total the documents' own values, credit notes subtracting; a
+// reversed range retrieves nothing.
+TEST_F(LibrosDeIva, ThePurchaseListingOfARangeAddsUpToTheIvaAccountAndTheDocuments) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(8))}});
+    wr_reporte_definido* w = abrirLibro("wr_listado_docs_tipo_iva");
+    ASSERT_NE(w, nullptr);
+    const QString enElRango = "dc.idf_periodo_mensual in (?, ?, ?) and dc.idf_empresa = ?";
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(periodo(8)),
+                                      Value(empresa())};
+    const Value cuenta = scalar(
+        "select sum(dd.debe - dd.haber) from detalles_de_diario dd join documentos_contables dc "
+        "on dc.id_documento_contable = dd.idf_documento_contable join cuentas_contables c on "
+        "c.id_cuenta_contable = dd.idf_cuenta_contable where c.cuenta = '110301001' and " +
+            enElRango,
+        rango);
+    const Value documentos = scalar(
+        "select count(*) from documentos_contables dc where dc.forma_que_afecta_iva in ('5', "
+        "'6', '7', '8') and dc.estado_del_documento = '1' and " + enElRango,
+        rango);
+    const Value valores = scalar(
+        "select sum(iif(dc.forma_que_afecta_iva = '7', -1, 1) * coalesce(dc.valor, 0)) from "
+        "documentos_contables dc where dc.forma_que_afecta_iva in ('5', '6', '7', '8') and "
+        "dc.estado_del_documento = '1' and " + enElRango,
+        rango);
+    ASSERT_GT(documentos.toLongLong(), 1);
+    ASSERT_EQ(w->dw_1->rowCount(), documentos.toLongLong());
+    rt::Decimal iva, total;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        iva = *iva.add(w->dw_1->getItem(r, "iva").toDecimal());
+        total = *total.add(w->dw_1->getItem(r, "valor").toDecimal());
+        if (r > 1)
+            EXPECT_LE(texto(w, r - 1, "tipo"), texto(w, r, "tipo"));
+        if (texto(w, r, "forma") == "7")
+            EXPECT_LT(w->dw_1->getItem(r, "valor").toDecimal(), rt::Decimal());
+    }
+    EXPECT_EQ(iva.toString(), cuenta.toDecimal().toString());
+    EXPECT_EQ(total.toString(), valores.toDecimal().toString());
+
+    dialogs.answer("Período inicial");
+    forma(nullptr, {{"periodo_inicio", Value(periodo(8))}, {"periodo_final", Value(periodo(6))}});
+    wr_reporte_definido* alReves = abrirLibro("wr_listado_docs_tipo_iva");
+    ASSERT_NE(alReves, nullptr);
+    EXPECT_EQ(alReves->dw_1->rowCount(), 0);
+}
+
 } // namespace
