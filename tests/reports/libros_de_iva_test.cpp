@@ -13,6 +13,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/class_registry.h"
 #include "tests/reports/reportes_support.h"
+#include "tests/support/xlsx_lectura.h"
 
 // The IVA purchase books on the demo books: the month's lines against the IVA account, the
 // page of a month without purchases, the folio word and what each book offers next.
@@ -473,6 +474,43 @@ TEST_F(LibrosDeIva, ThePurchaseListingOfARangeAddsUpToTheIvaAccountAndTheDocumen
     wr_reporte_definido* alReves = abrirLibro("wr_listado_docs_tipo_iva");
     ASSERT_NE(alReves, nullptr);
     EXPECT_EQ(alReves->dw_1->rowCount(), 0);
+}
+
+// The document export of a range holds every document of its months, voided ones marked, its
+// values the documents' own; the sheet written has one heading row and then a row each.
+TEST_F(LibrosDeIva, TheDocumentExportHasARowPerDocumentAndWritesThemAll) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(7))}});
+    wr_reporte_definido* w = abrirLibro("wr_exportacion_tablasdinamicas_no_conta");
+    ASSERT_NE(w, nullptr);
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(empresa())};
+    const QString donde = " from documentos_contables where idf_periodo_mensual in (?, ?) and "
+                          "idf_empresa = ?";
+    const long documentos = scalar("select count(*)" + donde, rango).toLongLong();
+    ASSERT_GT(documentos, 1);
+    ASSERT_EQ(w->dw_1->rowCount(), documentos);
+    rt::Decimal valor;
+    long anulados = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        valor = *valor.add(w->dw_1->getItem(r, "valor").toDecimal());
+        anulados += texto(w, r, "estado") == "ANULADO";
+        EXPECT_EQ(w->dw_1->getItem(r, "ano").toLongLong(), 2024);
+    }
+    EXPECT_EQ(valor.toString(),
+              scalar("select sum(coalesce(valor, 0))" + donde, rango).toDecimal().toString());
+    EXPECT_EQ(anulados,
+              scalar("select count(*)" + donde + " and estado_del_documento = '2'", rango)
+                  .toLongLong());
+
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("documentos.xlsx");
+    dialogs.answerFile("Exportar los datos del reporte a Excel", ruta);
+    w->triggerEvent("ue_excel");
+    const QByteArray hoja = tv::test::zipMember(ruta, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(hoja.isEmpty());
+    const QByteArray ultima = "B" + QByteArray::number(qlonglong(documentos + 1));
+    const QByteArray despues = "B" + QByteArray::number(qlonglong(documentos + 2));
+    EXPECT_EQ(tv::test::cellXml(hoja, ultima.constData()).toStdString(), "<v>2024</v>");
+    EXPECT_TRUE(tv::test::cellXml(hoja, despues.constData()).isEmpty());
 }
 
 } // namespace
