@@ -513,4 +513,32 @@ TEST_F(LibrosDeIva, TheDocumentExportHasARowPerDocumentAndWritesThemAll) {
     EXPECT_TRUE(tv::test::cellXml(hoja, despues.constData()).isEmpty());
 }
 
+// The accounting export has a row per journal line of its months, debe and haber summing to the
+// lines' own and equal; each parent code begins the account's code.
+TEST_F(LibrosDeIva, TheAccountingExportHasARowPerLineAndBalances) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(7))}});
+    wr_reporte_definido* w = abrirLibro("wr_exportacion_tablas_dinamicas");
+    ASSERT_NE(w, nullptr);
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(empresa())};
+    const QString donde = " from detalles_de_diario dd join documentos_contables dc on "
+                          "dc.id_documento_contable = dd.idf_documento_contable where "
+                          "dc.idf_periodo_mensual in (?, ?) and dc.idf_empresa = ?";
+    ASSERT_GT(scalar("select count(*)" + donde, rango).toLongLong(), 1);
+    ASSERT_EQ(w->dw_1->rowCount(), scalar("select count(*)" + donde, rango).toLongLong());
+    rt::Decimal debe, haber, neto;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        debe = *debe.add(w->dw_1->getItem(r, "debe").toDecimal());
+        haber = *haber.add(w->dw_1->getItem(r, "haber").toDecimal());
+        neto = *neto.add(w->dw_1->getItem(r, "neto").toDecimal());
+        const QString cuenta = texto(w, r, "cuenta");
+        for (const char* nivel : {"nivel_1", "nivel_2", "nivel_3", "nivel_4"})
+            if (texto(w, r, nivel) != "(nulo)")
+                EXPECT_TRUE(cuenta.startsWith(texto(w, r, nivel))) << qPrintable(cuenta);
+    }
+    EXPECT_EQ(debe.toString(), scalar("select sum(dd.debe)" + donde, rango).toDecimal().toString());
+    EXPECT_EQ(debe.toString(), haber.toString());
+    EXPECT_EQ(neto.toString(), "0.00");
+    EXPECT_NE(texto(w, 1, "nivel_1"), "(nulo)");
+}
+
 } // namespace
