@@ -637,4 +637,120 @@ INSTANTIATE_TEST_SUITE_P(Fechas, FechaRecordada,
                              return std::string(i.param.nombre);
                          });
 
+// The one-currency statement with the applications: the opening is the balance before the
+// start, the closing and the last running balance the balance at the end, and every
+// application row stands beneath the base document it applies to; a reversed range is refused.
+TEST_F(Cuentas, TheApplicationDetailStatementClosesAtTheBalanceWithEachApplicationUnderItsBase) {
+    const Value desde(QDate(2024, 3, 1)), hasta(QDate(2024, 7, 31));
+    for (const char* lado : {"P", "C"}) {
+        SCOPED_TRACE(lado);
+        const QString nit =
+            scalar("select first 1 m.nit from v_movimientos_cxx m where m.idf_empresa = ? and "
+                   "m.lado = ? and m.cxx = '1' and m.abono <> 0 and m.fecha between ? and ? "
+                   "group by m.nit order by count(*) desc",
+                   {Value(empresa()), Value(lado), desde, hasta})
+                .toString()
+                .trimmed();
+        ASSERT_FALSE(nit.isEmpty());
+        auto* w = abrirCon("wr_estadodecuenta_cxx_v2", lado,
+                           {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                            {"moneda", Value("GTQ")}});
+        ASSERT_NE(w, nullptr);
+        ASSERT_GE(w->dw_1->rowCount(), 3);
+        EXPECT_EQ(w->dw_1->getItem(1, "descripcion_del_documento").toString(), "Saldo anterior");
+        EXPECT_NEAR(w->dw_1->getItem(1, "cargos").toDouble(),
+                    saldoIndependiente(empresa(), lado, nit, 202402).toDouble(), 0.001);
+        const double cierre = saldoIndependiente(empresa(), lado, nit, 202407).toDouble();
+        EXPECT_NEAR(suma(w->dw_1, "cargos") - suma(w->dw_1, "abonos"), cierre, 0.001);
+        EXPECT_NEAR(w->dw_1->getItem(w->dw_1->rowCount(), "saldo").toDouble(), cierre, 0.001);
+        // A base of an earlier date has no row of its own; its applications still follow it.
+        QString anterior;
+        QStringList bases;
+        int aplicaciones = 0;
+        for (long r = 2; r <= w->dw_1->rowCount(); ++r) {
+            const QString id = w->dw_1->getItem(r, "id_documento_contable").toString().trimmed();
+            const QString base = w->dw_1->getItem(r, "base").toString().trimmed();
+            if (base != anterior) {
+                EXPECT_FALSE(bases.contains(base)) << qPrintable(base) << " comes back";
+                bases << base;
+                anterior = base;
+            }
+            if (id == base) {
+                EXPECT_NE(w->dw_1->getItem(r - 1, "base").toString().trimmed(), base)
+                    << "the base row heads its applications";
+                continue;
+            }
+            ++aplicaciones;
+            EXPECT_GT(scalar("select count(*) from aplicaciones where idf_documento_aplicado = ? "
+                             "and idf_documento_aplicacion = ?",
+                             {Value(base), Value(id)})
+                          .toLongLong(),
+                      0)
+                << qPrintable(id) << " under " << qPrintable(base);
+        }
+        EXPECT_GT(aplicaciones, 0);
+        EXPECT_EQ(w->title(), lado == QString("C")
+                                  ? "Estado de cuenta de cliente. Detalle de aplicaciones"
+                                  : "Estado de cuenta de proveedor. Detalle de aplicaciones");
+    }
+    dialogs.answer("Fecha inicial");
+    responses.on("wp_basica", [=](rt::Window* v) {
+        auto* f = dynamic_cast<wp_basica*>(v);
+        ASSERT_NE(f, nullptr);
+        f->dw_1->setItem(1, "nit", Value("CF"));
+        f->dw_1->setItem(1, "fecha_inicio", hasta);
+        f->dw_1->setItem(1, "fecha_final", desde);
+        f->pb_aceptar_clicked();
+        if (v->isOpen())
+            f->pb_cancelar_clicked();
+    });
+    rt::message().stringParm = QStringLiteral("P");
+    auto* alReves = dynamic_cast<wr_reporte_definido*>(abrir("wr_estadodecuenta_cxx_v2"));
+    rt::test::processPosted();
+    ASSERT_NE(alReves, nullptr);
+    EXPECT_EQ(alReves->dw_1->rowCount(), 0);
+}
+
+// Each month column of the purchase and sales matrices is that month's IVA book total, summed
+// here from the documents themselves (credit notes subtracting, voided ones left out); a kind
+// left in the message changes nothing.
+TEST_F(Cuentas, EachMonthOfTheMatricesIsTheMonthsIvaBook) {
+    const Value ano = scalar("select id_periodo_anual from periodos_anuales where idf_empresa = ? "
+                             "and ano = '2024'",
+                             {Value(empresa())});
+    struct Caso {
+        const char* clase;
+        const char* formas;
+        const char* nota;
+        const char* titulo;
+    };
+    for (const Caso& c :
+         {Caso{"wrc_compras_x_proveedor_mes", "'5', '6', '7', '8'", "7",
+               "Matriz de compras. Proveedores vrs meses"},
+          Caso{"wrc_ventas_x_cliente_mes", "'1', '2', '3', '4'", "2",
+               "Matriz de ventas. Clientes vrs meses"}}) {
+        SCOPED_TRACE(c.clase);
+        auto* w = abrirCon(c.clase, "C", {{"ano", ano}});
+        ASSERT_NE(w, nullptr);
+        ASSERT_GT(w->dw_1->rowCount(), 0);
+        EXPECT_EQ(w->title(), c.titulo);
+        std::map<int, double> meses;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            meses[w->dw_1->getItem(r, "mes").toString().left(2).toInt()] +=
+                w->dw_1->getItem(r, "valor").toDouble();
+        EXPECT_GE(meses.size(), 6u);
+        for (int mes = 1; mes <= 13; ++mes) {
+            const double libro =
+                scalar(QString("select coalesce(sum(iif(forma_que_afecta_iva = '%1', -1, 1) * "
+                               "coalesce(valor, 0)), 0) from documentos_contables where "
+                               "idf_periodo_mensual = ? and estado_del_documento = '1' and "
+                               "forma_que_afecta_iva in (%2)")
+                           .arg(c.nota, c.formas),
+                       {Value(periodo(mes))})
+                    .toDouble();
+            EXPECT_NEAR(meses[mes], libro, 0.001) << mes;
+        }
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/class_registry.h"
 #include "tests/reports/reportes_support.h"
+#include "tests/support/xlsx_lectura.h"
 
 // The IVA purchase books on the demo books: the month's lines against the IVA account, the
 // page of a month without purchases, the folio word and what each book offers next.
@@ -428,6 +429,117 @@ TEST_F(LibrosDeIva, AnotherCompanyDropsTheKeptMonthAndBranch) {
     EXPECT_NE(ofrecido["periodo_inicio"].toString().trimmed(), periodo(7));
     EXPECT_NE(ofrecido["sucursal"].toString().trimmed(), sucursal("02"));
     EXPECT_EQ(ofrecido["folio"].toLongLong(), 8);
+}
+
+// The purchase listing of a range of months, type by type: its IVA is the range's net debit of
+// the IVA credit account and its total the documents' own values, credit notes subtracting; a
+// reversed range retrieves nothing.
+TEST_F(LibrosDeIva, ThePurchaseListingOfARangeAddsUpToTheIvaAccountAndTheDocuments) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(8))}});
+    wr_reporte_definido* w = abrirLibro("wr_listado_docs_tipo_iva");
+    ASSERT_NE(w, nullptr);
+    const QString enElRango = "dc.idf_periodo_mensual in (?, ?, ?) and dc.idf_empresa = ?";
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(periodo(8)),
+                                      Value(empresa())};
+    const Value cuenta = scalar(
+        "select sum(dd.debe - dd.haber) from detalles_de_diario dd join documentos_contables dc "
+        "on dc.id_documento_contable = dd.idf_documento_contable join cuentas_contables c on "
+        "c.id_cuenta_contable = dd.idf_cuenta_contable where c.cuenta = '110301001' and " +
+            enElRango,
+        rango);
+    const Value documentos = scalar(
+        "select count(*) from documentos_contables dc where dc.forma_que_afecta_iva in ('5', "
+        "'6', '7', '8') and dc.estado_del_documento = '1' and " + enElRango,
+        rango);
+    const Value valores = scalar(
+        "select sum(iif(dc.forma_que_afecta_iva = '7', -1, 1) * coalesce(dc.valor, 0)) from "
+        "documentos_contables dc where dc.forma_que_afecta_iva in ('5', '6', '7', '8') and "
+        "dc.estado_del_documento = '1' and " + enElRango,
+        rango);
+    ASSERT_GT(documentos.toLongLong(), 1);
+    ASSERT_EQ(w->dw_1->rowCount(), documentos.toLongLong());
+    rt::Decimal iva, total;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        iva = *iva.add(w->dw_1->getItem(r, "iva").toDecimal());
+        total = *total.add(w->dw_1->getItem(r, "valor").toDecimal());
+        if (r > 1)
+            EXPECT_LE(texto(w, r - 1, "tipo"), texto(w, r, "tipo"));
+        if (texto(w, r, "forma") == "7")
+            EXPECT_LT(w->dw_1->getItem(r, "valor").toDecimal(), rt::Decimal());
+    }
+    EXPECT_EQ(iva.toString(), cuenta.toDecimal().toString());
+    EXPECT_EQ(total.toString(), valores.toDecimal().toString());
+
+    dialogs.answer("Período inicial");
+    forma(nullptr, {{"periodo_inicio", Value(periodo(8))}, {"periodo_final", Value(periodo(6))}});
+    wr_reporte_definido* alReves = abrirLibro("wr_listado_docs_tipo_iva");
+    ASSERT_NE(alReves, nullptr);
+    EXPECT_EQ(alReves->dw_1->rowCount(), 0);
+}
+
+// The document export of a range holds every document of its months, voided ones marked, its
+// values the documents' own; the sheet written has one heading row and then a row each.
+TEST_F(LibrosDeIva, TheDocumentExportHasARowPerDocumentAndWritesThemAll) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(7))}});
+    wr_reporte_definido* w = abrirLibro("wr_exportacion_tablasdinamicas_no_conta");
+    ASSERT_NE(w, nullptr);
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(empresa())};
+    const QString donde = " from documentos_contables where idf_periodo_mensual in (?, ?) and "
+                          "idf_empresa = ?";
+    const long documentos = scalar("select count(*)" + donde, rango).toLongLong();
+    ASSERT_GT(documentos, 1);
+    ASSERT_EQ(w->dw_1->rowCount(), documentos);
+    rt::Decimal valor;
+    long anulados = 0;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        valor = *valor.add(w->dw_1->getItem(r, "valor").toDecimal());
+        anulados += texto(w, r, "estado") == "ANULADO";
+        EXPECT_EQ(w->dw_1->getItem(r, "ano").toLongLong(), 2024);
+    }
+    EXPECT_EQ(valor.toString(),
+              scalar("select sum(coalesce(valor, 0))" + donde, rango).toDecimal().toString());
+    EXPECT_EQ(anulados,
+              scalar("select count(*)" + donde + " and estado_del_documento = '2'", rango)
+                  .toLongLong());
+
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath("documentos.xlsx");
+    dialogs.answerFile("Exportar los datos del reporte a Excel", ruta);
+    w->triggerEvent("ue_excel");
+    const QByteArray hoja = tv::test::zipMember(ruta, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(hoja.isEmpty());
+    const QByteArray ultima = "B" + QByteArray::number(qlonglong(documentos + 1));
+    const QByteArray despues = "B" + QByteArray::number(qlonglong(documentos + 2));
+    EXPECT_EQ(tv::test::cellXml(hoja, ultima.constData()).toStdString(), "<v>2024</v>");
+    EXPECT_TRUE(tv::test::cellXml(hoja, despues.constData()).isEmpty());
+}
+
+// The accounting export has a row per journal line of its months, debe and haber summing to the
+// lines' own and equal; each parent code begins the account's code.
+TEST_F(LibrosDeIva, TheAccountingExportHasARowPerLineAndBalances) {
+    aceptarForma({{"periodo_inicio", Value(periodo(6))}, {"periodo_final", Value(periodo(7))}});
+    wr_reporte_definido* w = abrirLibro("wr_exportacion_tablas_dinamicas");
+    ASSERT_NE(w, nullptr);
+    const QList<Value> rango = {Value(periodo(6)), Value(periodo(7)), Value(empresa())};
+    const QString donde = " from detalles_de_diario dd join documentos_contables dc on "
+                          "dc.id_documento_contable = dd.idf_documento_contable where "
+                          "dc.idf_periodo_mensual in (?, ?) and dc.idf_empresa = ?";
+    ASSERT_GT(scalar("select count(*)" + donde, rango).toLongLong(), 1);
+    ASSERT_EQ(w->dw_1->rowCount(), scalar("select count(*)" + donde, rango).toLongLong());
+    rt::Decimal debe, haber, neto;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+        debe = *debe.add(w->dw_1->getItem(r, "debe").toDecimal());
+        haber = *haber.add(w->dw_1->getItem(r, "haber").toDecimal());
+        neto = *neto.add(w->dw_1->getItem(r, "neto").toDecimal());
+        const QString cuenta = texto(w, r, "cuenta");
+        for (const char* nivel : {"nivel_1", "nivel_2", "nivel_3", "nivel_4"})
+            if (texto(w, r, nivel) != "(nulo)")
+                EXPECT_TRUE(cuenta.startsWith(texto(w, r, nivel))) << qPrintable(cuenta);
+    }
+    EXPECT_EQ(debe.toString(), scalar("select sum(dd.debe)" + donde, rango).toDecimal().toString());
+    EXPECT_EQ(debe.toString(), haber.toString());
+    EXPECT_EQ(neto.toString(), "0.00");
+    EXPECT_NE(texto(w, 1, "nivel_1"), "(nulo)");
 }
 
 } // namespace
