@@ -413,6 +413,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Lineas{"perdida", "80", "-30.00", "80.00"}),
     [](const ::testing::TestParamInfo<Lineas>& i) { return std::string(i.param.nombre); });
 
+// --- signature lines ---------------------------------------------------------------------------
+
+// %1 rows of one peso each: enough of them run to several pages.
+const char* kFirmas = R"Y(clase: wr_prueba_firmas%2
+titulo: "Balance de prueba"
+sql: |
+  with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < %1)
+  select i, cast(1 as numeric(18,2)) monto from n
+columnas:
+  - {nombre: i, tipo: long, titulo: "Fila", ancho: 300}
+  - {nombre: monto, tipo: "decimal(2)", titulo: "Monto", ancho: 500, formato: "#,##0.00"}
+totales: {columnas: [monto], rotulo: "Totales"}
+lineas:
+  - {rotulo: "Diferencia", si_no_es_cero: true, valores: {monto: "sum(monto for all) - 1"}}
+firmas: ["Representante legal", "Contador"]
+)Y";
+
+TEST_F(Formato, SignatureLinesCloseTheLastPageBelowTheTotals) {
+    for (int filas : {1, 150}) {
+        SCOPED_TRACE(filas);
+        wr_reporte_definido* w = correr(QString::fromUtf8(kFirmas).arg(filas).arg(filas));
+        ASSERT_EQ(w->dw_1->rowCount(), filas);
+        EXPECT_EQ(prop(w, "t_firma_2", "text", 0), "Contador");
+        QTemporaryDir dir;
+        const QString texto = pdf(w, dir);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext missing";
+        const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(paginas.size() > 1, filas > 1);
+        // Both captions on one line, only on the last page, after the totals and lines.
+        const QString ultima = paginas.last();
+        EXPECT_TRUE(ultima.contains(QRegularExpression("Representante legal\\s+Contador")))
+            << qPrintable(ultima);
+        EXPECT_GT(ultima.indexOf("Representante legal"), ultima.indexOf("Totales"));
+        EXPECT_EQ(ultima.contains("Diferencia"), filas > 1);
+        EXPECT_GT(ultima.indexOf("Representante legal"), ultima.indexOf("Diferencia"));
+        for (int p = 0; p + 1 < paginas.size(); ++p)
+            EXPECT_FALSE(paginas[p].contains("Contador")) << p;
+    }
+}
+
 // --- font size and growing text --------------------------------------------------------------
 
 const char* kNotas = R"Y(clase: wr_prueba_notas
