@@ -503,6 +503,7 @@ columnas:
   - {nombre: neto, tipo: "decimal(2)", titulo: "Neto", ancho: 400, formato: "#,##0.00"}
 cruzado: {filas: [cuenta], columnas: [mes], valor: "sum(neto for crosstab)"}
 folio: {parametro: folio, palabra: palabra_folio}
+firmas: ["Representante legal", "Contador"]
 )Y";
 
 const char* kGrafica = R"Y(clase: wr_prueba_grafica
@@ -525,10 +526,12 @@ TEST_F(Formato, CrosstabKeepsThePageHeaderAndFolioAndSavesTheCellsShown) {
     const QString texto = pdf(w, dir);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext missing";
     for (const char* p : {"Comercial Demostración, Sociedad Anónima", "NIT: 5829417-1",
-                          "Efecto neto mensual por cuenta", "Folio", "7"})
+                          "Efecto neto mensual por cuenta", "Folio", "7", "Contador"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(p))) << p;
     EXPECT_TRUE(texto.contains(QRegularExpression("1101\\s+10\\.00\\s+5\\.00\\s+15\\.00")))
         << qPrintable(texto);
+    // The crosstab's summary carries the signature lines below its last row.
+    EXPECT_GT(texto.indexOf("Representante legal"), texto.indexOf("2101"));
     const QString csv = dir.filePath("r.csv");
     ASSERT_EQ(w->dw_1->saveAs(csv, rt::SaveAsType::CSV), 1);
     QFile f(csv);
