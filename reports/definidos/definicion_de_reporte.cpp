@@ -183,7 +183,9 @@ public:
                              "quitar_filas", "funciones",
                              "sin_formulario", "entrega",
                              "recibe",      "subtitulo",
-                             "sin_movimiento", "empresa_de_la_fila"},
+                             "sin_movimiento", "empresa_de_la_fila",
+                             "firmas",
+                             "nombre_de_la_empresa"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -306,6 +308,8 @@ public:
             columnas({d_.drilldown}, raiz["drilldown"]);
         leerEntregas(raiz);
         leerSinMovimiento(raiz);
+        leerFirmas(raiz["firmas"]);
+        d_.con_nombre_de_la_empresa = booleano(raiz, "nombre_de_la_empresa");
         // Texts by kind need the kind.
         for (const auto& [t, linea] : textos_)
             if (t.porTipo() && !d_.conTipo())
@@ -409,6 +413,21 @@ private:
                                 QStringLiteral("«{%1}» necesita «sucursal»").arg(n)};
             }
             x.iniciales.emplace_back(col, valor);
+        }
+    }
+
+    // Captions of the signature lines: a short list of texts, none empty.
+    void leerFirmas(const YAML::Node& f) {
+        if (!f)
+            return;
+        if (!f.IsSequence() || f.size() == 0 || f.size() > 4)
+            throw Falla{lineaDe(f), QStringLiteral("«firmas» es una lista de uno a cuatro textos")};
+        if (d_.estilo == QLatin1String("grafica"))
+            throw Falla{lineaDe(f), QStringLiteral("una gráfica no lleva «firmas»")};
+        for (const YAML::Node& n : f) {
+            if (!n.IsScalar() || texto(n).trimmed().isEmpty())
+                throw Falla{lineaDe(n), QStringLiteral("cada firma es un texto no vacío")};
+            d_.firmas << texto(n).trimmed();
         }
     }
 
@@ -987,7 +1006,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     // share the first line of the page header.
     const int anchoTotal = std::max(x, 3400);
     const int anchoEmpresa = anchoTotal - kMargen - 960;
-    const int lineasEncabezado = 4;
+    // The company's name takes a line of its own above the long name.
+    const int conNombre = con_nombre_de_la_empresa ? 1 : 0;
+    const int lineasEncabezado = 4 + conNombre;
     const int altoEncabezado = (lineasEncabezado + 1) * kAlto + 24;
     const bool creceDetalle = std::any_of(columnas.begin(), columnas.end(),
                                           [](const Columna& c) { return c.crece && c.en_detalle; });
@@ -1078,8 +1099,10 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::EndMap;
 
     const int altoTotales = totales.isEmpty() ? 0 : kAlto + 24;
-    const int altoResumen =
-        altoTotales + int(lineasDe(0).size()) * kAlto + (lineasDe(0).empty() ? 0 : 12);
+    // Room to sign above each line, then its caption.
+    const int altoFirmas = firmas.isEmpty() ? 0 : 5 * kAlto;
+    const int altoResumen = altoTotales + int(lineasDe(0).size()) * kAlto +
+                            (lineasDe(0).empty() ? 0 : 12) + altoFirmas;
     y << YAML::Key << "bands" << YAML::Value << YAML::Flow << YAML::BeginMap;
     y << YAML::Key << "header" << YAML::Value << altoEncabezado;
     y << YAML::Key << "detail" << YAML::Value << kAlto + 8;
@@ -1167,8 +1190,9 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     // Page header: company, NIT, title, parameters, page; then the headings.
     const int anchoDeLaEmpresa = encabezado.folio > 0 ? anchoEmpresa - 400 : anchoEmpresa;
     if (empresa_de_la_fila.isEmpty())
-        o.texto(QStringLiteral("t_empresa"), QStringLiteral("header"), encabezado.empresa, kMargen,
-                4, anchoDeLaEmpresa, QStringLiteral("0"), true);
+        o.texto(QStringLiteral("t_empresa"), QStringLiteral("header"),
+                conNombre ? encabezado.nombre : encabezado.empresa, kMargen, 4, anchoDeLaEmpresa,
+                QStringLiteral("0"), true);
     else
         o.calculo(QStringLiteral("t_empresa"), QStringLiteral("header"), empresa_de_la_fila,
                   QStringLiteral("char(255)"), kMargen, 4, anchoDeLaEmpresa, QString(),
@@ -1187,13 +1211,16 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
                   QStringLiteral("char(40)"), anchoTotal - 900, 4, 880, QString(),
                   QStringLiteral("1"));
     }
+    if (conNombre)
+        o.texto(QStringLiteral("t_nombre_largo"), QStringLiteral("header"), encabezado.empresa,
+                kMargen, 4 + kAlto, anchoEmpresa);
     o.texto(QStringLiteral("t_nit"), QStringLiteral("header"),
             encabezado.nit.isEmpty() ? QString() : QStringLiteral("NIT: ") + encabezado.nit,
-            kMargen, 4 + kAlto, anchoEmpresa);
+            kMargen, 4 + (1 + conNombre) * kAlto, anchoEmpresa);
     o.texto(QStringLiteral("t_titulo"), QStringLiteral("header"), tituloDeLaCorrida, kMargen,
-            4 + 2 * kAlto, anchoTotal - 2 * kMargen, QStringLiteral("2"), true);
+            4 + (2 + conNombre) * kAlto, anchoTotal - 2 * kMargen, QStringLiteral("2"), true);
     o.texto(QStringLiteral("t_parametros"), QStringLiteral("header"), encabezado.parametros,
-            kMargen, 4 + 3 * kAlto, anchoTotal - 2 * kMargen, QStringLiteral("2"));
+            kMargen, 4 + (3 + conNombre) * kAlto, anchoTotal - 2 * kMargen, QStringLiteral("2"));
     // A crosstab draws its own heading line; a graph has none.
     if (!cruzadoOGrafica)
         for (size_t i = 0; i < columnas.size(); ++i)
@@ -1328,6 +1355,19 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
         }
     }
     escribirLineas(0, QStringLiteral("summary"), altoTotales + 12);
+    if (!firmas.isEmpty()) {
+        // Side by side across the printed width, each line centred in its share.
+        const int arriba = altoResumen - altoFirmas + 3 * kAlto;
+        const int parte = (anchoTotal - 2 * kMargen) / int(firmas.size());
+        const int largo = std::min(1100, parte - 200);
+        for (int i = 0; i < int(firmas.size()); ++i) {
+            const int x = kMargen + i * parte + (parte - largo) / 2;
+            o.linea(QStringLiteral("l_firma_%1").arg(i + 1), QStringLiteral("summary"), x, arriba,
+                    x + largo);
+            o.texto(QStringLiteral("t_firma_%1").arg(i + 1), QStringLiteral("summary"), firmas[i],
+                    x, arriba + 8, largo, QStringLiteral("2"));
+        }
+    }
     // Across the printed width: the marker and the reading lines take their extent from it.
     o.linea(QStringLiteral("l_inferior"), QStringLiteral("footer"), 0, 4, anchoTotal);
     y << YAML::EndSeq;

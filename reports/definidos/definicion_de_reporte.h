@@ -235,6 +235,10 @@ struct DefinicionDeReporte {
     // The page header's company line as an expression over the page's first row ("" the
     // company's legal name), so that a book prints the name its rows carry.
     QString empresa_de_la_fila;
+    // Signature lines drawn after the summary on the last page, one caption under each line.
+    QStringList firmas;
+    // The page header names the company by its name, with its long name on a line below.
+    bool con_nombre_de_la_empresa = false;
 
     bool conTipo() const { return !tipo_parametro.isEmpty() || !tipo_otro.isEmpty(); }
     const Parametro* parametro(const QString& columna) const;
@@ -243,6 +247,7 @@ struct DefinicionDeReporte {
     struct Encabezado {
         QString empresa;
         QString nit;
+        QString nombre; // the company's name, shown above `empresa` when asked
         QString parametros;
         long folio = 0; // first folio number; 0 without folios
         QString palabra_folio;

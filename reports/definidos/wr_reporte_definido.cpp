@@ -664,6 +664,7 @@ bool wr_reporte_definido::prepararObjeto(const n_parametros_de_reportes* paramet
     DefinicionDeReporte::Encabezado e;
     e.empresa = gs_razon_social.isEmpty() ? gs_nombre_empresa : gs_razon_social;
     e.nit = gs_nit_empresa;
+    e.nombre = gs_nombre_empresa;
     e.formato_cuenta = gs_formato_visual_cuenta;
     e.tipo = is_tipo;
     QStringList partes;

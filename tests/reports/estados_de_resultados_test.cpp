@@ -3,6 +3,11 @@
 #include <map>
 #include <optional>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "companion/core/estados_de_resultados.h"
 #include "companion/core/globals.h"
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/definicion_de_reporte.h"
@@ -184,11 +189,41 @@ TEST_F(EstadoDeResultados, RemembersWhatWasAcceptedPerWindowAndStartsAfreshInANe
 }
 
 TEST_F(EstadoDeResultados, AnApostropheInTheCompanysNameReachesTheHeaderAsItIs) {
+    gs_nombre_empresa = QStringLiteral("O'Brien");
     gs_razon_social = QStringLiteral("Comercial O'Brien, S.A.");
     wr_reporte_definido* w = correr(kSegundo, {{"ano", Value(ano2024())}});
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->dw_1->describe("t_empresa.text"), "Comercial O'Brien, S.A.");
+    EXPECT_EQ(w->dw_1->describe("t_empresa.text"), "O'Brien");
+    EXPECT_EQ(w->dw_1->describe("t_nombre_largo.text"), "Comercial O'Brien, S.A.");
     EXPECT_GT(w->dw_1->rowCount(), 0);
+}
+
+TEST_F(EstadoDeResultados, HeaderNamesTheCompanyItsLongNameAndTheYearInThatOrder) {
+    const QString ano = ano2024();
+    const QString nombreDelAno = f_nombre_periodo_anual(ano);
+    ASSERT_FALSE(nombreDelAno.isEmpty());
+    for (const QString& clase : {kPrimero, kSegundo}) {
+        SCOPED_TRACE(qPrintable(clase));
+        wr_reporte_definido* w = correr(clase, {{"ano", Value(ano)}});
+        ASSERT_NE(w, nullptr);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.pdf");
+        ASSERT_EQ(w->dw_1->saveAs(path, rt::SaveAsType::PDF), 1);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext missing";
+        const QStringList lineas = texto.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lineas.size(), 4);
+        EXPECT_TRUE(lineas[0].trimmed().startsWith(d("Comercial Demostración "))) << qPrintable(texto);
+        EXPECT_TRUE(lineas[1].contains(d("Comercial Demostración, Sociedad Anónima")));
+        EXPECT_TRUE(lineas[2].contains("NIT: 5829417-1"));
+        EXPECT_TRUE(w->dw_1->describe("t_parametros.text").startsWith(d("Período: ") + nombreDelAno));
+        // The signature lines close the statement.
+        EXPECT_GT(texto.lastIndexOf("Representante legal"), texto.lastIndexOf("Utilidad"));
+        EXPECT_TRUE(texto.contains(QRegularExpression("Representante legal\\s+Contador")));
+    }
 }
 
 struct Palabra {

@@ -413,6 +413,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Lineas{"perdida", "80", "-30.00", "80.00"}),
     [](const ::testing::TestParamInfo<Lineas>& i) { return std::string(i.param.nombre); });
 
+// --- signature lines ---------------------------------------------------------------------------
+
+// %1 rows of one peso each: enough of them run to several pages.
+const char* kFirmas = R"Y(clase: wr_prueba_firmas%2
+titulo: "Balance de prueba"
+sql: |
+  with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n where i < %1)
+  select i, cast(1 as numeric(18,2)) monto from n
+columnas:
+  - {nombre: i, tipo: long, titulo: "Fila", ancho: 300}
+  - {nombre: monto, tipo: "decimal(2)", titulo: "Monto", ancho: 500, formato: "#,##0.00"}
+totales: {columnas: [monto], rotulo: "Totales"}
+lineas:
+  - {rotulo: "Diferencia", si_no_es_cero: true, valores: {monto: "sum(monto for all) - 1"}}
+firmas: ["Representante legal", "Contador"]
+)Y";
+
+TEST_F(Formato, SignatureLinesCloseTheLastPageBelowTheTotals) {
+    for (int filas : {1, 150}) {
+        SCOPED_TRACE(filas);
+        wr_reporte_definido* w = correr(QString::fromUtf8(kFirmas).arg(filas).arg(filas));
+        ASSERT_EQ(w->dw_1->rowCount(), filas);
+        EXPECT_EQ(prop(w, "t_firma_2", "text", 0), "Contador");
+        QTemporaryDir dir;
+        const QString texto = pdf(w, dir);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext missing";
+        const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+        ASSERT_EQ(paginas.size() > 1, filas > 1);
+        // Both captions on one line, only on the last page, after the totals and lines.
+        const QString ultima = paginas.last();
+        EXPECT_TRUE(ultima.contains(QRegularExpression("Representante legal\\s+Contador")))
+            << qPrintable(ultima);
+        EXPECT_GT(ultima.indexOf("Representante legal"), ultima.indexOf("Totales"));
+        EXPECT_EQ(ultima.contains("Diferencia"), filas > 1);
+        EXPECT_GT(ultima.indexOf("Representante legal"), ultima.indexOf("Diferencia"));
+        for (int p = 0; p + 1 < paginas.size(); ++p)
+            EXPECT_FALSE(paginas[p].contains("Contador")) << p;
+    }
+}
+
 // --- font size and growing text --------------------------------------------------------------
 
 const char* kNotas = R"Y(clase: wr_prueba_notas
@@ -463,6 +503,7 @@ columnas:
   - {nombre: neto, tipo: "decimal(2)", titulo: "Neto", ancho: 400, formato: "#,##0.00"}
 cruzado: {filas: [cuenta], columnas: [mes], valor: "sum(neto for crosstab)"}
 folio: {parametro: folio, palabra: palabra_folio}
+firmas: ["Representante legal", "Contador"]
 )Y";
 
 const char* kGrafica = R"Y(clase: wr_prueba_grafica
@@ -485,10 +526,12 @@ TEST_F(Formato, CrosstabKeepsThePageHeaderAndFolioAndSavesTheCellsShown) {
     const QString texto = pdf(w, dir);
     ASSERT_FALSE(texto.isEmpty()) << "pdftotext missing";
     for (const char* p : {"Comercial Demostración, Sociedad Anónima", "NIT: 5829417-1",
-                          "Efecto neto mensual por cuenta", "Folio", "7"})
+                          "Efecto neto mensual por cuenta", "Folio", "7", "Contador"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(p))) << p;
     EXPECT_TRUE(texto.contains(QRegularExpression("1101\\s+10\\.00\\s+5\\.00\\s+15\\.00")))
         << qPrintable(texto);
+    // The crosstab's summary carries the signature lines below its last row.
+    EXPECT_GT(texto.indexOf("Representante legal"), texto.indexOf("2101"));
     const QString csv = dir.filePath("r.csv");
     ASSERT_EQ(w->dw_1->saveAs(csv, rt::SaveAsType::CSV), 1);
     QFile f(csv);

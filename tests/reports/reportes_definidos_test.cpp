@@ -233,6 +233,23 @@ INSTANTIATE_TEST_SUITE_P(
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\nsaldos: {cuenta: a, anterior: "
              "a, debe: a, haber: a, saldo: a, desde: periodo_inicio, hasta: periodo_final}\n",
              "r.yaml, línea 5: los saldos nombran el parámetro desconocido «periodo_inicio»"},
+        Rota{"firmas_vacias",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nfirmas: []\n",
+             "r.yaml, línea 5: «firmas» es una lista de uno a cuatro textos"},
+        Rota{"firmas_como_texto",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nfirmas: Contador\n",
+             "r.yaml, línea 5: «firmas» es una lista de uno a cuatro textos"},
+        Rota{"firma_en_blanco",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nfirmas:\n  - Contador\n  - \"  \"\n",
+             "r.yaml, línea 7: cada firma es un texto no vacío"},
+        Rota{"firmas_en_una_grafica",
+             "clase: wr_x\ntitulo: X\nestilo: grafica\nsql: select 1 a from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\ngrafica: {tipo: barras, categoria: a, "
+             "valor: a}\nfirmas: [Contador]\n",
+             "r.yaml, línea 7: una gráfica no lleva «firmas»"},
         Rota{"letra_fuera_de_rango",
              "clase: wr_x\ntitulo: X\nletra: 2\nsql: select 1 a from "
              "rdb$database\ncolumnas: [{nombre: a, tipo: long}]\n",
