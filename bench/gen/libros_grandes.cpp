@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
@@ -397,12 +398,60 @@ rt::ConnectParams parametrosDeLibros(const QString& path) {
     return p;
 }
 
+namespace {
+
+// The same books made for an older schema, brought up to this one by its migrations, as a
+// company's own books are: regenerating them takes minutes. The generator's output must not
+// have changed since; delete the cache when it does.
+bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
+    static const QRegularExpression nombre(QStringLiteral("^(.*)_v(\\d+)\\.fdb$"));
+    const QFileInfo destino(path);
+    const QRegularExpressionMatch m = nombre.match(destino.fileName());
+    if (!m.hasMatch())
+        return false;
+    const int version = m.captured(2).toInt();
+    QString mejor;
+    int mejorVersion = 0;
+    for (const QFileInfo& f : destino.dir().entryInfoList({m.captured(1) + QStringLiteral("_v*.fdb")})) {
+        const QRegularExpressionMatch o = nombre.match(f.fileName());
+        if (o.hasMatch() && o.captured(1) == m.captured(1) && o.captured(2).toInt() < version &&
+            o.captured(2).toInt() > mejorVersion) {
+            mejor = f.filePath();
+            mejorVersion = o.captured(2).toInt();
+        }
+    }
+    if (mejor.isEmpty() || !QFile::copy(mejor, parcial))
+        return false;
+    QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::WriteGroup);
+    rt::Transaction t;
+    bool ok = t.connect(parametrosDeLibros(parcial));
+    if (ok) {
+        const rt::MigrationResult r = rt::applyMigrations(t, schemaFolder());
+        ok = r.ok;
+        if (ok) {
+            QString e;
+            ok = f_recalcular_estadisticas(t, {}, &e);
+        }
+        t.disconnect();
+    }
+    if (ok)
+        std::printf("Libros de la versión %d llevados a la %d\n", mejorVersion, version);
+    else
+        QFile::remove(parcial);
+    return ok;
+}
+
+} // namespace
+
 bool librosGrandesEnCache(const QString& path, QString* error, const LibrosGrandes& opciones) {
     if (QFileInfo::exists(path))
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString parcial = path + QStringLiteral(".generando");
     QFile::remove(parcial);
+    if (migrarLibrosAnteriores(path, parcial) && QFile::rename(parcial, path))
+        return true;
     std::printf("Generando los libros grandes en %s ...\n", qPrintable(path));
     std::fflush(stdout);
     QElapsedTimer reloj;

@@ -30,6 +30,7 @@
 #include <QTextStream>
 
 #include "bench/gen/libros_grandes.h"
+#include "bench/reports/comun.h"
 #include "companion/core/demo_database.h"
 #include "companion/core/globals.h"
 #include "reports/definidos/definicion_de_reporte.h"
@@ -55,99 +56,6 @@
 #include "runtime/ui/message.h"
 
 namespace {
-
-rt::Transaction* g_t = nullptr;
-QTemporaryDir* g_dir = nullptr;
-std::map<std::string, double> g_figuras;
-std::map<std::string, QString> g_lecturas;
-QString g_sumas;
-
-double segundos(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-QString periodo(int ano, int mes) {
-    rt::Value v;
-    g_t->selectInto(
-        QStringLiteral("select pm.id_periodo_mensual from periodos_mensuales pm join "
-                       "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
-                       "where pa.idf_empresa = ? and pa.ano = ? and pm.correlativo = ?"),
-        {rt::Value(gs_id_empresa), rt::Value(QString::number(ano)), rt::Value(mes)}, {&v});
-    return v.toString();
-}
-
-// Records this connection has read so far from the journal lines and the movement totals
-// (the monitoring snapshot is taken anew after each commit).
-std::pair<long long, long long> lecturas() {
-    g_t->commit();
-    auto de = [](const char* tabla) {
-        rt::Value v;
-        g_t->selectInto(
-            QStringLiteral("select coalesce(sum(r.mon$record_seq_reads + r.mon$record_idx_reads), "
-                           "0) from mon$table_stats s join mon$record_stats r on r.mon$stat_id "
-                           "= s.mon$record_stat_id join mon$attachments a on a.mon$stat_id = "
-                           "s.mon$stat_id where a.mon$attachment_id = current_connection and "
-                           "s.mon$table_name = ?"),
-            {rt::Value(QString::fromLatin1(tabla))}, {&v});
-        return v.toLongLong();
-    };
-    const auto r = std::make_pair(de("DETALLES_DE_DIARIO"), de("MOVIMIENTOS_DE_CUENTAS"));
-    g_t->commit();
-    return r;
-}
-
-// Opens the report and answers its form with the values; `aceptado` is when Accept was
-// pressed. The first page is laid out before it returns, as the preview shows it.
-wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Value>& valores,
-                            std::chrono::steady_clock::time_point* aceptado,
-                            double* formaMostrada = nullptr) {
-    const auto t0 = std::chrono::steady_clock::now();
-    rt::ModalDriver previo = rt::setModalDriver([&](rt::Window* w) {
-        auto* f = dynamic_cast<wp_basica*>(w);
-        if (!f) {
-            rt::close(w);
-            return;
-        }
-        if (formaMostrada)
-            *formaMostrada = segundos(t0);
-        for (const auto& [col, v] : valores)
-            f->dw_1->setItem(1, col, v);
-        *aceptado = std::chrono::steady_clock::now();
-        f->pb_aceptar_clicked();
-    });
-    auto* w = dynamic_cast<wr_reporte_definido*>(rt::ClassRegistry::create(clase));
-    rt::open(w);
-    rt::test::processPosted();
-    rt::setModalDriver(previo);
-    w->dw_1->pageCount();
-    return w;
-}
-
-// One timed run of a report: the figure under `nombre`, and the lines it read beside it.
-wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
-                           const std::map<QString, rt::Value>& valores) {
-    const auto antes = lecturas();
-    std::chrono::steady_clock::time_point t;
-    wr_reporte_definido* w = correr(clase, valores, &t);
-    g_figuras[nombre] = segundos(t);
-    const auto despues = lecturas();
-    g_lecturas[nombre] = QStringLiteral("%1 journal lines, %2 movement rows read, %3 rows")
-                             .arg(despues.first - antes.first)
-                             .arg(despues.second - antes.second)
-                             .arg(w->dw_1->rowCount());
-    return w;
-}
-
-std::map<QString, rt::Value> balance(int anoDesde, int desde, int anoHasta, int hasta) {
-    return {{QStringLiteral("periodo_inicio"), rt::Value(periodo(anoDesde, desde))},
-            {QStringLiteral("periodo_final"), rt::Value(periodo(anoHasta, hasta))},
-            {QStringLiteral("nivel"), rt::Value(5)},
-            {QStringLiteral("excluir_cierres"), rt::Value(QStringLiteral("S"))}};
-}
-
-QString dinero(const rt::Decimal& d) {
-    return d.format(QStringLiteral("#,##0.00"));
-}
 
 void BM_BalanceAno(benchmark::State& state) {
     for (auto _ : state) {
@@ -625,33 +533,30 @@ int main(int argc, char** argv) {
                 qPrintable(error));
     const double ledger = ledgerBal();
     planes();
-    struct Figura {
-        const char* nombre;
-        double meta;
-        bool ms;
-    };
-    for (const Figura& f :
-         {Figura{"trial balance 2024", 0.17, false}, Figura{"trial balance 2023", 0.05, false},
-          Figura{"closing balances", 42, true}, Figura{"trial balance month", 0.1, false},
-          Figura{"trial balance 2024, 1M-line company", 0.28, false},
-          Figura{"ledger first page", 0.3, false}, Figura{"ledger statement alone", 0.3, false},
-          Figura{"ledger last page", 1, false}, Figura{"ledger one account", 0.3, false},
-          Figura{"journal first page", 0.3, false}, Figura{"ledger pdf", 6, false},
-          Figura{"ledger xlsx", 2, false}, Figura{"report form shown", 100, true},
-          Figura{"income statement, first semester 2024", 1, false},
-          Figura{"income statement, first semester 2023", 0.4, false},
-          Figura{"income statement steps after the retrieval", 0.2, false},
-          Figura{"income statement 2024", 0.3, false},
-          Figura{"balance sheet December 2024", 0.3, false},
-          Figura{"income statement by month 2024", 0.5, false},
-          Figura{"balance sheet six month ends", 0.5, false},
-          Figura{"busiest account's movement 2024", 0.5, false},
-          Figura{"wr_iva_debito_v2", 0.3, false}, Figura{"wr_iva_debito", 0.3, false},
-          Figura{"wr_iva_credito_v4", 0.3, false}, Figura{"wr_iva_credito", 0.3, false},
-          Figura{"wr_iva_pequeno_contribuyente_v4", 0.3, false},
-          Figura{"wr_iva_pequeno_contribuyente_v1", 0.3, false},
-          Figura{"wr_iva_pequeno_contribuyente_v2", 0.3, false},
-          Figura{"wr_iva_pequeno_contribuyente_v3", 0.3, false}}) {
+    std::vector<Meta> figuras =
+         {Meta{"trial balance 2024", 0.17, false}, Meta{"trial balance 2023", 0.05, false},
+          Meta{"closing balances", 42, true}, Meta{"trial balance month", 0.1, false},
+          Meta{"trial balance 2024, 1M-line company", 0.28, false},
+          Meta{"ledger first page", 0.3, false}, Meta{"ledger statement alone", 0.3, false},
+          Meta{"ledger last page", 1, false}, Meta{"ledger one account", 0.3, false},
+          Meta{"journal first page", 0.3, false}, Meta{"ledger pdf", 6, false},
+          Meta{"ledger xlsx", 2, false}, Meta{"report form shown", 100, true},
+          Meta{"income statement, first semester 2024", 1, false},
+          Meta{"income statement, first semester 2023", 0.4, false},
+          Meta{"income statement steps after the retrieval", 0.2, false},
+          Meta{"income statement 2024", 0.3, false},
+          Meta{"balance sheet December 2024", 0.3, false},
+          Meta{"income statement by month 2024", 0.5, false},
+          Meta{"balance sheet six month ends", 0.5, false},
+          Meta{"busiest account's movement 2024", 0.5, false},
+          Meta{"wr_iva_debito_v2", 0.3, false}, Meta{"wr_iva_debito", 0.3, false},
+          Meta{"wr_iva_credito_v4", 0.3, false}, Meta{"wr_iva_credito", 0.3, false},
+          Meta{"wr_iva_pequeno_contribuyente_v4", 0.3, false},
+          Meta{"wr_iva_pequeno_contribuyente_v1", 0.3, false},
+          Meta{"wr_iva_pequeno_contribuyente_v2", 0.3, false},
+          Meta{"wr_iva_pequeno_contribuyente_v3", 0.3, false}};
+    figuras.insert(figuras.end(), metasRegistradas().begin(), metasRegistradas().end());
+    for (const Meta& f : figuras) {
         const char* u = f.ms ? "ms" : "s";
         printf("%s: %.3f %s (goal <= %g %s)", f.nombre, g_figuras[f.nombre], u, f.meta, u);
         if (g_lecturas.count(f.nombre))

@@ -1,0 +1,46 @@
+// What every report benchmark shares: the open large books, the timed run of a report from
+// Accept to its first page, and the figures printed beside their goals at the end.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "runtime/core/decimal.h"
+#include "runtime/core/value.h"
+
+class wr_reporte_definido;
+namespace rt {
+class Transaction;
+}
+
+extern rt::Transaction* g_t;
+extern QTemporaryDir* g_dir;
+extern std::map<std::string, double> g_figuras;
+extern std::map<std::string, QString> g_lecturas;
+extern QString g_sumas;
+
+double segundos(std::chrono::steady_clock::time_point t0);
+QString periodo(int ano, int mes);
+std::pair<long long, long long> lecturas();
+wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Value>& valores,
+                            std::chrono::steady_clock::time_point* aceptado,
+                            double* formaMostrada = nullptr);
+wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
+                           const std::map<QString, rt::Value>& valores);
+std::map<QString, rt::Value> balance(int anoDesde, int desde, int anoHasta, int hasta);
+QString dinero(const rt::Decimal& d);
+
+// A figure printed at the end beside its goal; a file of cases adds its own with
+// `static const int r = registrarMetas({...});`.
+struct Meta {
+    const char* nombre;
+    double meta;
+    bool ms;
+};
+int registrarMetas(const std::vector<Meta>& metas);
+const std::vector<Meta>& metasRegistradas();
