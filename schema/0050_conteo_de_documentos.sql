@@ -1,13 +1,22 @@
 -- Documents per month, kept in the same transaction as every insert, delete or move of a
 -- document, so the period lists show them without visiting every document of the company.
 -- Writes only insert rows (+1, -1): two stations saving in one month never update one row.
--- The fold of the movement totals adds them up into one row per month.
+-- The fold of the movement totals adds them up into one row per month. No index: the lists
+-- read the small table whole, and a save writes no index page for it.
 CREATE TABLE conteos_de_documentos (
-    idf_periodo_mensual d_llave NOT NULL REFERENCES periodos_mensuales ON DELETE CASCADE,
+    idf_periodo_mensual d_llave NOT NULL,
     conteo INTEGER NOT NULL
 );
 
 SET TERM ^ ;
+
+-- A month that is deleted (it has no documents left) takes its counts along.
+CREATE TRIGGER periodos_mensuales_conteo FOR periodos_mensuales
+ACTIVE AFTER DELETE POSITION 20
+AS
+BEGIN
+    DELETE FROM conteos_de_documentos WHERE idf_periodo_mensual = OLD.id_periodo_mensual;
+END^
 
 CREATE TRIGGER documentos_contables_conteo FOR documentos_contables
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
