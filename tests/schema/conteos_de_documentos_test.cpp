@@ -39,7 +39,8 @@ protected:
             .toInt();
     }
     int documentos(const char* mes) {
-        return scalar(t(), "select count(*) from documentos_contables where idf_periodo_mensual = ?",
+        return scalar(t(),
+                      "select count(*) from documentos_contables where idf_periodo_mensual = ?",
                       {QString::fromLatin1(mes)})
             .toInt();
     }
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "idf_periodo_mensual, fecha) values ('D3', 'E1-FV', 'E1-P2', "
                   "date '2024-02-10')",
                   2, 1},
-        Escritura{"Borrado",
-                  "delete from documentos_contables where id_documento_contable = 'D1'", 1, 0},
+        Escritura{"Borrado", "delete from documentos_contables where id_documento_contable = 'D1'",
+                  1, 0},
         Escritura{"MovidoDeMes",
                   "update documentos_contables set idf_periodo_mensual = 'E1-P2' "
                   "where id_documento_contable = 'D2'",
