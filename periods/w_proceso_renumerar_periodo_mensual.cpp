@@ -152,7 +152,16 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
     if (!secuencia(kBloqueo, {periodo}))
         return -1;
     // A number belongs to one document of the month (the database holds it unique), so the
-    // new numbers are parked below zero first and then turned, never colliding halfway.
+    // new numbers are parked below zero first and then turned, never colliding halfway. When
+    // the rows keep the order of their numbers and each number is at least its row (gaps left
+    // by deleted documents, the usual case), number i is free once rows 1..i-1 are written:
+    // each document is written once, in place, and one that keeps its number not at all.
+    bool enSitio = true;
+    for (long i = 1; i <= dw_1->rowCount() && enSitio; ++i) {
+        const rt::Value& v = leidos[int(i) - 1];
+        enSitio = !v.isNull() && v.toLongLong() >= i &&
+                  (i == 1 || v.toLongLong() > leidos[int(i) - 2].toLongLong());
+    }
     // Prepared once: a month holds thousands of documents.
     rt::Statement aparcar(*t);
     if (!aparcar.prepare(kAparcar)) {
@@ -163,8 +172,10 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
         return -1;
     }
     for (long i = 1; i <= dw_1->rowCount(); ++i) {
+        if (enSitio && leidos[int(i) - 1].toLongLong() == i)
+            continue;
         const rt::Value id = dw_1->getItem(i, QStringLiteral("id_documento_contable"));
-        if (aparcar.execute({rt::Value(-i), id, leidos.value(int(i) - 1)}) != 0 ||
+        if (aparcar.execute({rt::Value(enSitio ? i : -i), id, leidos.value(int(i) - 1)}) != 0 ||
             t->sqlNRows() != 1) {
             const QString texto = t->sqlCode() != 0 ? f_texto_del_error(t->sqlErrText()) : kCambiada;
             t->rollback();
@@ -174,7 +185,7 @@ int w_proceso_renumerar_periodo_mensual::wf_renumerar() {
             return -1;
         }
     }
-    if (t->execute(kVoltear, {periodo}) != 0) {
+    if (!enSitio && t->execute(kVoltear, {periodo}) != 0) {
         const QString texto = f_texto_del_error(t->sqlErrText());
         t->rollback();
         f_mensaje(kAlerta,

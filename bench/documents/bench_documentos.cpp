@@ -52,7 +52,7 @@ struct Entorno {
     double ms20 = 0, ms1000 = 0, msDesnuda = 0, msSiguiente = 0, msAbrir = 0;
     double msPorTipo = 0, msPorForma = 0, msPorNit = 0, msValor = 0, msNit = 0;
     double msEnter10 = 0, msEnter1000 = 0, msF5_10 = 0, msF5_1000 = 0;
-    long long escrituras = 0;
+    long long escrituras = 0, escriturasDesnuda = 0;
 } e;
 
 rt::test::ResponseHandlers* respuestas = nullptr;
@@ -164,6 +164,7 @@ void BM_TransaccionDesnuda(benchmark::State& state) {
     double total = 0;
     long veces = 0;
     const rt::Decimal monto(10);
+    const long long antes = escriturasDePagina(t);
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
@@ -181,6 +182,8 @@ void BM_TransaccionDesnuda(benchmark::State& state) {
         bien = bien && t->commit();
         total += reloj.nsecsElapsed() / 1e6;
         ++veces;
+        if (veces == 1 && bien)
+            e.escriturasDesnuda = escriturasDePagina(t) - antes;
         if (!bien) {
             state.SkipWithError(qPrintable(t->sqlErrText()));
             t->rollback();
@@ -526,7 +529,8 @@ int main(int argc, char** argv) {
     std::printf("save 1000 lines: %.2f ms            (goal <= 250)\n", e.ms1000);
     std::printf("bare transaction, same rows: %.2f ms; save ratio %.3f (goal <= 1.3)\n",
                 e.msDesnuda, e.msDesnuda > 0 ? e.ms20 / e.msDesnuda : 0.0);
-    std::printf("page writes of one 20-line save: %lld\n", e.escrituras);
+    std::printf("page writes of one 20-line save: %lld; of the bare transaction: %lld\n",
+                e.escrituras, e.escriturasDesnuda);
     std::printf("next document: %.2f ms\n", e.msSiguiente);
     std::printf("open entry window: %.2f ms\n", e.msAbrir);
     std::printf("number check by type: %.2f ms      (goal <= 5)\n", e.msPorTipo);

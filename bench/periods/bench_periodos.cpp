@@ -42,6 +42,7 @@ struct Estado {
     std::unique_ptr<rt::test::ResponseHandlers> respuestas;
     QPointer<w_proceso_abrir_cerrar_periodos> cierre;
     double cerrarMes = -1, cerrarSeis = -1, recerrarTodo = -1, renumerar = -1;
+    long long renumerados = 0, documentosRenumerados = 0;
 } g;
 
 rt::Value escalar(const QString& sql, const QList<rt::Value>& params = {}) {
@@ -110,6 +111,19 @@ void BM_RenumerarMes(benchmark::State& state) {
         abrirDesde(fila(2024, 7));
         const QString julio =
             g.cierre->dw_1->store().getItemString(fila(2024, 7), "id_periodo_mensual").toString();
+        // As if its first document had been deleted: every number moves down by one. The
+        // generated month is numbered 1..n already, and a renumbering that changes nothing
+        // writes nothing.
+        for (const char* paso : {"update documentos_contables set secuencia = -secuencia - 1 "
+                                 "where idf_periodo_mensual = ? and secuencia > 0",
+                                 "update documentos_contables set secuencia = -secuencia "
+                                 "where idf_periodo_mensual = ? and secuencia < 0"})
+            if (g.t->execute(QString::fromLatin1(paso), {julio}) != 0) {
+                state.SkipWithError(qPrintable(g.t->sqlErrText()));
+                g.t->rollback();
+                return;
+            }
+        g.t->commit();
         g.respuestas->on(QStringLiteral("w_seleccion_periodo_mensual"), [julio](rt::Window* v) {
             rt::closeWithReturn(v, rt::Value(julio));
         });
@@ -121,6 +135,12 @@ void BM_RenumerarMes(benchmark::State& state) {
         g.renumerar = cronometrar([w] { w->wf_renumerar(); });
         state.SetIterationTime(g.renumerar);
         state.counters["documentos"] = double(w->dw_1->rowCount());
+        g.renumerados = escalar(QStringLiteral("select count(*) from documentos_contables "
+                                               "where idf_periodo_mensual = ? and secuencia "
+                                               "between 1 and ?"),
+                                {julio, qint64(w->dw_1->rowCount())})
+                            .toLongLong();
+        g.documentosRenumerados = w->dw_1->rowCount();
         rt::close(w);
     }
 }
@@ -305,7 +325,8 @@ int main(int argc, char** argv) {
     std::printf("close month: %.3f s (goal <= 0.5)\n", g.cerrarMes);
     std::printf("close six months: %.3f s (goal <= 2.5)\n", g.cerrarSeis);
     std::printf("reclose all: %.3f s (goal <= 8)\n", g.recerrarTodo);
-    std::printf("renumber month: %.3f s (goal <= 1)\n", g.renumerar);
+    std::printf("renumber month: %.3f s (goal <= 1); %lld of %lld documents numbered 1..n\n",
+                g.renumerar, g.renumerados, g.documentosRenumerados);
     std::printf("stored rows wrong: %lld (checked in %.1f s)\n", mal, segundosVerificacion);
     std::printf("stored rows in open months: %lld\n", abiertos);
     return 0;

@@ -115,6 +115,41 @@ TEST_F(Renumeracion, AFailingSequenceStatementLeavesNothing) {
     EXPECT_EQ(numeros(), (QStringList{"5", "3", "4", "9"}));
 }
 
+// Numbers already in their order with gaps are closed up in place: a document that keeps its
+// number is not written, and one changed at another station since the list was read is not
+// overwritten.
+TEST_F(Renumeracion, GapsAreClosedInPlaceWithoutWritingKeptNumbers) {
+    const std::pair<const char*, int> nuevas[] = {{"N2", 2}, {"N3", 7}, {"N1", 1}};
+    for (const auto& [n, s] : nuevas)
+        sql("update documentos_contables set secuencia = ? where numero = ?",
+            {s, QString::fromLatin1(n)});
+    const auto version = [this] {
+        return scalar("select rdb$record_version from documentos_contables where numero = 'N1'")
+            .toLongLong();
+    };
+    const long long antes = version();
+    abrir(mes(2024, 2));
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    EXPECT_EQ(w->wf_renumerar(), 1);
+    tr().rollback();
+    EXPECT_EQ(numeros(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(version(), antes);
+
+    sql("update documentos_contables set secuencia = 8 where numero = 'N4'");
+    sql("update documentos_contables set secuencia = 6 where numero = 'N3'");
+    const QString feb = mes(2024, 2);
+    responses.on("w_seleccion_periodo_mensual",
+                 [feb](rt::Window* v) { rt::closeWithReturn(v, rt::Value(feb)); });
+    w->triggerEvent("ue_recuperar");
+    rt::test::processPosted();
+    sql("update documentos_contables set secuencia = 5 where numero = 'N4'");
+    dialogs.answer(kPrimera, 1).answer(kSegunda, 1);
+    dialogs.allow("No pude asegurar los cambios en la base de datos");
+    EXPECT_EQ(w->wf_renumerar(), -1);
+    tr().rollback();
+    EXPECT_EQ(numeros(), (QStringList{"1", "2", "6", "5"}));
+}
+
 // The month was closed at another station while its documents were listed here.
 TEST_F(Renumeracion, AMonthClosedMeanwhileRefusesTheRenumberInWords) {
     abrir(mes(2024, 2));
