@@ -1,5 +1,7 @@
 #include "runtime/dw/render.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -442,11 +444,14 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x24f)
             return false;
-    static QHash<QString, QRawFont> raws;
-    auto it = raws.constFind(f.key());
-    if (it == raws.constEnd())
-        it = raws.insert(f.key(), QRawFont::fromFont(f));
-    const QRawFont& raw = *it;
+    // A report draws in two or three fonts; comparing fonts is cheaper than naming them.
+    static std::vector<std::pair<QFont, QRawFont>> raws;
+    auto it = std::find_if(raws.begin(), raws.end(), [&](const auto& e) { return e.first == f; });
+    if (it == raws.end()) {
+        raws.emplace_back(f, QRawFont::fromFont(f));
+        it = raws.end() - 1;
+    }
+    const QRawFont& raw = it->second;
     if (!raw.isValid())
         return false;
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
