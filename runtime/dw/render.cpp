@@ -1,6 +1,10 @@
 #include "runtime/dw/render.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 #include <QPixmap>
 
@@ -113,6 +117,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::invalidate() {
     built_ = false;
+    rawCache_.clear();
+    fonts_.clear();
     ctx_->cache.clear();
     dddwCache_.clear();
     xtBuilt_ = false;
@@ -152,13 +158,22 @@ QString Renderer::rawProperty(const RenderObject& o, const QString& prop) const 
     const DataObject& d = ds_.definition();
     if (o.index < 0 || o.index >= int(d.objects.size()))
         return QString();
+    // A page of a long report asks the same few properties of each object thousands of times.
+    QHash<QString, QString>& known = rawCache_[o.index];
+    auto hit = known.constFind(prop);
+    if (hit != known.constEnd())
+        return *hit;
     const DwObject& src = d.objects[size_t(o.index)];
     auto it = src.props.constFind(prop);
-    return it != src.props.constEnd() ? *it : dwprops::defaultValue(o.type, prop);
+    const QString v = it != src.props.constEnd() ? *it : dwprops::defaultValue(o.type, prop);
+    known.insert(prop, v);
+    return v;
 }
 
 void Renderer::build() {
     built_ = true;
+    rawCache_.clear();
+    fonts_.clear();
     objects_.clear();
     byBand_.clear();
     bandHeights_.clear();
@@ -387,6 +402,16 @@ bool Renderer::isProtected(int index, long row) {
 }
 
 QFont Renderer::font(int index, long row) {
+    const RenderObject* o = object(index);
+    bool fixed = o != nullptr;
+    if (o)
+        for (const QString& d : o->dynamic)
+            fixed &= !d.startsWith(QLatin1String("font."));
+    if (fixed) {
+        auto it = fonts_.constFind(index);
+        if (it != fonts_.constEnd())
+            return *it;
+    }
     QFont f;
     const QString face = property(index, QStringLiteral("font.face"), row);
     if (!face.isEmpty() && face != QLatin1String("Tahoma"))
@@ -399,8 +424,69 @@ QFont Renderer::font(int index, long row) {
     f.setBold(weight >= 600);
     f.setItalic(property(index, QStringLiteral("font.italic"), row) == QLatin1String("1"));
     f.setUnderline(property(index, QStringLiteral("font.underline"), row) == QLatin1String("1"));
+    if (fixed)
+        fonts_.insert(index, f);
     return f;
 }
+
+namespace {
+
+// One line of text that fits its box, placed where the box's alignment puts it. Drawing
+// through the box (shaping, line breaking, a clip saved and restored around every text) is most
+// of a printed page's cost; a text of the font's own glyphs that fits needs none of it. False
+// when the box must do it (a glyph the font lacks, several lines, a text too wide).
+bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QString& text) {
+    if (text.isEmpty())
+        return true;
+    const QFont& f = p.font();
+    if (f.underline() || f.strikeOut() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x24f)
+            return false;
+    // A report draws in two or three fonts; comparing fonts is cheaper than naming them.
+    static std::vector<std::pair<QFont, QRawFont>> raws;
+    auto it = std::find_if(raws.begin(), raws.end(), [&](const auto& e) { return e.first == f; });
+    if (it == raws.end()) {
+        raws.emplace_back(f, QRawFont::fromFont(f));
+        it = raws.end() - 1;
+    }
+    const QRawFont& raw = it->second;
+    if (!raw.isValid())
+        return false;
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u))
+        return false;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double w = 0;
+    for (const QPointF& adv : advances) {
+        positions << QPointF(w, 0);
+        w += adv.x();
+    }
+    const double h = raw.ascent() + raw.descent();
+    if (w > r.width() || h > r.height())
+        return false;
+    double x = r.left();
+    if (a & Qt::AlignRight)
+        x = r.right() - w;
+    else if (a & Qt::AlignHCenter)
+        x = r.left() + (r.width() - w) / 2;
+    double y = r.top();
+    if (a & Qt::AlignVCenter)
+        y += (r.height() - h) / 2;
+    else if (a & Qt::AlignBottom)
+        y = r.bottom() - h;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p.drawGlyphRun(QPointF(x, y + raw.ascent()), run);
+    return true;
+}
+
+} // namespace
 
 Value Renderer::computeValue(int k, long row) {
     const DataObject& d = ds_.definition();
@@ -506,13 +592,18 @@ int Renderer::objectAt(const QString& band, long row, const QPointF& pos) {
 }
 
 void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
-                           bool cellLines) {
+                           bool cellLines, bool printed) {
     const int i = o.index;
     QRectF r = rectAt(o, row).translated(origin);
     const bool grows = autosizes(o) && o.type != QLatin1String("line");
     if (grows)
         r.setHeight(heightAt(o, row));
     auto prop = [&](const char* name) { return property(i, QString::fromLatin1(name), row); };
+    bool overPaper = printed;
+    for (size_t k = 0; overPaper && k < paintedInBand_.size(); ++k)
+        overPaper = !paintedInBand_[k].intersects(r);
+    if (printed)
+        paintedInBand_.push_back(r);
     if (o.type == QLatin1String("line")) {
         QPen pen(dwColor(prop("pen.color"), Qt::black), std::max(1, prop("pen.width").toInt() / 4));
         p.setPen(pen);
@@ -543,7 +634,10 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
         return;
     }
     const QColor back = dwColor(prop("background.color"));
-    if (prop("background.mode") == QLatin1String("0") && back.isValid())
+    // On a printed page, white over white paper changes nothing unless something already
+    // drawn in the band lies beneath.
+    const bool blank = overPaper && back == Qt::white;
+    if (prop("background.mode") == QLatin1String("0") && back.isValid() && !blank)
         p.fillRect(r, back);
     p.setFont(font(i, row));
     const QColor fore = dwColor(prop("color"), Qt::black);
@@ -636,7 +730,7 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
         // A column that scrolls down holds several lines: its text wraps from the top.
         p.drawText(r.adjusted(1, 0, -1, 0),
                    (a & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::TextWordWrap, text);
-    else
+    else if (!printed || !drawFittingLine(p, r.adjusted(1, 0, -1, 0), a, text))
         p.drawText(r.adjusted(1, 0, -1, 0), a | Qt::TextSingleLine, text);
     paintBorder(p, o, row, origin);
 }
@@ -661,6 +755,7 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
                    QColor(0, 120, 215, 60));
     const std::vector<int> list = objectsOf(placed.band);
     const bool header = placed.band == QLatin1String("header");
+    paintedInBand_.clear();
     if (isGrid() && header) {
         // Grid headers: every column gets a header cell, named by its text object if any.
         p.fillRect(QRectF(0, placed.y, contentWidth() + 2000, placed.height),
@@ -692,7 +787,7 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
         }
         if (!isVisible(i, placed.row ? placed.row : 1))
             continue;
-        paintObject(p, o, placed.row, origin, options.gridLines);
+        paintObject(p, o, placed.row, origin, options.gridLines, !options.screen);
     }
     if (options.gridLines && (detail || header)) {
         p.setPen(QColor(200, 200, 200));

@@ -124,8 +124,9 @@ private:
     void build();
     QString rawProperty(const RenderObject& o, const QString& prop) const;
     // cellLines: the band has the grid's cell lines, which a text is kept clear of.
+    // printed: a page of the preview, the printer or a PDF.
     void paintObject(QPainter& p, const RenderObject& o, long row, const QPointF& origin,
-                     bool cellLines);
+                     bool cellLines, bool printed);
     void paintBorder(QPainter& p, const RenderObject& o, long row, const QPointF& origin);
     bool autosizes(const RenderObject& o) const;
     // Height of an object at a row: a growing one as tall as its wrapped text.
@@ -137,6 +138,11 @@ private:
     QHash<QString, std::vector<int>> byBand_;
     QHash<QString, double> bandHeights_;
     QHash<int, double> widthOverride_;
+    // Properties as written (or their defaults) and fonts of objects whose font is fixed.
+    mutable QHash<int, QHash<QString, QString>> rawCache_;
+    QHash<int, QFont> fonts_;
+    // What the band being printed has drawn so far (a white fill over nothing is left out).
+    std::vector<QRectF> paintedInBand_;
     std::unique_ptr<PagedContext> ctx_;
     std::unique_ptr<QObject> guard_;
     QHash<int, QHash<QString, QString>> dddwCache_;
