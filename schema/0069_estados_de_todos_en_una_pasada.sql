@@ -123,3 +123,55 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The ages come by counterpart: its name is looked up once, not for each open document.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE sp_antiguedad_cxx (empresa d_llave, tipo CHAR(1), inicio d_llave, fin d_llave)
+RETURNS (nit VARCHAR(30), nombre VARCHAR(250), idf_moneda VARCHAR(3),
+         id_documento_contable d_llave, fecha DATE, documento VARCHAR(120), dias INTEGER,
+         saldo NUMERIC(18,2), a_30 NUMERIC(18,2), a_60 NUMERIC(18,2), a_90 NUMERIC(18,2),
+         mas_de_90 NUMERIC(18,2))
+AS
+    DECLARE VARIABLE hasta INTEGER;
+    DECLARE VARIABLE corte DATE;
+    DECLARE VARIABLE anterior VARCHAR(30);
+    DECLARE VARIABLE primero SMALLINT;
+BEGIN
+    SELECT numero_de_periodo, fin FROM sp_periodos_de_empresa(:empresa)
+     WHERE id_periodo_mensual = :fin INTO hasta, corte;
+    IF (hasta IS NULL) THEN
+        EXIT;
+    primero = 1;
+    FOR SELECT m.nit, m.idf_moneda, m.id_documento_contable, SUM(m.cargo - m.abono)
+          FROM v_movimientos_cxx m
+         WHERE m.idf_empresa = :empresa AND m.lado = UPPER(:tipo)
+           AND m.numero_de_periodo <= :hasta
+         GROUP BY m.nit, m.idf_moneda, m.id_documento_contable
+        HAVING SUM(m.cargo - m.abono) <> 0
+         ORDER BY 1, 2, 3
+          INTO nit, idf_moneda, id_documento_contable, saldo
+    DO
+    BEGIN
+        SELECT d.fecha, TRIM(t.nombre) || ' ' ||
+                   TRIM(COALESCE(NULLIF(TRIM(d.serie), '') || '-', '') || COALESCE(d.numero, ''))
+          FROM documentos_contables d JOIN documentos t ON t.id_documento = d.idf_documento
+         WHERE d.id_documento_contable = :id_documento_contable
+          INTO fecha, documento;
+        IF (primero = 1 OR nit IS DISTINCT FROM anterior) THEN
+        BEGIN
+            nombre = NULL;
+            SELECT COALESCE(razon_social, nombre) FROM nits WHERE nit = :nit INTO nombre;
+            anterior = nit;
+            primero = 0;
+        END
+        dias = DATEDIFF(DAY FROM fecha TO corte);
+        a_30 = IIF(dias <= 30, saldo, 0);
+        a_60 = IIF(dias BETWEEN 31 AND 60, saldo, 0);
+        a_90 = IIF(dias BETWEEN 61 AND 90, saldo, 0);
+        mas_de_90 = IIF(dias > 90, saldo, 0);
+        SUSPEND;
+    END
+END^
+
+SET TERM ; ^

@@ -33,6 +33,7 @@
 namespace {
 
 [[maybe_unused]] const int kMetas = registrarMetas({{"cxx: ledger of every customer 2024", 1.5, false},
+                                   {"cxx: ledger statement alone", 1.5, false},
                                    {"cxx: double click to the statement", 0.3, false},
                                    {"cxx: statement by periods, busiest customer", 0.3, false},
                                    {"cxx: statement in one currency, busiest customer", 0.3, false},
@@ -42,6 +43,7 @@ namespace {
                                    {"cxx: documents by dates, busiest customer", 0.3, false},
                                    {"cxx: documents by periods, busiest customer", 0.3, false},
                                    {"cxx: every customer's statement 2024", 2, false},
+                                   {"cxx: every customer's statement alone", 2, false},
                                    {"cxx: balances by age 2024", 2, false},
                                    {"cxx: bank statement 2024", 1, false},
                                    {"cxx: bank opening balance", 50, true}});
@@ -182,6 +184,19 @@ void comprobar(const char* que, const rt::Decimal& obtenido, const rt::Decimal& 
     std::fflush(stdout);
 }
 
+// Where a figure's time goes: the same rows fetched by a bare statement.
+void soloLaConsulta(const char* nombre, const QString& sql, const QList<rt::Value>& args) {
+    rt::Statement st(*g_t, sql);
+    std::vector<rt::Value> fila;
+    const auto t0 = std::chrono::steady_clock::now();
+    st.open(args);
+    while (st.fetch(fila) == 0) {
+    }
+    st.close();
+    g_figuras[nombre] = segundos(t0);
+    g_t->commit();
+}
+
 std::map<QString, rt::Value> periodos2024() {
     return {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 1))},
             {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))}};
@@ -238,6 +253,10 @@ void BM_CxxAuxiliar(benchmark::State& state) {
             rt::close(estado);
         }
         rt::close(w);
+        soloLaConsulta("cxx: ledger statement alone",
+                       QStringLiteral("select * from sp_auxiliar_cxx(?, 1, 'C', ?, ?, 'S')"),
+                       {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)),
+                        rt::Value(periodo(2024, 12))});
     }
 }
 
@@ -319,6 +338,11 @@ void BM_CxxTodos(benchmark::State& state) {
         comprobar("every statement Σ", *suma(w->dw_1, "cargos").sub(suma(w->dw_1, "abonos")),
                   debidoAntes(QDate(2025, 1, 1)));
         rt::close(w);
+        soloLaConsulta("cxx: every customer's statement alone",
+                       QStringLiteral("select * from sp_estado_cxx_fechas(?, '', 'C', ?, ?, null, "
+                                      "null) order by razon_social, nit_cxx"),
+                       {rt::Value(gs_id_empresa), rt::Value(QDate(2024, 1, 1)),
+                        rt::Value(QDate(2024, 12, 31))});
         w = medirC("cxx: balances by age 2024", QStringLiteral("wr_auxiliar_cxx_det_fecha_venc"),
                    periodos2024());
         comprobar("ages Σ", suma(w->dw_1, "saldo"), debidoAntes(QDate(2025, 1, 1)));
