@@ -32,21 +32,22 @@
 
 namespace {
 
-[[maybe_unused]] const int kMetas = registrarMetas({{"cxx: ledger of every customer 2024", 1.5, false},
-                                   {"cxx: ledger statement alone", 1.5, false},
-                                   {"cxx: double click to the statement", 0.3, false},
-                                   {"cxx: statement by periods, busiest customer", 0.3, false},
-                                   {"cxx: statement in one currency, busiest customer", 0.3, false},
-                                   {"cxx: two-column statement, busiest customer", 0.3, false},
-                                   {"cxx: older two-column statement, busiest customer", 0.3, false},
-                                   {"cxx: statement with ISR, busiest customer", 0.3, false},
-                                   {"cxx: documents by dates, busiest customer", 0.3, false},
-                                   {"cxx: documents by periods, busiest customer", 0.3, false},
-                                   {"cxx: every customer's statement 2024", 2, false},
-                                   {"cxx: every customer's statement alone", 2, false},
-                                   {"cxx: balances by age 2024", 2, false},
-                                   {"cxx: bank statement 2024", 1, false},
-                                   {"cxx: bank opening balance", 50, true}});
+[[maybe_unused]] const int kMetas =
+    registrarMetas({{"cxx: ledger of every customer 2024", 1.5, false},
+                    {"cxx: ledger statement alone", 1.5, false},
+                    {"cxx: double click to the statement", 0.3, false},
+                    {"cxx: statement by periods, busiest customer", 0.3, false},
+                    {"cxx: statement in one currency, busiest customer", 0.3, false},
+                    {"cxx: two-column statement, busiest customer", 0.3, false},
+                    {"cxx: older two-column statement, busiest customer", 0.3, false},
+                    {"cxx: statement with ISR, busiest customer", 0.3, false},
+                    {"cxx: documents by dates, busiest customer", 0.3, false},
+                    {"cxx: documents by periods, busiest customer", 0.3, false},
+                    {"cxx: every customer's statement 2024", 2, false},
+                    {"cxx: every customer's statement alone", 2, false},
+                    {"cxx: balances by age 2024", 2, false},
+                    {"cxx: bank statement 2024", 1, false},
+                    {"cxx: bank opening balance", 50, true}});
 
 QString g_cliente;  // the customer with the most movements in 2024
 QString g_banco;    // the bank account seeded on the receipts' ledger account
@@ -219,8 +220,8 @@ void BM_CxxAuxiliar(benchmark::State& state) {
         auto valores = periodos2024();
         valores[QStringLiteral("ceros")] = rt::Value(QStringLiteral("S"));
         valores[QStringLiteral("cxx")] = rt::Value(1);
-        wr_reporte_definido* w =
-            medirC("cxx: ledger of every customer 2024", QStringLiteral("wr_auxiliar_cxx"), valores);
+        wr_reporte_definido* w = medirC("cxx: ledger of every customer 2024",
+                                        QStringLiteral("wr_auxiliar_cxx"), valores);
         comprobar("ledger Σ closing", suma(w->dw_1, "saldo"), debidoAntes(QDate(2025, 1, 1)));
         comprobar("ledger Σ opening", suma(w->dw_1, "saldo_anterior"),
                   debidoAntes(QDate(2024, 1, 1)));
@@ -253,10 +254,10 @@ void BM_CxxAuxiliar(benchmark::State& state) {
             rt::close(estado);
         }
         rt::close(w);
-        soloLaConsulta("cxx: ledger statement alone",
-                       QStringLiteral("select * from sp_auxiliar_cxx(?, 1, 'C', ?, ?, 'S')"),
-                       {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)),
-                        rt::Value(periodo(2024, 12))});
+        soloLaConsulta(
+            "cxx: ledger statement alone",
+            QStringLiteral("select * from sp_auxiliar_cxx(?, 1, 'C', ?, ?, 'S')"),
+            {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)), rt::Value(periodo(2024, 12))});
     }
 }
 
@@ -272,9 +273,10 @@ void BM_CxxUnCliente(benchmark::State& state) {
         valores[QStringLiteral("cxx")] = rt::Value(1);
         wr_reporte_definido* w = medirC("cxx: statement by periods, busiest customer",
                                         QStringLiteral("wr_edc_cxx_periodo"), valores);
-        comprobar("statement by periods Σ", *suma(w->dw_1, "saldo_anterior")
-                                                 .add(suma(w->dw_1, "cargos"))
-                                                 ->sub(suma(w->dw_1, "abonos")),
+        comprobar("statement by periods Σ",
+                  *suma(w->dw_1, "saldo_anterior")
+                       .add(suma(w->dw_1, "cargos"))
+                       ->sub(suma(w->dw_1, "abonos")),
                   debidoAntes(fin, g_cliente));
         rt::close(w);
 
@@ -374,9 +376,11 @@ void BM_CxxBanco(benchmark::State& state) {
     for (auto _ : state) {
         auto valores = fechas2024(QString());
         valores[QStringLiteral("cuentabancaria")] = rt::Value(g_banco);
-        wr_reporte_definido* w = medir("cxx: bank statement 2024",
-                                       QStringLiteral("wr_estado_de_cuenta_bancos_portrait"), valores);
-        comprobar("bank closing", dec(w->dw_1->getItem(w->dw_1->rowCount(), QStringLiteral("saldo"))),
+        wr_reporte_definido* w =
+            medir("cxx: bank statement 2024", QStringLiteral("wr_estado_de_cuenta_bancos_portrait"),
+                  valores);
+        comprobar("bank closing",
+                  dec(w->dw_1->getItem(w->dw_1->rowCount(), QStringLiteral("saldo"))),
                   lineasHasta(QDate(2024, 12, 31)));
         rt::close(w);
         rt::Value saldo;
