@@ -15,8 +15,10 @@
 #include "bench/gen/libros_grandes.h"
 #include "companion/core/globals.h"
 #include "libs/companion_ui/register_classes.h"
+#include "libs/torvenpcv2/register_classes.h"
 #include "libs/tvqwin01/register_classes.h"
 #include "menu/rutinas_de_soporte.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/sys/help.h"
 #include "runtime/test/drivers.h"
@@ -39,9 +41,22 @@ long contar(const QString& sql) {
 }
 
 // One document in 500 of the open months gets a carriage return after its NIT, one in 1,000 a
-// line feed before its NIT for the receivables; and one registered NIT a trailing line break.
+// line feed before its NIT for the receivables, one in 2,000 of the closed months a line feed
+// after its NIT (the guard told the whole books are being rewritten: a private copy); and one
+// registered NIT a trailing line break.
 bool ensuciarNits(QString* error) {
+    rt::Value puesto;
+    if (g_t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                       "'TVQ_EMPRESA_ENTERA', '*') from rdb$database"),
+                        {}, {&puesto}) != 0) {
+        *error = g_t->sqlErrText();
+        return false;
+    }
     const char* sentencias[] = {
+        "update documentos_contables d set d.nit = d.nit || ascii_char(10) where d.nit is not "
+        "null and mod(cast(right(d.id_documento_contable, 6) as integer), 2000) = 3 and "
+        "position(ascii_char(10) in d.nit) = 0 and exists (select 1 from periodos_mensuales pm "
+        "where pm.id_periodo_mensual = d.idf_periodo_mensual and pm.periodo_abierto <> 'S')",
         "update documentos_contables d set d.nit = d.nit || ascii_char(13) where d.nit is not "
         "null and mod(cast(right(d.id_documento_contable, 6) as integer), 500) = 7 and exists "
         "(select 1 from periodos_mensuales pm where pm.id_periodo_mensual = "
@@ -62,9 +77,10 @@ bool ensuciarNits(QString* error) {
     return g_t->commit();
 }
 
-const char* kSucios = "select count(*) from documentos_contables where nit containing "
+const char* kSucios = "select count(*) from documentos_contables where (nit containing "
                       "ascii_char(13) or nit containing ascii_char(10) or nit_cxx containing "
-                      "ascii_char(13) or nit_cxx containing ascii_char(10)";
+                      "ascii_char(13) or nit_cxx containing ascii_char(10) or nit2_cxx "
+                      "containing ascii_char(13) or nit2_cxx containing ascii_char(10))";
 
 } // namespace
 
@@ -79,6 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    torvenpcv2::register_classes();
     companion_ui::register_classes();
     tvqwin01::register_classes();
     rt::test::ScriptedDialogs cajas;
@@ -104,7 +121,7 @@ int main(int argc, char** argv) {
             std::printf("Mejora de rendimiento failed: %s\n", cajas.last() ? qPrintable(cajas.last()->text) : "");
     }
 
-    long sucios = 0, nitsAntes = 0;
+    long sucios = 0, nitsAntes = 0, cerrados = 0;
     const long documentos = contar(QStringLiteral("select count(*) from documentos_contables"));
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         if (!ensuciarNits(&error)) {
@@ -113,15 +130,26 @@ int main(int argc, char** argv) {
         }
         sucios = contar(QString::fromLatin1(kSucios));
         nitsAntes = contar(QStringLiteral("select count(*) from nits"));
+        cerrados = contar(QString::fromLatin1(kSucios) +
+                          QStringLiteral(" and not exists (select 1 from periodos_mensuales pm "
+                                         "where pm.id_periodo_mensual = idf_periodo_mensual and "
+                                         "pm.periodo_abierto = 'S')"));
         const auto t0 = std::chrono::steady_clock::now();
         const int r = f_corregir_nits_con_cr();
         nits.medir(segundos(t0));
         if (r != 1)
             std::printf("NIT correction failed: %s\n", cajas.last() ? qPrintable(cajas.last()->text) : "");
     }
-    std::printf("NIT correction: %ld documents of %ld had line breaks, %ld after; %ld NITs "
-                "registered before, %ld after\n",
-                sucios, documentos, contar(QString::fromLatin1(kSucios)), nitsAntes,
+    {
+        rt::Statement st(*g_t);
+        st.prepare(QStringLiteral("select count(*) from documentos_contables d where ") +
+                   f_documento_con_saltos());
+        std::printf("NIT correction's plan: %s\n", qPrintable(st.plan().simplified()));
+        g_t->commit();
+    }
+    std::printf("NIT correction: %ld documents of %ld had line breaks, %ld of them in closed "
+                "months; %ld after; %ld NITs registered before, %ld after\n",
+                sucios, documentos, cerrados, contar(QString::fromLatin1(kSucios)), nitsAntes,
                 contar(QStringLiteral("select count(*) from nits")));
 
     long lineas = 0;
