@@ -4,8 +4,9 @@
 // monthly page (<= 0.5 s), the sales page with its list, first client's months, cross-year
 // table, graph and lines (<= 1 s), the costs-and-expenses page (<= 1 s) and another client
 // (<= 0.3 s); the purchases-by-supplier page is timed beside them. Every figure ends with the
-// controls painted, and the sales page's retrievals are timed one by one; each data object's plan and its
-// statement alone are printed, and the figures shown beside independent sums over the lines.
+// controls painted, and the sales page's retrievals are timed one by one; each data object's
+// plan and its statement alone are printed, and the figures shown beside independent sums over
+// the lines.
 
 #include <chrono>
 #include <cstdio>
