@@ -74,6 +74,13 @@ QString conSaltos(const char* columna) {
 
 } // namespace
 
+QString f_documento_con_saltos() {
+    return QStringLiteral("iif(d.nit containing ascii_char(13) or d.nit containing ascii_char(10) "
+                          "or d.nit_cxx containing ascii_char(13) or d.nit_cxx containing "
+                          "ascii_char(10) or d.nit2_cxx containing ascii_char(13) or d.nit2_cxx "
+                          "containing ascii_char(10), 1, 0) = 1");
+}
+
 QString f_palabra_de_edicion() {
     return ajuste(QStringLiteral("Edicion"), QStringLiteral("TorvenPC"));
 }
@@ -184,11 +191,11 @@ int f_corregir_nits_con_cr() {
             .arg(limpio, conSaltos("n.nit")),
         QStringLiteral("update empresas n set n.nit = %1 where %2").arg(limpio, conSaltos("n.nit")),
         QStringLiteral("update documentos_contables d set d.nit = %1, d.nit_cxx = %2, "
-                       " d.nit2_cxx = %3 where (%4 or %5 or %6) and exists (select 1 from "
+                       " d.nit2_cxx = %3 where %4 and exists (select 1 from "
                        " periodos_mensuales pm where pm.id_periodo_mensual = "
                        " d.idf_periodo_mensual and pm.periodo_abierto = 'S')")
             .arg(sinSaltos("d.nit"), sinSaltos("d.nit_cxx"), sinSaltos("d.nit2_cxx"),
-                 conSaltos("d.nit"), conSaltos("d.nit_cxx"), conSaltos("d.nit2_cxx")),
+                 f_documento_con_saltos()),
         QStringLiteral("update archivos_fel a set a.nit_emisor = %1, a.nit_receptor = %2 "
                        " where %3 or %4")
             .arg(sinSaltos("a.nit_emisor"), sinSaltos("a.nit_receptor"), conSaltos("a.nit_emisor"),
@@ -202,9 +209,8 @@ int f_corregir_nits_con_cr() {
         }
     }
     rt::Value cerrados;
-    t->selectInto(QStringLiteral("select count(*) from documentos_contables d "
-                                 " where (%1 or %2 or %3)")
-                      .arg(conSaltos("d.nit"), conSaltos("d.nit_cxx"), conSaltos("d.nit2_cxx")),
+    t->selectInto(QStringLiteral("select count(*) from documentos_contables d where %1")
+                      .arg(f_documento_con_saltos()),
                   {}, {&cerrados});
     if (!t->commit() || t->sqlCode() != 0) {
         f_mensaje(QStringLiteral("Error"), f_texto_de_error_de_base(t->sqlErrText()));

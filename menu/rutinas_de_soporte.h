@@ -25,6 +25,10 @@ void f_menu_mejora_de_rendimiento();
 // months keep theirs (the books of a closed month do not change) and the user is told.
 // 1 done, -1 failure (shown, rolled back).
 int f_corregir_nits_con_cr();
+// The condition on documentos_contables d of a document whose NITs hold a line break, written
+// exactly as the expression of the index ix_dc_nits_con_saltos, so that the database reads only
+// those documents.
+QString f_documento_con_saltos();
 // Recomputes the selectivity of every index of the database under the please-wait pop-up
 // and says how it went. 1 done, -1 failure (the database's text shown).
 int f_mejorar_rendimiento(const QString& parametro);

@@ -225,6 +225,15 @@ int main(int argc, char** argv) {
                                                    "where fecha_de_operacion >= '2024-01-01' "
                                                    "and fecha_de_operacion < '2025-01-01'"))
                                 .toLongLong());
+    const long porTipo = long(
+        escalar(QStringLiteral("select count(*) from documentos_contables dc join "
+                               "periodos_mensuales pm on pm.id_periodo_mensual = "
+                               "dc.idf_periodo_mensual join periodos_anuales pa on "
+                               "pa.id_periodo_anual = pm.idf_periodo_anual where pa.idf_empresa "
+                               "= ? and cast(pa.ano as integer) * 100 + pm.correlativo between "
+                               "202301 and 202412"),
+                {rt::Value(gs_id_empresa)})
+            .toLongLong());
     const long todos =
         long(escalar(QStringLiteral("select count(*) from documentos_contables")).toLongLong());
     struct Figura {
@@ -234,7 +243,7 @@ int main(int argc, char** argv) {
     };
     for (const Figura& f :
          {Figura{"all-company matrix 2024", 1.0, d2024},
-          Figura{"all-company matrix 2023-2024", 1.5, todos}, Figura{"per type 2023-2024", 0.5, -1},
+          Figura{"all-company matrix 2023-2024", 1.5, todos}, Figura{"per type 2023-2024", 0.5, porTipo},
           Figura{"last-period list", 0.2, -1}}) {
         std::printf("%s: %.3f s (goal <= %g s)", f.nombre, g_figuras[f.nombre], f.meta);
         if (f.esperado >= 0)

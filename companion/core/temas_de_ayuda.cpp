@@ -48,6 +48,19 @@ const TemaDeAyuda kTemas[] = {
     {"w_importar_csv", 202},
     {"w_eliminar_importacion_csv", 203},
     {"w_importar_otra_empresa", 204},
+    // the SQL console, the boards, the queries, the support tools and the choosers
+    {"w_sql_commander", 140},
+    {"w_dashboard1", 141},
+    {"w_tablero_cuenta_contable", 142},
+    {"w_tablero_notas", 143},
+    {"w_consulta_detalles_diario", 144},
+    {"w_correccion_de_cuentas_ajenas", 145},
+    {"w_contrasena_de_perfil", 146},
+    {"w_restaurar_q1m_q2m", 147},
+    {"w_seleccion_de_periodo", 148},
+    {"w_seleccion_empresa", 149},
+    // the defined reports, their pages written from their definitions
+#include "companion/core/temas_de_reportes.inc"
 };
 
 } // namespace

@@ -677,12 +677,10 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                                                  "INDEX (empresas(id_empresa))))"},
                                            PlanEsperado{
                                                  "wr_estadisticas_x_tipo",
-                                                 "PLAN SORT (HASH (JOIN (N PA INDEX (periodos_anuales(idf_empresa)), N PM INDEX "
-                                                 "(periodos_mensuales(idf_periodo_anual))), JOIN (SORT (JOIN (X P PA INDEX "
-                                                 "(periodos_anuales(idf_empresa)), X P PM INDEX "
-                                                 "(periodos_mensuales(idf_periodo_anual)), "
-                                                 "X DC INDEX (documentos_contables(idf_periodo_mensual)))), D INDEX "
-                                                 "(documentos(id_documento)))))"},
+                                                 "PLAN (X DC INDEX (documentos_contables(secuencia,idf_periodo_mensual,"
+                                                 "idf_documento))) PLAN SORT (SORT (JOIN (X D INDEX "
+                                                 "(documentos(idf_empresa)), JOIN (X PA INDEX (periodos_anuales(idf_empresa)), "
+                                                 "X PM INDEX (periodos_mensuales(idf_periodo_anual))))))"},
                                            PlanEsperado{"wr_balance_de_saldos",
                                                         "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
                                            PlanEsperado{"wr_edr_acum_1semes_porcentajes",

@@ -3,12 +3,15 @@
 #include <map>
 #include <optional>
 
+#include "companion/core/globals.h"
+#include "companion/core/temas_de_ayuda.h"
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/definicion_de_reporte.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/sys/help.h"
 #include "tests/reports/reportes_support.h"
 
 // Every shipped definition, found as the program finds them: a new file is tested by being added.
@@ -170,6 +173,18 @@ TEST_P(CadaDefinicion, OpeningsEqualTheReaders) {
         ++comparadas;
     }
     EXPECT_GT(comparadas, 0);
+}
+
+// Every report has its help page: a definition added without running
+// scripts/generar-ayuda-de-reportes shows here.
+TEST(AyudaDeLasDefiniciones, CadaReporteTieneSuPagina) {
+    for (const QString& clase : clases()) {
+        const int tema = f_tema_de_ayuda(clase);
+        ASSERT_GT(tema, 0) << qPrintable(clase);
+        EXPECT_TRUE(rt::helpPage(gs_archivo_ayuda, rt::HelpKind::Topic, tema)
+                        .endsWith(QStringLiteral("topic_%1.html").arg(tema)))
+            << qPrintable(clase);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Definiciones, CadaDefinicion, ::testing::ValuesIn(clases()),
