@@ -169,7 +169,8 @@ std::map<QString, rt::Value> deLaSucursal(const QString& mes) {
     return v;
 }
 
-// Each old book against its current version, the same month: first pages and totals.
+// Each old book against its current version, the same month: first pages and totals. The
+// figures are the second run's, so neither of a pair pays for the first read of the month.
 void BM_LibrosDescontinuados(benchmark::State& state) {
     if (!sembrar()) {
         state.SkipWithError("seed");
@@ -412,7 +413,7 @@ const int kMetas = registrarMetas({
 
 } // namespace
 
-BENCHMARK(BM_LibrosDescontinuados)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrosDescontinuados)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeIva)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizDeClientes)->Iterations(1)->Unit(benchmark::kMillisecond);
