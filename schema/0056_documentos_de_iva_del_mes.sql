@@ -20,7 +20,14 @@ AS
     DECLARE VARIABLE sin_iva SMALLINT;
     DECLARE VARIABLE gravado NUMERIC(18,2);
     DECLARE VARIABLE base NUMERIC(18,2);
+    DECLARE VARIABLE factor NUMERIC(18,6);
 BEGIN
+    -- The month's rate, once: the view's factor for every document of the month.
+    SELECT 1 + COALESCE(pa.tasa_de_iva, 0) / 100
+      FROM periodos_mensuales pm
+      JOIN periodos_anuales pa ON pa.id_periodo_anual = pm.idf_periodo_anual
+     WHERE pm.id_periodo_mensual = :periodo
+      INTO :factor;
     -- The view's own terms, with the month's filter inside the join so the engine starts from
     -- the period index.
     FOR SELECT y.id_documento_contable, y.idf_empresa, y.idf_periodo_mensual, y.idf_sucursal,
@@ -28,10 +35,7 @@ BEGIN
                y.numero, y.nit, y.nombre, y.tipo_fiscal, y.forma_que_afecta_iva,
                y.documentos_abreviatura, y.razon_social, y.lado, y.es_pequeno_contribuyente,
                y.valor, y.bienes, y.servicios, y.combustibles, y.importaciones,
-               y.exportaciones, y.otros_impuestos, y.sin_iva, y.gravado,
-               IIF(y.factor = CAST(y.factor AS NUMERIC(18,2)),
-                   CAST(ROUND(y.gravado / CAST(y.factor AS NUMERIC(18,2)), 2) AS NUMERIC(18,2)),
-                   CAST(ROUND(y.gravado / y.factor, 2) AS NUMERIC(18,2)))
+               y.exportaciones, y.otros_impuestos, y.sin_iva, y.gravado
           FROM (
             SELECT d.id_documento_contable, d.idf_empresa, d.idf_periodo_mensual,
                    d.idf_sucursal, d.idf_documento, d.fecha, d.secuencia,
@@ -51,12 +55,9 @@ BEGIN
                                 OR d.tipo_fiscal IN ('DTE:FPEQ','DTE:FAPE','FAPE'))), 1, 0)
                        AS sin_iva,
                    COALESCE(d.valor, 0) - COALESCE(d.otros_impuestos, 0)
-                       - COALESCE(d.exportaciones, 0) AS gravado,
-                   1 + COALESCE(pa.tasa_de_iva, 0) / 100 AS factor
+                       - COALESCE(d.exportaciones, 0) AS gravado
               FROM documentos_contables d
               JOIN documentos t ON t.id_documento = d.idf_documento
-              JOIN periodos_mensuales pm ON pm.id_periodo_mensual = d.idf_periodo_mensual
-              JOIN periodos_anuales pa ON pa.id_periodo_anual = pm.idf_periodo_anual
               LEFT JOIN nits n ON n.nit = d.nit
              WHERE d.idf_periodo_mensual = :periodo
                AND (:empresa IS NULL OR d.idf_empresa = :empresa)
@@ -68,8 +69,11 @@ BEGIN
                :nit, :nombre, :tipo_fiscal, :forma_que_afecta_iva, :documentos_abreviatura,
                :razon_social, :lado, :es_pequeno_contribuyente, :valor, :bienes, :servicios,
                :combustibles, :importaciones, :exportaciones, :otros_impuestos, :sin_iva,
-               :gravado, :base
+               :gravado
     DO BEGIN
+        base = IIF(factor = CAST(factor AS NUMERIC(18,2)),
+                   CAST(ROUND(gravado / CAST(factor AS NUMERIC(18,2)), 2) AS NUMERIC(18,2)),
+                   CAST(ROUND(gravado / factor, 2) AS NUMERIC(18,2)));
         valor_tv = IIF(forma_que_afecta_iva IN ('2','7'), -valor, valor);
         base_iva = IIF(sin_iva = 1, gravado, base);
         iva = IIF(sin_iva = 1, CAST(0 AS NUMERIC(18,2)), gravado - base);

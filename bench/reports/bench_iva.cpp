@@ -256,7 +256,7 @@ void BM_LibrosDeIva(benchmark::State& state) {
         {"wr_conciliacion_tvq_vrs_sat", true, false},
     };
     for (auto _ : state) {
-        auto* w = medir("wr_iva_debito_v2", QStringLiteral("wr_iva_debito_v2"),
+        auto* w = medir("sales book, fullest month", QStringLiteral("wr_iva_debito_v2"),
                         delMes(g_mesDeVentas));
         comprobar("sales book Σ IVA (debit account's movement)", suma(w->dw_1, "iva"),
                   ivaDelDiario(g_mesDeVentas, "1", true));
@@ -396,6 +396,7 @@ const int kMetas = registrarMetas({
     {"IVA purchase book to PDF", 1, false},
     {"largest suppliers first page", 0.3, false},
     {"book assistant's purchases first page", 0.3, false},
+    {"sales book, fullest month", 0.3, false},
     {"wr_iva_credito_v2", 0.3, false},
     {"wr_iva_credito_v3", 0.3, false},
     {"wr_iva_credito_v3_sucursal", 0.3, false},
