@@ -9,8 +9,8 @@
 // income statement of 2024 at level 5 <= 1.0 s, of 2023 (all closed) <= 0.4 s, and its
 // completion, roll-up, level cut, zero rows, sort and groups together <= 0.2 s; the income
 // statement of 2024 and the balance sheet at December <= 0.3 s each, the twelve months and the
-// six month ends <= 0.5 s, the busiest account's movement of 2024 <= 0.5 s; the discontinued IVA
-// and small-taxpayer books within 1.2x of their current versions and <= 0.3 s. Each statement's plan
+// six month ends <= 0.5 s, the busiest account's movement of 2024 <= 0.5 s (the IVA books are
+// in bench_iva.cpp). Each statement's plan
 // and the journal lines it read are printed, and Σdebe - Σhaber and Σ closings of the year.
 
 #include <benchmark/benchmark.h>
@@ -181,27 +181,6 @@ void BM_Diario(benchmark::State& state) {
                          {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}}));
 }
 
-// The fullest purchase month: the IVA book, the largest suppliers and the book assistant's.
-void BM_LibrosDeCompras(benchmark::State& state) {
-    rt::Value mes;
-    g_t->selectInto(QStringLiteral("select first 1 idf_periodo_mensual from documentos_contables "
-                                   "where idf_empresa = ? and forma_que_afecta_iva in ('5', "
-                                   "'6', '7', '8') group by 1 order by count(*) desc"),
-                    {rt::Value(gs_id_empresa)}, {&mes});
-    for (auto _ : state) {
-        rt::close(medir("IVA purchase book first page", QStringLiteral("wr_iva_credito_v4"),
-                        {{QStringLiteral("periodo_inicio"), mes},
-                         {QStringLiteral("folio"), rt::Value(1)}}));
-        rt::close(medir("largest suppliers first page",
-                        QStringLiteral("wr_iva_credito_proveedores_mayores"),
-                        {{QStringLiteral("periodo_inicio"), mes},
-                         {QStringLiteral("cantidad"), rt::Value(10)}}));
-        rt::close(medir("book assistant's purchases first page",
-                        QStringLiteral("wr_asistelibros_compras"),
-                        {{QStringLiteral("periodo_inicio"), mes}}));
-    }
-}
-
 void BM_FormaMostrada(benchmark::State& state) {
     for (auto _ : state) {
         std::chrono::steady_clock::time_point t;
@@ -344,25 +323,6 @@ void BM_MovimientoDeUnaCuenta(benchmark::State& state) {
                          {QStringLiteral("cuenta_inicial"), cuenta}}));
 }
 
-// The discontinued IVA and small-taxpayer books against their current versions, on the fullest
-// sales month: each first page within 1.2x of its current version's and <= 0.3 s.
-void BM_LibrosDescontinuados(benchmark::State& state) {
-    rt::Value mes;
-    g_t->selectInto(QStringLiteral("select first 1 idf_periodo_mensual from documentos_contables "
-                                   "where idf_empresa = ? and forma_que_afecta_iva in ('1', "
-                                   "'2', '3', '4') group by 1 order by count(*) desc"),
-                    {rt::Value(gs_id_empresa)}, {&mes});
-    g_t->commit();
-    const std::map<QString, rt::Value> valores = {{QStringLiteral("periodo_inicio"), mes},
-                                                  {QStringLiteral("folio"), rt::Value(1)}};
-    for (auto _ : state)
-        for (const char* clase :
-             {"wr_iva_debito_v2", "wr_iva_debito", "wr_iva_credito_v4", "wr_iva_credito",
-              "wr_iva_pequeno_contribuyente_v4", "wr_iva_pequeno_contribuyente_v1",
-              "wr_iva_pequeno_contribuyente_v2", "wr_iva_pequeno_contribuyente_v3"})
-            rt::close(medir(clase, QString::fromLatin1(clase), valores));
-}
-
 void planes() {
     for (const auto& d : f_definiciones_de_reportes()) {
         if (d->clase != QLatin1String("wr_balance_de_saldos") &&
@@ -464,7 +424,6 @@ BENCHMARK(BM_Balance2023)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaldosDeCierre)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceMes)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diario)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibrosDeCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MayorDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mayor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstadoSemestral)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -475,7 +434,6 @@ BENCHMARK(BM_BalanceGeneral)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstadoDelAno)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BalanceSeisMeses)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovimientoDeUnaCuenta)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibrosDescontinuados)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -548,13 +506,7 @@ int main(int argc, char** argv) {
           Meta{"balance sheet December 2024", 0.3, false},
           Meta{"income statement by month 2024", 0.5, false},
           Meta{"balance sheet six month ends", 0.5, false},
-          Meta{"busiest account's movement 2024", 0.5, false},
-          Meta{"wr_iva_debito_v2", 0.3, false}, Meta{"wr_iva_debito", 0.3, false},
-          Meta{"wr_iva_credito_v4", 0.3, false}, Meta{"wr_iva_credito", 0.3, false},
-          Meta{"wr_iva_pequeno_contribuyente_v4", 0.3, false},
-          Meta{"wr_iva_pequeno_contribuyente_v1", 0.3, false},
-          Meta{"wr_iva_pequeno_contribuyente_v2", 0.3, false},
-          Meta{"wr_iva_pequeno_contribuyente_v3", 0.3, false}};
+          Meta{"busiest account's movement 2024", 0.5, false}};
     figuras.insert(figuras.end(), metasRegistradas().begin(), metasRegistradas().end());
     for (const Meta& f : figuras) {
         const char* u = f.ms ? "ms" : "s";
