@@ -764,15 +764,8 @@ int wr_reporte_definido::wf_agregar_utilidad(const QString& periodo, const rt::V
 }
 
 bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametros) {
+    // The caller keeps the view from redrawing until the rows are final.
     rt::DataStore& ds = dw_1->store();
-    // The steps below change the rows one by one; repaginating the whole report after
-    // each one made a list of a few thousand rows take half a minute. The view is laid out
-    // once, when the rows are final.
-    struct SinRedibujar {
-        rt::DataWindow* dw;
-        ~SinRedibujar() { dw->setRedraw(true); }
-    } sinRedibujar{dw_1};
-    dw_1->setRedraw(false);
     if (def_->conPasosDeCuentas()) {
         if (wf_agregar_cuentas_faltantes() < 0) {
             ds.reset();
