@@ -27,17 +27,18 @@
 
 namespace {
 
-[[maybe_unused]] const int kMetas = registrarMetas({{"document listing 2024 first page", 1, false},
-                                   {"document listing 2024 last page", 0.2, false},
-                                   {"busiest account's document listing 2024", 0.5, false},
-                                   {"wr_nomenclatura", 0.2, false},
-                                   {"wr_nomenclatura_operacion", 0.2, false},
-                                   {"wr_nomenclatura_jerarquia_validacion", 0.2, false},
-                                   {"wr_nomenclatura_puc", 0.2, false},
-                                   {"wr_nomenclatura_fde", 0.2, false},
-                                   {"quick query by number", 0.1, false},
-                                   {"quick query by amount", 0.1, false},
-                                   {"journal-line query, busiest account 2024", 0.5, false}});
+[[maybe_unused]] const int kMetas =
+    registrarMetas({{"document listing 2024 first page", 1, false},
+                    {"document listing 2024 last page", 0.2, false},
+                    {"busiest account's document listing 2024", 0.5, false},
+                    {"wr_nomenclatura", 0.2, false},
+                    {"wr_nomenclatura_operacion", 0.2, false},
+                    {"wr_nomenclatura_jerarquia_validacion", 0.2, false},
+                    {"wr_nomenclatura_puc", 0.2, false},
+                    {"wr_nomenclatura_fde", 0.2, false},
+                    {"quick query by number", 0.1, false},
+                    {"quick query by amount", 0.1, false},
+                    {"journal-line query, busiest account 2024", 0.5, false}});
 
 const QDate kEnero(2024, 1, 1), kDiciembre(2024, 12, 31);
 
@@ -93,10 +94,10 @@ void sentenciaSola(const char* clase, const QList<rt::Value>& argumentos) {
 
 void BM_ListadoDeDocumentos(benchmark::State& state) {
     for (auto _ : state) {
-        wr_reporte_definido* w = medir("document listing 2024 first page",
-                                       QStringLiteral("wr_listado_de_documentos"),
-                                       {{QStringLiteral("fecha_inicio"), rt::Value(kEnero)},
-                                        {QStringLiteral("fecha_final"), rt::Value(kDiciembre)}});
+        wr_reporte_definido* w =
+            medir("document listing 2024 first page", QStringLiteral("wr_listado_de_documentos"),
+                  {{QStringLiteral("fecha_inicio"), rt::Value(kEnero)},
+                   {QStringLiteral("fecha_final"), rt::Value(kDiciembre)}});
         const auto t0 = std::chrono::steady_clock::now();
         w->triggerEvent(QStringLiteral("ue_golast"));
         w->dw_1->widget()->repaint();
