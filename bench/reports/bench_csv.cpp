@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <QLineEdit>
 
@@ -226,6 +227,29 @@ void BM_ConsultaDeDetalles(benchmark::State& state) {
                 .arg(n)
                 .arg(dinero(*suma(w->dw_1, "debe").sub(suma(w->dw_1, "haber"))),
                      dinero(neto.toDecimal()));
+        QFile archivo(QStringLiteral(":/dataobjects/d_consulta_detalles_diario.yaml"));
+        archivo.open(QIODevice::ReadOnly);
+        const QString yaml = QString::fromUtf8(archivo.readAll());
+        const qsizetype desde = yaml.indexOf(QStringLiteral("sql: |\n")) + 7;
+        QString sql = yaml.mid(desde, yaml.indexOf(QStringLiteral("\narguments:")) - desde);
+        sql.replace(QRegularExpression(QStringLiteral(":a[sd]_\\w+")), QStringLiteral("?"));
+        rt::Statement st(*g_t);
+        st.prepare(sql);
+        const auto t1 = std::chrono::steady_clock::now();
+        long filas = 0;
+        const rt::Value nulo = rt::Value::null(rt::Value::Type::String);
+        if (st.open({rt::Value(gs_id_empresa), rt::Value(cuenta), rt::Value(cuenta),
+                     rt::Value(cuenta), rt::Value(cuenta), nulo, nulo, rt::Value(kEnero),
+                     rt::Value(kEnero), rt::Value(kDiciembre), rt::Value(kDiciembre), nulo, nulo,
+                     nulo, nulo, nulo, nulo, nulo, nulo}) == 0) {
+            std::vector<rt::Value> f;
+            while (st.fetch(f) == 0)
+                ++filas;
+        }
+        st.close();
+        std::printf("journal-line query statement alone: %.3f s, %ld rows; %s\n", segundos(t1),
+                    filas, qPrintable(st.plan().simplified()));
+        g_t->commit();
         rt::close(w);
     }
 }
