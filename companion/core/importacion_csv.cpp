@@ -359,6 +359,37 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
     return false;
 }
 
+// While on, the journal lines' own triggers leave the movement totals and the month guard to
+// the writer: the documents' trigger guards their months and movimientosDeLaImportacion adds
+// the totals. Only for this transaction; a rollback or commit ends it.
+bool lineasEnBloque(rt::Transaction* t, bool encendido) {
+    rt::Value hecho;
+    return t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                        " 'TVQ_LINEAS_EN_BLOQUE', ?) from rdb$database"),
+                         {encendido ? rt::Value(QStringLiteral("1"))
+                                    : rt::Value::null(rt::Value::Type::String)},
+                         {&hecho}) == 0;
+}
+
+// The movement totals of an import's lines per month and account, as deltas: entering, or
+// leaving when `salen`. The outer join keeps the documents first, read through their origin,
+// whatever the index statistics say (the inner join walked every line of the file).
+bool movimientosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, bool salen) {
+    return t->execute(QStringLiteral(
+                          "insert into movimientos_de_cuentas (idf_empresa, idf_periodo_mensual, "
+                          " idf_cuenta_contable, debe, haber) "
+                          "select dc.idf_empresa, dc.idf_periodo_mensual, dd.idf_cuenta_contable, "
+                          "       %1 sum(coalesce(dd.debe, 0)), %1 sum(coalesce(dd.haber, 0)) "
+                          "  from documentos_contables dc "
+                          "  left join detalles_de_diario dd "
+                          "    on dd.idf_documento_contable = dc.id_documento_contable "
+                          " where dc.idf_origen_de_documento = ? "
+                          "   and dd.idf_cuenta_contable is not null "
+                          " group by 1, 2, 3")
+                          .arg(salen ? QStringLiteral("-") : QString()),
+                      {origen}) == 0;
+}
+
 } // namespace
 
 bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empresa,
@@ -433,6 +464,8 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
+    if (!lineasEnBloque(t, true))
+        return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
         rt::Decimal valor;
         for (const LineaCsv& l : d.lineas)
@@ -455,6 +488,8 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
         }
     }
+    if (!lineasEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false))
+        return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));
     if (!t->commit())
         return abortar(t, error,
                        QStringLiteral("No pude asegurar los documentos en la base de datos: "));
@@ -512,9 +547,12 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
                          .arg(aplicado.toString());
         return false;
     }
-    if (t->execute(QStringLiteral("delete from documentos_contables "
+    // The lines' totals leave in one grouped statement while the lines are still there.
+    if (!movimientosDeLaImportacion(t, origen, true) || !lineasEnBloque(t, true) ||
+        t->execute(QStringLiteral("delete from documentos_contables "
                                   " where idf_origen_de_documento = ?"),
                    {origen}) != 0 ||
+        !lineasEnBloque(t, false) ||
         t->execute(QStringLiteral("delete from origenes_de_documentos "
                                   " where id_origen_de_documento = ?"),
                    {origen}) != 0)

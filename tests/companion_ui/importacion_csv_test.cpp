@@ -59,6 +59,10 @@ protected:
         tr().commit();
         return r;
     }
+    // (month, account) pairs whose movement totals differ from their lines.
+    long long descuadres() {
+        return scalar("select count(*) from sp_verificar_movimientos(?)", {demo}).toLongLong();
+    }
     long long documentos() {
         return scalar("select count(*) from documentos_contables where idf_empresa = ?", {demo})
             .toLongLong();
@@ -137,6 +141,23 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
                      "where id_periodo_mensual = ?",
                      {julio})
                   .toLongLong());
+    // The totals were added for the whole import at once; they agree with the lines, and a
+    // line written afterwards moves them again.
+    EXPECT_EQ(descuadres(), 0);
+    ASSERT_EQ(tr().execute("insert into detalles_de_diario (id_detalle_de_diario, "
+                           " idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                           "select first 1 'PRUEBA000001', dd.idf_documento_contable, "
+                           " dd.idf_cuenta_contable, 5, 0 from detalles_de_diario dd "
+                           " join documentos_contables dc "
+                           "   on dc.id_documento_contable = dd.idf_documento_contable "
+                           " where dc.idf_origen_de_documento is not null"),
+              0)
+        << qPrintable(tr().sqlErrText());
+    EXPECT_EQ(descuadres(), 0);
+    ASSERT_EQ(tr().execute("delete from detalles_de_diario "
+                           "where id_detalle_de_diario = 'PRUEBA000001'"),
+              0);
+    ASSERT_TRUE(tr().commit());
     rt::close(w.data());
 
     rt::WindowPtr var2;
@@ -150,6 +171,7 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     EXPECT_EQ(balanzaDeJulio(), antes);
     EXPECT_EQ(documentos(), docs);
     EXPECT_EQ(origenesCsv(), 0);
+    EXPECT_EQ(descuadres(), 0);
     EXPECT_EQ(e->dw_1->rowCount(), 0);
     rt::close(e.data());
 }
