@@ -16,7 +16,7 @@ CREATE PROCEDURE sp_lineas_de_pocas_cuentas (empresa d_llave, periodo_inicial d_
 RETURNS (cuenta VARCHAR(30), nombre_de_la_cuenta VARCHAR(150), monto NUMERIC(18,2),
          id_documento_contable d_llave, fecha DATE, documento VARCHAR(41), descripcion d_texto,
          debe NUMERIC(18,2), haber NUMERIC(18,2), orden INTEGER, secuencia INTEGER,
-         id_detalle_de_diario d_llave, id_periodo_mensual d_llave, idf_documento d_llave)
+         id_detalle_de_diario d_llave)
 AS
     DECLARE id_cuenta d_llave;
 BEGIN
@@ -32,14 +32,14 @@ BEGIN
                    dc.fecha, TRIM(COALESCE(dc.serie, '') || ' ' || COALESCE(dc.numero, '')),
                    COALESCE(dd.descripcion, dc.descripcion), COALESCE(dd.debe, 0),
                    COALESCE(dd.haber, 0), p.numero_de_periodo, dc.secuencia,
-                   dd.id_detalle_de_diario, p.id_periodo_mensual, dc.idf_documento
+                   dd.id_detalle_de_diario
               FROM sp_periodos_del_rango(:empresa, :periodo_inicial, :periodo_final) p
               JOIN documentos_contables dc ON dc.idf_periodo_mensual = p.id_periodo_mensual
               JOIN detalles_de_diario dd
                 ON dd.idf_documento_contable = dc.id_documento_contable
                AND dd.idf_cuenta_contable = :id_cuenta
               INTO monto, id_documento_contable, fecha, documento, descripcion, debe, haber,
-                   orden, secuencia, id_detalle_de_diario, id_periodo_mensual, idf_documento
+                   orden, secuencia, id_detalle_de_diario
         DO
             SUSPEND;
 END^
@@ -48,8 +48,7 @@ CREATE OR ALTER PROCEDURE sp_libro_mayor (empresa d_llave, periodo_inicial d_lla
     periodo_final d_llave, cuenta_inicial VARCHAR(30), cuenta_final VARCHAR(30))
 RETURNS (cuenta VARCHAR(30), nombre_de_la_cuenta VARCHAR(150), saldo_anterior NUMERIC(18,2),
          id_documento_contable d_llave, fecha DATE, documento VARCHAR(41), descripcion d_texto,
-         debe NUMERIC(18,2), haber NUMERIC(18,2), saldo NUMERIC(18,2),
-         numero_de_periodo INTEGER, id_periodo_mensual d_llave, idf_documento d_llave)
+         debe NUMERIC(18,2), haber NUMERIC(18,2), saldo NUMERIC(18,2))
 AS
     DECLARE ci VARCHAR(30);
     DECLARE cf VARCHAR(30);
@@ -72,8 +71,6 @@ AS
     DECLARE texto d_texto;
     DECLARE d NUMERIC(18,2);
     DECLARE h NUMERIC(18,2);
-    DECLARE periodo_leido d_llave;
-    DECLARE tipo_leido d_llave;
     -- A range of a few accounts has its lines found inside each document of the range, a
     -- wider one reads every line of the range.
     DECLARE pocas SMALLINT = 0;
@@ -91,15 +88,13 @@ BEGIN
     END
     FOR SELECT x.cuenta, x.nombre_de_la_cuenta, x.apertura, x.monto, x.id_documento_contable,
                x.fecha, x.documento, x.descripcion, x.debe, x.haber, x.orden, x.secuencia,
-               x.id_detalle_de_diario, x.id_periodo_mensual, x.idf_documento
+               x.id_detalle_de_diario
           FROM (SELECT c.cuenta, c.nombre_de_la_cuenta, 1 apertura, r.saldo_anterior monto,
                        CAST(NULL AS VARCHAR(20)) id_documento_contable, CAST(NULL AS DATE) fecha,
                        CAST(NULL AS VARCHAR(41)) documento, CAST(NULL AS VARCHAR(250)) descripcion,
                        CAST(NULL AS NUMERIC(18,2)) debe, CAST(NULL AS NUMERIC(18,2)) haber,
                        0 orden, CAST(NULL AS INTEGER) secuencia,
-                       CAST(NULL AS VARCHAR(20)) id_detalle_de_diario,
-                       CAST(NULL AS VARCHAR(20)) id_periodo_mensual,
-                       CAST(NULL AS VARCHAR(20)) idf_documento
+                       CAST(NULL AS VARCHAR(20)) id_detalle_de_diario
                   FROM sp_saldos_de_cuentas(:empresa, :periodo_inicial, :periodo_final, 'N') r
                   JOIN cuentas_contables c ON c.id_cuenta_contable = r.idf_cuenta_contable
                  WHERE (:ci IS NULL OR c.cuenta >= :ci)
@@ -112,7 +107,7 @@ BEGIN
                        dc.fecha, TRIM(COALESCE(dc.serie, '') || ' ' || COALESCE(dc.numero, '')),
                        COALESCE(dd.descripcion, dc.descripcion), COALESCE(dd.debe, 0),
                        COALESCE(dd.haber, 0), p.numero_de_periodo, dc.secuencia,
-                       dd.id_detalle_de_diario, p.id_periodo_mensual, dc.idf_documento
+                       dd.id_detalle_de_diario
                   FROM sp_periodos_del_rango(:empresa, IIF(:pocas = 0, :periodo_inicial, NULL),
                                              :periodo_final) p
                   JOIN documentos_contables dc ON dc.idf_periodo_mensual = p.id_periodo_mensual
@@ -124,14 +119,13 @@ BEGIN
                 UNION ALL
                 SELECT l.cuenta, l.nombre_de_la_cuenta, 0, l.monto, l.id_documento_contable,
                        l.fecha, l.documento, l.descripcion, l.debe, l.haber, l.orden,
-                       l.secuencia, l.id_detalle_de_diario, l.id_periodo_mensual,
-                       l.idf_documento
+                       l.secuencia, l.id_detalle_de_diario
                   FROM sp_lineas_de_pocas_cuentas(:empresa,
                                                   IIF(:pocas = 1, :periodo_inicial, NULL),
                                                   :periodo_final, :ci, :cf) l) x
          ORDER BY x.cuenta, x.orden, x.fecha, x.secuencia, x.id_detalle_de_diario
           INTO leida, nombre_leido, apertura, monto, doc, f, numero, texto, d, h, orden,
-               secuencia, id_detalle, periodo_leido, tipo_leido
+               secuencia, id_detalle
     DO
     BEGIN
         IF (leida IS DISTINCT FROM actual) THEN
@@ -147,9 +141,6 @@ BEGIN
                 descripcion = NULL;
                 debe = NULL;
                 haber = NULL;
-                numero_de_periodo = NULL;
-                id_periodo_mensual = NULL;
-                idf_documento = NULL;
                 saldo = anterior;
                 SUSPEND;
             END
@@ -178,9 +169,6 @@ BEGIN
             descripcion = texto;
             debe = d;
             haber = h;
-            numero_de_periodo = orden;
-            id_periodo_mensual = periodo_leido;
-            idf_documento = tipo_leido;
             saldo = corrido;
             SUSPEND;
         END
@@ -196,9 +184,6 @@ BEGIN
         descripcion = NULL;
         debe = NULL;
         haber = NULL;
-        numero_de_periodo = NULL;
-        id_periodo_mensual = NULL;
-        idf_documento = NULL;
         saldo = anterior;
         SUSPEND;
     END
