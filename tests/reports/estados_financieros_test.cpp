@@ -555,6 +555,28 @@ TEST_F(EstadosFinancieros, TheLedgerLayoutsOfOneAccountAreTheLedgersRows) {
     wr_reporte_definido* mayor =
         correr("wr_libro_mayor_con_acumulado", con(rango, "110102001", "110102001"));
     ASSERT_GT(mayor->dw_1->rowCount(), 0);
+    {
+        // One account's lines are found inside each document, a wide range's by reading every
+        // line: the account's part of the assets' ledger is the same rows in the same order.
+        wr_reporte_definido* activo =
+            correr("wr_libro_mayor_con_acumulado", con(rango, "1", "1"));
+        long desde = 0;
+        for (long r = 1; r <= activo->dw_1->rowCount() && !desde; ++r)
+            if (activo->dw_1->getItem(r, "cuenta").toString().trimmed() == d("110102001"))
+                desde = r;
+        ASSERT_GT(desde, 0);
+        ASSERT_LE(desde + mayor->dw_1->rowCount() - 1, activo->dw_1->rowCount());
+        for (long r = 1; r <= mayor->dw_1->rowCount(); ++r)
+            for (const char* col :
+                 {"cuenta", "saldo_anterior", "id_documento_contable", "debe", "haber", "saldo"})
+                EXPECT_EQ(activo->dw_1->getItem(desde + r - 1, col).toString(),
+                          mayor->dw_1->getItem(r, col).toString())
+                    << r << " " << col;
+        EXPECT_NE(activo->dw_1->getItem(desde + mayor->dw_1->rowCount(), "cuenta")
+                      .toString()
+                      .trimmed(),
+                  d("110102001"));
+    }
     for (const char* clase :
          {"wr_libro_mayor_de_una_cuenta_portrait", "wr_mov_cuenta_formato_mayor_con_fechas",
           "wr_movimiento_una_sola_cuenta"}) {
