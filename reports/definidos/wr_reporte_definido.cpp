@@ -872,9 +872,6 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
     dw_1->setRedraw(false);
     long filas = dw_1->retrieve(args);
     const bool sinFilas = filas == 0;
-    // The steps insert and drop rows one by one; a preview redrawn after each would lay out
-    // every page again each time. It is laid out once when they are done.
-    dw_1->setRedraw(false);
     // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
     // data window has shown the database's error, and the file's rows still show.
     if (filas < 0 && f_gancho_con_valores(activa_->gancho))

@@ -312,6 +312,32 @@ TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
               1);
 }
 
+// The marker a bulk writer sets for its line writes lets no line into a closed month, whoever
+// sets it: the lines' month guard never steps aside.
+TEST_F(ImportacionCsv_, LaMarcaDeEscrituraEnBloqueNoAbreUnMesCerrado) {
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' "
+                           "where id_periodo_mensual = ?",
+                           {julio}),
+              0);
+    ASSERT_TRUE(tr().commit());
+    const char* marca = "select rdb$set_context('USER_TRANSACTION', 'TVQ_LINEAS_EN_BLOQUE', '1') "
+                        "from rdb$database";
+    for (const char* escritura :
+         {"insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+          " idf_cuenta_contable, debe, haber) select first 1 'PRUEBA000002', "
+          " dd.idf_documento_contable, dd.idf_cuenta_contable, 5, 0 from detalles_de_diario dd "
+          " join documentos_contables dc on dc.id_documento_contable = dd.idf_documento_contable "
+          " where dc.idf_periodo_mensual = ?",
+          "update detalles_de_diario set debe = debe + 1 where idf_documento_contable = (select "
+          " first 1 id_documento_contable from documentos_contables where idf_periodo_mensual = ?)",
+          "delete from detalles_de_diario where idf_documento_contable = (select first 1 "
+          " id_documento_contable from documentos_contables where idf_periodo_mensual = ?)"}) {
+        scalar(marca, {});
+        EXPECT_NE(tr().execute(escritura, {julio}), 0) << escritura;
+        tr().rollback();
+    }
+}
+
 // The sample file of the help goes into the demo books as it is.
 TEST_F(ImportacionCsv_, ElEjemploDeLaAyudaSeImportaEnLosLibrosDeDemostracion) {
     const QString ejemplo = test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";

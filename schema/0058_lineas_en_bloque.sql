@@ -1,7 +1,8 @@
 -- A writer that stores many documents at once (a CSV import and its deletion) adds the movement
--- totals of all its lines with one grouped statement instead of one delta per line, and its
--- documents' own trigger already guards their months. It names itself in TVQ_LINEAS_EN_BLOQUE
--- for the span of its line writes only, inside the same transaction.
+-- totals of all its lines with one grouped statement instead of one delta per line. It names
+-- itself in TVQ_LINEAS_EN_BLOQUE for the span of its line writes only, inside the same
+-- transaction. The lines' month guard never steps aside: no marker lets a write into a closed
+-- month through.
 SET TERM ^ ;
 
 CREATE OR ALTER TRIGGER detalles_de_diario_movimientos FOR detalles_de_diario
@@ -37,27 +38,6 @@ BEGIN
         INSERT INTO movimientos_de_cuentas (idf_empresa, idf_periodo_mensual,
             idf_cuenta_contable, debe, haber)
         VALUES (:e, :p, NEW.idf_cuenta_contable, COALESCE(NEW.debe, 0), COALESCE(NEW.haber, 0));
-    END
-END^
-
-CREATE OR ALTER TRIGGER detalles_de_diario_periodo FOR detalles_de_diario
-ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 5
-AS
-    DECLARE p d_llave;
-BEGIN
-    IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TVQ_LINEAS_EN_BLOQUE') = '1') THEN
-        EXIT;
-    IF (UPDATING OR DELETING) THEN
-    BEGIN
-        p = (SELECT dc.idf_periodo_mensual FROM documentos_contables dc
-              WHERE dc.id_documento_contable = OLD.idf_documento_contable);
-        EXECUTE PROCEDURE sp_escribir_en_periodo(:p);
-    END
-    IF (INSERTING OR (UPDATING AND NEW.idf_documento_contable IS DISTINCT FROM OLD.idf_documento_contable)) THEN
-    BEGIN
-        p = (SELECT dc.idf_periodo_mensual FROM documentos_contables dc
-              WHERE dc.id_documento_contable = NEW.idf_documento_contable);
-        EXECUTE PROCEDURE sp_escribir_en_periodo(:p);
     END
 END^
 
