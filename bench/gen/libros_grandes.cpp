@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include "companion/core/demo_database.h"
@@ -403,6 +404,27 @@ namespace {
 // The same books made for an older schema, brought up to this one by its migrations, as a
 // company's own books are: regenerating them takes minutes. The generator's output must not
 // have changed since; delete the cache when it does.
+// The scripts the older books took are this schema's under the same numbers: a renumbered or
+// dropped script would leave them short of one.
+bool mismosScripts(rt::Transaction& t) {
+    QList<rt::MigrationScript> scripts;
+    rt::listMigrations(schemaFolder(), &scripts, nullptr);
+    QMap<int, QString> nombres;
+    for (const rt::MigrationScript& m : scripts)
+        nombres.insert(m.version, m.name);
+    rt::Statement st(
+        t, QStringLiteral("SELECT version, name FROM tv_schema_version WHERE track = 'schema'"));
+    if (st.open({}) != 0)
+        return false;
+    std::vector<rt::Value> fila;
+    bool iguales = true;
+    while (iguales && st.fetch(fila) == 0)
+        iguales = nombres.value(fila[0].toInt()) == fila[1].toString().trimmed();
+    st.close();
+    t.commit();
+    return iguales;
+}
+
 bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
     static const QRegularExpression nombre(QStringLiteral("^(.*)_v(\\d+)\\.fdb$"));
     const QFileInfo destino(path);
@@ -425,7 +447,7 @@ bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                        QFile::WriteGroup);
     rt::Transaction t;
-    bool ok = t.connect(parametrosDeLibros(parcial));
+    bool ok = t.connect(parametrosDeLibros(parcial)) && mismosScripts(t);
     if (ok) {
         const rt::MigrationResult r = rt::applyMigrations(t, schemaFolder());
         ok = r.ok;
