@@ -359,9 +359,9 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
     return false;
 }
 
-// While on, the journal lines' own triggers leave the movement totals and the month guard to
-// the writer: the documents' trigger guards their months and movimientosDeLaImportacion adds
-// the totals. Only for this transaction; a rollback or commit ends it.
+// While on, the journal lines' movement trigger leaves the totals to the writer:
+// movimientosDeLaImportacion adds them per month and account. The lines' month guard still
+// runs. Only for this transaction; a rollback or commit ends it.
 bool lineasEnBloque(rt::Transaction* t, bool encendido) {
     rt::Value hecho;
     return t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
