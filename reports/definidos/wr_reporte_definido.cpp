@@ -764,7 +764,6 @@ int wr_reporte_definido::wf_agregar_utilidad(const QString& periodo, const rt::V
 }
 
 bool wr_reporte_definido::despuesDeLeer(const n_parametros_de_reportes* parametros) {
-    // The caller keeps the view from redrawing until the rows are final.
     rt::DataStore& ds = dw_1->store();
     if (def_->conPasosDeCuentas()) {
         if (wf_agregar_cuentas_faltantes() < 0) {
@@ -867,9 +866,6 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         }
         args << convertir(v, a.tipo);
     }
-    // The rows are laid out once, after the steps that follow the retrieval add, move or hide
-    // them one by one: a layout per change made a long report quadratic.
-    dw_1->setRedraw(false);
     long filas = dw_1->retrieve(args);
     const bool sinFilas = filas == 0;
     // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
@@ -878,7 +874,6 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         despuesDeLeer(parametros);
     else if (filas >= 0 && !despuesDeLeer(parametros))
         filas = -1;
-    dw_1->setRedraw(true);
     // A month without rows still prints its page; a failed retrieval adds nothing.
     if (sinFilas && filas == 0 && dw_1->rowCount() == 0) {
         const DefinicionDeReporte::SinMovimiento& sin = activa_->sin_movimiento;

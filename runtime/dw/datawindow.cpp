@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "runtime/db/db_status.h"
 #include "runtime/dw/crosstab.h"
@@ -175,9 +176,24 @@ void DataWindow::rowsChanged() {
         placeEditor();
     }
     if (view_ && redraw_) {
-        updateScrollBars();
+        // A preview's scroll range needs every page laid out: rows inserted or dropped one by
+        // one (a report's steps, a hook's rows) lay them out once, not once per row.
+        if (preview_)
+            updateScrollBarsLater();
+        else
+            updateScrollBars();
         view_->viewport()->update();
     }
+}
+
+void DataWindow::updateScrollBarsLater() {
+    if (scrollBarsPending_)
+        return;
+    scrollBarsPending_ = true;
+    QTimer::singleShot(0, view_.data(), [this] {
+        scrollBarsPending_ = false;
+        updateScrollBars();
+    });
 }
 
 long DataWindow::retrieve(const QList<Value>& args) {

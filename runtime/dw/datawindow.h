@@ -180,6 +180,7 @@ private:
     double bodyHeight() const;
     long lineOfRow(long row) const;
     void updateScrollBars();
+    void updateScrollBarsLater();
     void ensureVisible(long row);
     void paint(QPainter& p, const QRect& area);
     void paintPreview(QPainter& p, const QRect& area);
@@ -221,6 +222,7 @@ private:
     bool editDirty_ = false;
     bool enterAsTab_ = false;
     bool redraw_ = true;
+    bool scrollBarsPending_ = false;
     bool inAccept_ = false;
     bool preview_ = false;
     int zoom_ = 100;
