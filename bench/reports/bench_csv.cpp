@@ -141,8 +141,8 @@ void BM_ListadoDeUnaCuenta(benchmark::State& state) {
                     qPrintable(dinero(neto.toDecimal())));
         rt::close(w);
         sentenciaSola("wr_listado_doctos_cuenta_contable",
-                      {rt::Value(gs_id_empresa), rt::Value(cuenta), rt::Value(gs_id_empresa),
-                       rt::Value(kEnero), rt::Value(kDiciembre)});
+                      {rt::Value(gs_id_empresa), rt::Value(cuenta), rt::Value(kEnero),
+                       rt::Value(kDiciembre)});
     }
 }
 
@@ -238,10 +238,8 @@ void BM_ConsultaDeDetalles(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         long filas = 0;
         const rt::Value nulo = rt::Value::null(rt::Value::Type::String);
-        if (st.open({rt::Value(gs_id_empresa), rt::Value(cuenta), rt::Value(cuenta),
-                     rt::Value(cuenta), rt::Value(cuenta), nulo, nulo, rt::Value(kEnero),
-                     rt::Value(kEnero), rt::Value(kDiciembre), rt::Value(kDiciembre), nulo, nulo,
-                     nulo, nulo, nulo, nulo, nulo, nulo}) == 0) {
+        if (st.open({rt::Value(gs_id_empresa), rt::Value(cuenta), rt::Value(cuenta), nulo,
+                     rt::Value(kEnero), rt::Value(kDiciembre), nulo, nulo, nulo}) == 0) {
             std::vector<rt::Value> f;
             while (st.fetch(f) == 0)
                 ++filas;

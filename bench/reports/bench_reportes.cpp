@@ -136,16 +136,41 @@ void BM_Mayor(benchmark::State& state) {
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("mayor.xlsx")), rt::SaveAsType::XLSX, true);
         g_figuras["ledger xlsx"] = segundos(t0);
         rt::close(w);
-        // Where the first page's time goes: the same rows fetched by a bare statement.
+        // Where the first page's time goes: the same rows fetched by a bare statement, the
+        // first 100 of them (the procedure streams) and all.
         rt::Statement st(*g_t, QStringLiteral("select * from sp_libro_mayor(?, ?, ?, '', '')"));
         std::vector<rt::Value> fila;
         t0 = std::chrono::steady_clock::now();
         st.open(
             {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 7)), rt::Value(periodo(2024, 12))});
+        long filas = 0;
+        rt::Decimal debe, haber;
         while (st.fetch(fila) == 0) {
+            if (++filas == 100)
+                g_figuras["ledger statement, first 100 rows"] = segundos(t0);
+            if (!fila[7].isNull())
+                debe = *debe.add(fila[7].toDecimal());
+            if (!fila[8].isNull())
+                haber = *haber.add(fila[8].toDecimal());
         }
         st.close();
         g_figuras["ledger statement alone"] = segundos(t0);
+        // Against the range's lines summed on their own.
+        rt::Value d, h, n;
+        g_t->selectInto(
+            QStringLiteral("select sum(dd.debe), sum(dd.haber), count(*) from "
+                           "sp_periodos_del_rango(?, ?, ?) p join documentos_contables dc on "
+                           "dc.idf_periodo_mensual = p.id_periodo_mensual join "
+                           "detalles_de_diario dd on dd.idf_documento_contable = "
+                           "dc.id_documento_contable"),
+            {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 7)), rt::Value(periodo(2024, 12))},
+            {&d, &h, &n});
+        g_sumas += QStringLiteral("\nledger Jul-Dec 2024: %1 rows, Σdebe %2 (lines %3), Σhaber "
+                                  "%4 (lines %5), %6 lines")
+                       .arg(filas)
+                       .arg(dinero(debe), dinero(d.toDecimal()), dinero(haber),
+                            dinero(h.toDecimal()))
+                       .arg(n.toLongLong());
         g_t->commit();
     }
 }
@@ -495,7 +520,9 @@ int main(int argc, char** argv) {
          {Meta{"trial balance 2024", 0.17, false}, Meta{"trial balance 2023", 0.05, false},
           Meta{"closing balances", 42, true}, Meta{"trial balance month", 0.1, false},
           Meta{"trial balance 2024, 1M-line company", 0.28, false},
-          Meta{"ledger first page", 0.3, false}, Meta{"ledger statement alone", 0.3, false},
+          Meta{"ledger first page", 0.3, false},
+          Meta{"ledger statement, first 100 rows", 0.3, false},
+          Meta{"ledger statement alone", 1.15, false},
           Meta{"ledger last page", 1, false}, Meta{"ledger one account", 0.3, false},
           Meta{"journal first page", 0.3, false}, Meta{"ledger pdf", 6, false},
           Meta{"ledger xlsx", 2, false}, Meta{"report form shown", 100, true},
