@@ -165,12 +165,12 @@ void BM_Mayor(benchmark::State& state) {
                            "dc.id_documento_contable"),
             {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 7)), rt::Value(periodo(2024, 12))},
             {&d, &h, &n});
-        g_sumas += QStringLiteral("\nledger Jul-Dec 2024: %1 rows, Σdebe %2 (lines %3), Σhaber "
-                                  "%4 (lines %5), %6 lines")
-                       .arg(filas)
-                       .arg(dinero(debe), dinero(d.toDecimal()), dinero(haber),
-                            dinero(h.toDecimal()))
-                       .arg(n.toLongLong());
+        g_sumas +=
+            QStringLiteral("\nledger Jul-Dec 2024: %1 rows, Σdebe %2 (lines %3), Σhaber "
+                           "%4 (lines %5), %6 lines")
+                .arg(filas)
+                .arg(dinero(debe), dinero(d.toDecimal()), dinero(haber), dinero(h.toDecimal()))
+                .arg(n.toLongLong());
         g_t->commit();
     }
 }
@@ -324,8 +324,8 @@ void BM_EstadoDelAno(benchmark::State& state) {
 
 void BM_BalanceSeisMeses(benchmark::State& state) {
     for (auto _ : state)
-        rt::close(medir("balance sheet six month ends", QStringLiteral("wr_balance_general_06meses"),
-                        hasta(2024, 12)));
+        rt::close(medir("balance sheet six month ends",
+                        QStringLiteral("wr_balance_general_06meses"), hasta(2024, 12)));
 }
 
 void BM_MovimientoDeUnaCuenta(benchmark::State& state) {
@@ -516,24 +516,28 @@ int main(int argc, char** argv) {
                 qPrintable(error));
     const double ledger = ledgerBal();
     planes();
-    std::vector<Meta> figuras =
-         {Meta{"trial balance 2024", 0.17, false}, Meta{"trial balance 2023", 0.05, false},
-          Meta{"closing balances", 42, true}, Meta{"trial balance month", 0.1, false},
-          Meta{"trial balance 2024, 1M-line company", 0.28, false},
-          Meta{"ledger first page", 0.3, false},
-          Meta{"ledger statement, first 100 rows", 0.3, false},
-          Meta{"ledger statement alone", 1.15, false},
-          Meta{"ledger last page", 1, false}, Meta{"ledger one account", 0.3, false},
-          Meta{"journal first page", 0.3, false}, Meta{"ledger pdf", 6, false},
-          Meta{"ledger xlsx", 2, false}, Meta{"report form shown", 100, true},
-          Meta{"income statement, first semester 2024", 1, false},
-          Meta{"income statement, first semester 2023", 0.4, false},
-          Meta{"income statement steps after the retrieval", 0.2, false},
-          Meta{"income statement 2024", 0.3, false},
-          Meta{"balance sheet December 2024", 0.3, false},
-          Meta{"income statement by month 2024", 0.5, false},
-          Meta{"balance sheet six month ends", 0.5, false},
-          Meta{"busiest account's movement 2024", 0.5, false}};
+    std::vector<Meta> figuras = {Meta{"trial balance 2024", 0.17, false},
+                                 Meta{"trial balance 2023", 0.05, false},
+                                 Meta{"closing balances", 42, true},
+                                 Meta{"trial balance month", 0.1, false},
+                                 Meta{"trial balance 2024, 1M-line company", 0.28, false},
+                                 Meta{"ledger first page", 0.3, false},
+                                 Meta{"ledger statement, first 100 rows", 0.3, false},
+                                 Meta{"ledger statement alone", 1.15, false},
+                                 Meta{"ledger last page", 1, false},
+                                 Meta{"ledger one account", 0.3, false},
+                                 Meta{"journal first page", 0.3, false},
+                                 Meta{"ledger pdf", 6, false},
+                                 Meta{"ledger xlsx", 2, false},
+                                 Meta{"report form shown", 100, true},
+                                 Meta{"income statement, first semester 2024", 1, false},
+                                 Meta{"income statement, first semester 2023", 0.4, false},
+                                 Meta{"income statement steps after the retrieval", 0.2, false},
+                                 Meta{"income statement 2024", 0.3, false},
+                                 Meta{"balance sheet December 2024", 0.3, false},
+                                 Meta{"income statement by month 2024", 0.5, false},
+                                 Meta{"balance sheet six month ends", 0.5, false},
+                                 Meta{"busiest account's movement 2024", 0.5, false}};
     figuras.insert(figuras.end(), metasRegistradas().begin(), metasRegistradas().end());
     for (const Meta& f : figuras) {
         const char* u = f.ms ? "ms" : "s";

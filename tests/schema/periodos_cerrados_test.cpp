@@ -167,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "update detalles_de_diario set idf_documento_contable = 'D1' "
                   "where id_detalle_de_diario = 'L3'",
                   true},
+        // The line's copy of its document, written alone, is still a write into the month.
+        Escritura{"CopiaDeLaLineaReescrita",
+                  "update detalles_de_diario set idf_periodo_mensual = 'E1-P2', "
+                  "fecha = date '2024-02-01' where id_detalle_de_diario = 'L1'",
+                  true},
         Escritura{"NuevaAplicacion",
                   "insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
                   "idf_documento_aplicado, cxx, valor) values ('A9', 'D1', 'D2', '1', 5)",

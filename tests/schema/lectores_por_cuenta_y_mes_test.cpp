@@ -1,0 +1,460 @@
+// The readers of an account's lines over a range, now walking the lines by account and month,
+// give row for row what their bodies before gave (taken from the released scripts), on the
+// demo books with documents the plain cases miss: dated outside their month, undated, voided
+// with lines, in the closing period, a zero line on an account with nothing else.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "runtime/db/migrations.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
+#include "runtime/test/temp_database.h"
+#include "schema_test_support.h"
+#include "tests/support/bases_preparadas.h"
+
+using namespace schema_test;
+
+namespace {
+
+// The names the earlier bodies take beside the current ones.
+const char* const kAnteriores[] = {
+    "sp_lineas_de_pocas_cuentas", "sp_libro_mayor_por_fechas", "sp_libro_mayor",
+    "sp_movimiento_de_cuentas",   "f_saldo_cuenta_bancaria",   "sp_estado_cuenta_bancaria"};
+
+// The statement of a released script that creates `objeto`, its names renamed "_ant".
+QString cuerpoAnterior(const QString& script, const QString& objeto) {
+    QFile f(schemaDir() + QLatin1Char('/') + script);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<rt::ScriptStatement> sentencias;
+    if (!rt::splitSqlScript(QString::fromUtf8(f.readAll()), &sentencias, nullptr))
+        return {};
+    const QRegularExpression crea(
+        QStringLiteral("CREATE\\s+(OR\\s+ALTER\\s+)?(PROCEDURE|FUNCTION)\\s+%1\\s*\\(").arg(objeto),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const rt::ScriptStatement& s : sentencias) {
+        if (!crea.match(s.text).hasMatch())
+            continue;
+        QString texto = s.text;
+        for (const char* n : kAnteriores)
+            texto.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(n)),
+                                             QRegularExpression::CaseInsensitiveOption),
+                          QLatin1String(n) + QStringLiteral("_ant"));
+        return texto;
+    }
+    return {};
+}
+
+// Every row of a statement, each as one text.
+QStringList filas(rt::Transaction& t, const QString& sql, const QList<rt::Value>& p) {
+    QStringList r;
+    for (const Row& f : rows(t, sql, p)) {
+        QStringList c;
+        for (const rt::Value& v : f)
+            c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// The first row where two lists part, for the failure's message.
+QString dondeDifieren(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return QStringLiteral("row %1: %2\n  against %3")
+                .arg(i + 1)
+                .arg(i < a.size() ? a[i] : QStringLiteral("(none)"),
+                     i < b.size() ? b[i] : QStringLiteral("(none)"));
+    return {};
+}
+
+class LectoresPorCuentaYMes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<rt::test::TempDatabase>(test_support::librosDeDemostracion());
+        if (!db_->isValid()) {
+            error_ = db_->error();
+            return;
+        }
+        rt::Transaction& t = db_->transaction();
+        empresa_ = scalar(t, "select id_empresa from empresas").toString();
+        banco_ = scalar(t, "select first 1 id_cuentabancaria from cuentas_bancarias "
+                           "where cuentabancaria = '012-0045873-6'")
+                     .toString();
+        const struct {
+            const char* script;
+            const char* objeto;
+        } anteriores[] = {
+            {"0059_mayor_de_pocas_cuentas.sql", "sp_lineas_de_pocas_cuentas"},
+            {"0059_mayor_de_pocas_cuentas.sql", "sp_libro_mayor"},
+            {"0040_libro_mayor_por_fechas.sql", "sp_libro_mayor_por_fechas"},
+            {"0057_movimiento_y_exportacion_contable.sql", "sp_movimiento_de_cuentas"},
+            {"0037_cuentas_por_cobrar_y_pagar.sql", "f_saldo_cuenta_bancaria"},
+            {"0052_estado_bancario_por_lineas.sql", "sp_estado_cuenta_bancaria"}};
+        for (const auto& a : anteriores) {
+            const QString sql =
+                cuerpoAnterior(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto));
+            if (sql.isEmpty() || t.execute(sql) != 0 || !t.commit()) {
+                error_ = QStringLiteral("%1: %2").arg(QLatin1String(a.objeto), t.sqlErrText());
+                return;
+            }
+        }
+        // Documents the demo does not have, in open months, on the bank's ledger account and
+        // an expense account: dated before and after their month, undated, voided with its
+        // lines, in the closing period; and one zero line on an account that never moves.
+        const char* extras =
+            "execute block as "
+            "declare e varchar(20); declare banco varchar(20); declare gasto varchar(20); "
+            "declare quieta varchar(20); declare pd varchar(20); declare d varchar(20); "
+            "declare procedure mes (e varchar(20), c smallint) returns (id varchar(20)) as "
+            "begin select pm.id_periodo_mensual from periodos_mensuales pm join "
+            "periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+            "where pa.idf_empresa = :e and pm.correlativo = :c into id; suspend; end "
+            "declare procedure doc (tipo varchar(20), pm varchar(20), f date, est char(1), "
+            "n integer) returns (id varchar(20)) as begin "
+            "id = lpad(gen_id(gen_llaves, 1), 12, '0'); "
+            "insert into documentos_contables (id_documento_contable, idf_documento, "
+            "idf_periodo_mensual, fecha, estado_del_documento, secuencia, serie, numero, "
+            "descripcion) values (:id, :tipo, :pm, :f, :est, 900 + :n, 'X', :n, 'Extra ' || :n); "
+            "end "
+            "declare procedure lin (d varchar(20), c varchar(20), debe numeric(18,2), "
+            "haber numeric(18,2)) as begin "
+            "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+            "idf_cuenta_contable, debe, haber) values (lpad(gen_id(gen_llaves, 1), 12, '0'), "
+            ":d, :c, :debe, :haber); end "
+            "begin "
+            "e = (select id_empresa from empresas); "
+            "banco = (select id_cuenta_contable from cuentas_contables where idf_empresa = :e "
+            "and cuenta = '110102001'); "
+            "gasto = (select first 1 id_cuenta_contable from cuentas_contables where "
+            "idf_empresa = :e and uso_de_la_cuenta = 'D' and cuenta starting with '6' "
+            "order by cuenta); "
+            "quieta = (select first 1 c.id_cuenta_contable from cuentas_contables c where "
+            "c.idf_empresa = :e and c.uso_de_la_cuenta = 'D' and not exists (select 1 from "
+            "detalles_de_diario x where x.idf_cuenta_contable = c.id_cuenta_contable) "
+            "order by c.cuenta); "
+            "pd = (select id_documento from documentos where idf_empresa = :e and "
+            "abreviatura = 'PD'); "
+            "execute procedure doc(:pd, (select id from mes(:e, 8)), date '2024-07-28', '1', 1) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 111.11, 0); "
+            "execute procedure lin(:d, :gasto, 0, 111.11); "
+            "execute procedure doc(:pd, (select id from mes(:e, 9)), date '2024-10-02', '1', 2) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 0, 22.22); "
+            "execute procedure lin(:d, :gasto, 22.22, 0); "
+            "execute procedure doc(:pd, (select id from mes(:e, 7)), date '2024-07-15', '2', 3) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 333.33, 0); "
+            "execute procedure lin(:d, :gasto, 0, 333.33); "
+            "execute procedure doc(:pd, (select id from mes(:e, 7)), null, '1', 4) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 44.44, 0); "
+            "execute procedure lin(:d, :gasto, 0, 44.44); "
+            "execute procedure doc(:pd, (select id from mes(:e, 13)), date '2024-12-31', '1', 5) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 0, 5.55); "
+            "execute procedure lin(:d, :gasto, 5.55, 0); "
+            "execute procedure doc(:pd, (select id from mes(:e, 11)), date '2024-11-05', '1', 6) "
+            "returning_values d; "
+            "execute procedure lin(:d, :quieta, 0, 0); "
+            "end";
+        if (t.execute(QString::fromLatin1(extras)) != 0 || !t.commit()) {
+            error_ = QStringLiteral("extras: ") + t.sqlErrText();
+            return;
+        }
+        listo_ = true;
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    void SetUp() override { ASSERT_TRUE(listo_) << qPrintable(error_); }
+    static rt::Transaction& t() { return db_->transaction(); }
+    static QString periodo(int correlativo) {
+        return scalar(t(),
+                      "select id_periodo_mensual from sp_periodos_de_empresa(?) "
+                      "where numero_de_periodo = ?",
+                      {empresa_, 202400 + correlativo})
+            .toString();
+    }
+    // The rows compared.
+    qsizetype iguales(const QString& actual, const QString& anterior, const QList<rt::Value>& p,
+                      const QList<rt::Value>& pAnterior = {}) {
+        const QStringList a = filas(t(), actual, p);
+        const QStringList b = filas(t(), anterior, pAnterior.isEmpty() ? p : pAnterior);
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_EQ(a, b) << qPrintable(dondeDifieren(a, b));
+        t().commit();
+        return a.size();
+    }
+
+    static std::unique_ptr<rt::test::TempDatabase> db_;
+    static QString empresa_, banco_, error_;
+    static bool listo_;
+};
+
+std::unique_ptr<rt::test::TempDatabase> LectoresPorCuentaYMes::db_;
+QString LectoresPorCuentaYMes::empresa_, LectoresPorCuentaYMes::banco_,
+    LectoresPorCuentaYMes::error_;
+bool LectoresPorCuentaYMes::listo_ = false;
+
+const char* kColumnasDelMayor = "cuenta, nombre_de_la_cuenta, saldo_anterior, "
+                                "id_documento_contable, fecha, documento, descripcion, debe, "
+                                "haber, saldo";
+
+struct Rango {
+    int desde, hasta; // periods of 2024 (13 the closing period)
+    const char* ci;   // account codes, empty for the whole chart
+    const char* cf;
+};
+
+const Rango kRangos[] = {{1, 12, "", ""},
+                         {7, 9, "", ""},
+                         {8, 8, "", ""},
+                         {13, 13, "", ""},
+                         {1, 13, "", ""},
+                         {6, 7, "", ""},
+                         {1, 13, "110102001", "110102001"},
+                         {7, 12, "1", "1"},
+                         {1, 12, "11", "3"},
+                         {9, 7, "", ""}};
+
+TEST_F(LectoresPorCuentaYMes, TheLedgerByPeriodsGivesTheRowsItGaveBefore) {
+    const QString actual = QStringLiteral("select %1 from sp_libro_mayor(?, ?, ?, ?, ?)")
+                               .arg(QLatin1String(kColumnasDelMayor));
+    const QString anterior = QStringLiteral("select %1 from sp_libro_mayor_ant(?, ?, ?, ?, ?)")
+                                 .arg(QLatin1String(kColumnasDelMayor));
+    qsizetype comparadas = 0;
+    for (const Rango& r : kRangos) {
+        SCOPED_TRACE(
+            QStringLiteral("%1-%2 %3-%4").arg(r.desde).arg(r.hasta).arg(r.ci, r.cf).toStdString());
+        comparadas +=
+            iguales(actual, anterior, {empresa_, periodo(r.desde), periodo(r.hasta), r.ci, r.cf});
+    }
+    EXPECT_GT(comparadas, 1000);
+    // The comparison sees two ledgers a month apart.
+    EXPECT_NE(filas(t(), actual, {empresa_, periodo(7), periodo(9), "", ""}),
+              filas(t(), actual, {empresa_, periodo(7), periodo(8), "", ""}));
+    t().commit();
+}
+
+TEST_F(LectoresPorCuentaYMes, TheMovementsOfAccountsGiveTheRowsTheyGaveBefore) {
+    for (const Rango& r : kRangos) {
+        if (r.desde > r.hasta)
+            continue; // the form refuses it; the earlier body gave its openings alone
+        SCOPED_TRACE(
+            QStringLiteral("%1-%2 %3-%4").arg(r.desde).arg(r.hasta).arg(r.ci, r.cf).toStdString());
+        iguales("select * from sp_movimiento_de_cuentas(?, ?, ?, ?, ?)",
+                "select * from sp_movimiento_de_cuentas_ant(?, ?, ?, ?, ?)",
+                {empresa_, r.ci, r.cf, periodo(r.desde), periodo(r.hasta)});
+    }
+}
+
+struct Fechas {
+    const char* desde;
+    const char* hasta;
+};
+
+const Fechas kFechas[] = {{"2024-07-01", "2024-09-30"}, {"2024-07-15", "2024-08-10"},
+                          {"2024-01-01", "2024-12-31"}, {"2024-08-01", "2024-08-31"},
+                          {"2024-07-28", "2024-07-28"}, {"2024-10-01", "2024-10-31"},
+                          {"2024-03-05", "2024-11-20"}, {"2024-12-31", "2024-12-31"}};
+
+TEST_F(LectoresPorCuentaYMes, TheLedgerByDatesGivesTheRowsItGaveBefore) {
+    const QString actual = QStringLiteral("select %1 from sp_libro_mayor_por_fechas(?, ?, ?, ?, ?)")
+                               .arg(QLatin1String(kColumnasDelMayor));
+    const QString anterior =
+        QStringLiteral("select %1 from sp_libro_mayor_por_fechas_ant(?, ?, ?, ?, ?)")
+            .arg(QLatin1String(kColumnasDelMayor));
+    for (const Fechas& f : kFechas)
+        for (const char* cuenta : {"", "110102001", "6"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(f.desde, f.hasta, cuenta).toStdString());
+            const qsizetype n = iguales(actual, anterior,
+                                        {empresa_, QDate::fromString(f.desde, Qt::ISODate),
+                                         QDate::fromString(f.hasta, Qt::ISODate), cuenta, cuenta});
+            // The bank's single day holds the document of August dated in July.
+            if (qstrcmp(f.desde, f.hasta) == 0 && qstrcmp(cuenta, "110102001") == 0) {
+                EXPECT_GT(n, 0);
+            }
+        }
+}
+
+// The bank's balance from the month totals, less what they count and the balance does not,
+// equals the sum of its active lines dated up to the day, on every side of the odd documents.
+TEST_F(LectoresPorCuentaYMes, TheBankBalanceAndStatementGiveWhatTheyGaveBefore) {
+    for (const char* dia : {"2023-12-31", "2024-01-01", "2024-03-31", "2024-06-30", "2024-07-14",
+                            "2024-07-15", "2024-07-27", "2024-07-28", "2024-07-31", "2024-08-31",
+                            "2024-10-01", "2024-10-02", "2024-12-30", "2024-12-31", "2025-01-31"}) {
+        SCOPED_TRACE(dia);
+        const QDate d = QDate::fromString(dia, Qt::ISODate);
+        const QList<Row> r = rows(t(),
+                                  "select f_saldo_cuenta_bancaria(?, ?), "
+                                  "f_saldo_cuenta_bancaria_ant(?, ?) from rdb$database",
+                                  {banco_, d, banco_, d});
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0][0].toDecimal(), r[0][1].toDecimal());
+    }
+    for (const Fechas& f : kFechas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(f.desde, f.hasta).toStdString());
+        iguales("select * from sp_estado_cuenta_bancaria(?, ?, ?, ?)",
+                "select * from sp_estado_cuenta_bancaria_ant(?, ?, ?, ?)",
+                {empresa_, banco_, QDate::fromString(f.desde, Qt::ISODate),
+                 QDate::fromString(f.hasta, Qt::ISODate)});
+    }
+    t().commit();
+}
+
+// The listing of one account and the journal-line query against the statements they ran
+// before (the documents by their date, the lines through the account's code).
+TEST_F(LectoresPorCuentaYMes, TheAccountsListingAndTheLineQueryReadTheSameLines) {
+    for (const Fechas& f : kFechas)
+        for (const char* cuenta : {"110102001", "410101001"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(f.desde, f.hasta, cuenta).toStdString());
+            const QDate a = QDate::fromString(f.desde, Qt::ISODate);
+            const QDate b = QDate::fromString(f.hasta, Qt::ISODate);
+            iguales("select l.id_detalle_de_diario, l.idf_documento_contable, l.debe, l.haber, "
+                    "l.numero_de_periodo, l.nombre_del_periodo "
+                    "from sp_lineas_de_cuenta_por_fechas(?, ?, ?, ?) l "
+                    "order by l.id_detalle_de_diario",
+                    "select d.id_detalle_de_diario, d.idf_documento_contable, d.debe, d.haber, "
+                    "cast(pa.ano as integer) * 100 + pm.correlativo, pm.nombre "
+                    "from cuentas_contables c join detalles_de_diario d "
+                    "on d.idf_cuenta_contable = c.id_cuenta_contable "
+                    "join documentos_contables dc on dc.id_documento_contable = "
+                    "d.idf_documento_contable join periodos_mensuales pm "
+                    "on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                    "join periodos_anuales pa on pa.id_periodo_anual = pm.idf_periodo_anual "
+                    "where c.idf_empresa = ? and c.cuenta = ? and dc.idf_empresa = c.idf_empresa "
+                    "and dc.fecha between ? and ? order by d.id_detalle_de_diario",
+                    {empresa_, cuenta, a, b});
+            // Both in the query's order: date, month, entry, time mark, line.
+            for (const auto& [desde, hasta] :
+                 {std::pair<rt::Value, rt::Value>(a, b),
+                  std::pair<rt::Value, rt::Value>(rt::Value::null(rt::Value::Type::Date), b),
+                  std::pair<rt::Value, rt::Value>(rt::Value::null(rt::Value::Type::Date),
+                                                  rt::Value::null(rt::Value::Type::Date))})
+                iguales("select * from sp_consulta_de_detalles(?, ?, ?, null, ?, ?, null, null, "
+                        "null) order by 2, 14, 7, 15, 16",
+                        "select dc.id_documento_contable, dc.fecha, t.abreviatura, dc.serie, "
+                        "dc.numero, dc.nit, dc.secuencia, lpad(pm.correlativo, 2, '0') || '/' || "
+                        "trim(pa.ano), c.cuenta, c.nombre_de_la_cuenta, "
+                        "coalesce(dd.descripcion, ''), coalesce(dd.debe, 0), "
+                        "coalesce(dd.haber, 0), pm.correlativo, dd.marca_de_tiempo, "
+                        "dd.id_detalle_de_diario "
+                        "from detalles_de_diario dd join documentos_contables dc on "
+                        "dc.id_documento_contable = dd.idf_documento_contable join "
+                        "cuentas_contables c on c.id_cuenta_contable = dd.idf_cuenta_contable "
+                        "join documentos t on t.id_documento = dc.idf_documento "
+                        "join periodos_mensuales pm on pm.id_periodo_mensual = "
+                        "dc.idf_periodo_mensual join periodos_anuales pa on "
+                        "pa.id_periodo_anual = pm.idf_periodo_anual "
+                        "where dc.idf_empresa = ? and c.cuenta >= ? and (c.cuenta <= ? or "
+                        "c.cuenta starting with ?) and (cast(? as date) is null or "
+                        "dc.fecha >= ?) and (cast(? as date) is null or dc.fecha <= ?) "
+                        "order by 2, 14, 7, 15, 16",
+                        {empresa_, cuenta, cuenta, desde, hasta},
+                        {empresa_, cuenta, cuenta, cuenta, desde, desde, hasta, hasta});
+        }
+}
+
+} // namespace
+
+namespace {
+
+// A plan with each index the engine named itself written as its table and columns in order,
+// so it reads the same in every file; the indexes the schema names keep their names.
+QString planLegible(rt::Transaction& t, const QString& sql) {
+    rt::Statement st(t);
+    if (!st.prepare(sql))
+        return t.sqlErrText();
+    QString plan = st.plan().simplified();
+    std::map<QString, QString> nombres;
+    for (const Row& f : rows(t, "select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
+                                "trim(s.rdb$field_name) from rdb$indices i join "
+                                "rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                                "where i.rdb$index_name starting with 'RDB$' "
+                                "order by 1, s.rdb$field_position")) {
+        QString& n = nombres[f[0].toString()];
+        n = n.isEmpty() ? f[1].toString().toLower() + QLatin1Char('(') + f[2].toString().toLower()
+                        : n + QLatin1Char(',') + f[2].toString().toLower();
+    }
+    t.commit();
+    // Longer names first, so RDB$FOREIGN10 is not read as RDB$FOREIGN1.
+    std::vector<std::pair<QString, QString>> orden(nombres.begin(), nombres.end());
+    std::sort(orden.begin(), orden.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [indice, columnas] : orden)
+        plan.replace(
+            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(indice))),
+            columnas + QLatin1Char(')'));
+    return plan;
+}
+
+struct PlanInterno {
+    const char* lector;
+    const char* sql;
+    const char* plan;
+};
+
+class PlanesInternos : public LectoresPorCuentaYMes,
+                       public ::testing::WithParamInterface<PlanInterno> {};
+
+// The statements inside the readers, prepared alone with the arguments they bind: a
+// procedure's own plan says only NATURAL.
+TEST_P(PlanesInternos, EachReachesTheLinesThroughTheIndexByAccountAndMonth) {
+    const QString plan = planLegible(t(), QString::fromLatin1(GetParam().sql));
+    EXPECT_EQ(plan, QString::fromLatin1(GetParam().plan)) << qPrintable(plan);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Lectores, PlanesInternos,
+    ::testing::Values(
+        PlanInterno{"mayor",
+                    "select dc.id_documento_contable, dc.fecha, dd.debe from detalles_de_diario dd "
+                    "join documentos_contables dc on dc.id_documento_contable = "
+                    "dd.idf_documento_contable where dd.idf_cuenta_contable = ? and "
+                    "dd.idf_periodo_mensual = ? and (? = 1 or dd.fecha between ? and ?) "
+                    "order by dc.fecha, dc.secuencia, dd.id_detalle_de_diario",
+                    "PLAN SORT (JOIN (DD INDEX (IX_DD_CUENTA_MES), DC INDEX "
+                    "(documentos_contables(id_documento_contable))))"},
+        PlanInterno{"estado_bancario",
+                    "select d.fecha, d.idf_documento_contable, sum(d.cantidad) "
+                    "from sp_periodos_de_empresa(?) p join detalles_de_diario d "
+                    "on d.idf_cuenta_contable = ? and d.idf_periodo_mensual = "
+                    "p.id_periodo_mensual and d.estado_del_documento = '1' and d.fecha between "
+                    "? and ? group by d.fecha, d.idf_documento_contable "
+                    "order by d.fecha, d.idf_documento_contable",
+                    "PLAN SORT (JOIN (P NATURAL, D INDEX (IX_DD_CUENTA_MES)))"},
+        PlanInterno{"saldo_bancario_anuladas",
+                    "select sum(d.cantidad) from detalles_de_diario d where "
+                    "d.idf_cuenta_contable = ? and d.idf_periodo_mensual = ? and "
+                    "d.estado_del_documento = '2'",
+                    "PLAN (D INDEX (IX_DD_CUENTA_MES))"},
+        PlanInterno{"saldo_bancario_fechas",
+                    "select sum(d.cantidad) from detalles_de_diario d where "
+                    "d.idf_cuenta_contable = ? and d.idf_periodo_mensual = ? and "
+                    "d.estado_del_documento = '1' and d.fecha between ? and ?",
+                    "PLAN (D INDEX (IX_DD_CUENTA_MES))"},
+        PlanInterno{"listado_de_una_cuenta",
+                    "select d.id_detalle_de_diario from detalles_de_diario d where "
+                    "d.idf_cuenta_contable = ? and d.idf_periodo_mensual = ? and "
+                    "d.estado_del_documento in ('1', '2') and d.fecha between ? and ?",
+                    "PLAN (D INDEX (IX_DD_CUENTA_MES))"},
+        PlanInterno{
+            "consulta_de_lineas",
+            "select dc.id_documento_contable, t.abreviatura from detalles_de_diario dd "
+            "join documentos_contables dc on dc.id_documento_contable = "
+            "dd.idf_documento_contable join documentos t on t.id_documento = "
+            "dc.idf_documento where dd.idf_cuenta_contable = ? and "
+            "dd.idf_periodo_mensual = ? and dd.estado_del_documento in ('1', '2') and "
+            "dd.fecha between ? and ?",
+            "PLAN JOIN (DD INDEX (IX_DD_CUENTA_MES), DC INDEX "
+            "(documentos_contables(id_documento_contable)), T INDEX (documentos(id_documento)))"}),
+    [](const ::testing::TestParamInfo<PlanInterno>& i) { return std::string(i.param.lector); });
