@@ -434,7 +434,8 @@ bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
     const int version = m.captured(2).toInt();
     QString mejor;
     int mejorVersion = 0;
-    for (const QFileInfo& f : destino.dir().entryInfoList({m.captured(1) + QStringLiteral("_v*.fdb")})) {
+    for (const QFileInfo& f :
+         destino.dir().entryInfoList({m.captured(1) + QStringLiteral("_v*.fdb")})) {
         const QRegularExpressionMatch o = nombre.match(f.fileName());
         if (o.hasMatch() && o.captured(1) == m.captured(1) && o.captured(2).toInt() < version &&
             o.captured(2).toInt() > mejorVersion) {
@@ -447,6 +448,8 @@ bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
     QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                        QFile::WriteGroup);
     rt::Transaction t;
+    QElapsedTimer reloj;
+    reloj.start();
     bool ok = t.connect(parametrosDeLibros(parcial)) && mismosScripts(t);
     if (ok) {
         const rt::MigrationResult r = rt::applyMigrations(t, schemaFolder());
@@ -458,7 +461,8 @@ bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
         t.disconnect();
     }
     if (ok)
-        std::printf("Libros de la versión %d llevados a la %d\n", mejorVersion, version);
+        std::printf("Libros de la versión %d llevados a la %d en %.1f s\n", mejorVersion, version,
+                    reloj.elapsed() / 1000.0);
     else
         QFile::remove(parcial);
     return ok;

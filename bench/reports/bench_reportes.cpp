@@ -497,9 +497,11 @@ int main(int argc, char** argv) {
                                 "dd.idf_documento_contable where dc.idf_empresa = ?"),
                  {rt::Value(gs_id_empresa)}, {&lineas});
     t.selectInto(QStringLiteral("select count(*) from detalles_de_diario"), {}, {&todas});
+    rt::Value paginas;
+    t.selectInto(QStringLiteral("select mon$page_buffers from mon$database"), {}, {&paginas});
     t.commit();
-    printf("books: %lld lines of the company in a file of %lld\n", lineas.toLongLong(),
-           todas.toLongLong());
+    printf("books: %lld lines of the company in a file of %lld; page cache %lld pages\n",
+           lineas.toLongLong(), todas.toLongLong(), paginas.toLongLong());
     gi_niveles_cuenta = 5;
     gs_mascara_cuenta = QStringLiteral("#.#.##.##.###");
     ConexionPrincipal c;

@@ -95,9 +95,13 @@ bool prepareEmbeddedRoot(QString* error) {
             *error = QStringLiteral("No se puede crear la carpeta %1").arg(root);
         return false;
     }
-    // The default providers stay, so host:path attaches reach a server as well.
+    // The default providers stay, so host:path attaches reach a server as well. Each
+    // attachment keeps its own page cache in SuperClassic: 2048 pages (32 MB of 16 KB pages)
+    // hold an account's lines of a few months and their documents, which the readers of one
+    // account visit out of file order; the default 256 read them again from the file.
     const QByteArray conf = "# Written by the program; changes are overwritten.\n"
-                            "ServerMode = SuperClassic\n";
+                            "ServerMode = SuperClassic\n"
+                            "DefaultDbCachePages = 2048\n";
     if (!writeFileIfChanged(root + "/firebird.conf", conf, error))
         return false;
     QByteArray plugins;

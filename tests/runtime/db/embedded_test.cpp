@@ -52,7 +52,9 @@ TEST_F(HeldDatabase, RootSelectsSuperClassic) {
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), root);
     QFile conf(root + "/firebird.conf");
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(conf.readAll().contains("ServerMode = SuperClassic"));
+    const QByteArray texto = conf.readAll();
+    EXPECT_TRUE(texto.contains("ServerMode = SuperClassic"));
+    EXPECT_TRUE(texto.contains("DefaultDbCachePages = 2048"));
     EXPECT_TRUE(QFileInfo(root + "/plugins").isSymLink());
 }
 
