@@ -1,10 +1,9 @@
 -- The database keeps each line's copy of its document's company, month, date and state equal to
 -- the document's, whatever writes the line or the document: a line takes them from its
 -- document when it is written into one, and a document that changes any of them hands them to
--- its lines in the same statement. The lines' triggers then read the line's own month and
--- company instead of looking up the document per line; the three triggers that checked a line
--- one rule each are one (fewer trigger calls per line saved). The books already written get
--- their copies here.
+-- its lines in the same statement. The month guard and the movement totals then read the
+-- line's own month and company instead of looking up the document each; the three triggers
+-- that checked a line one rule each are one. The books already written get their copies here.
 
 SET TERM ^ ;
 
