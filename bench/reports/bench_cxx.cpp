@@ -384,10 +384,16 @@ void BM_CxxBanco(benchmark::State& state) {
                   lineasHasta(QDate(2024, 12, 31)));
         rt::close(w);
         rt::Value saldo;
+        const auto antes = lecturas();
         const auto t0 = std::chrono::steady_clock::now();
         g_t->selectInto(QStringLiteral("select f_saldo_cuenta_bancaria(?, ?) from rdb$database"),
                         {rt::Value(g_banco), rt::Value(QDate(2023, 12, 31))}, {&saldo});
         g_figuras["cxx: bank opening balance"] = segundos(t0) * 1000;
+        const auto despues = lecturas();
+        g_lecturas["cxx: bank opening balance"] =
+            QStringLiteral("%1 journal lines, %2 movement rows read")
+                .arg(despues.first - antes.first)
+                .arg(despues.second - antes.second);
         comprobar("bank opening", dec(saldo), lineasHasta(QDate(2023, 12, 31)));
         g_t->commit();
     }
