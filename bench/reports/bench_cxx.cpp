@@ -117,6 +117,10 @@ bool preparar() {
         return false;
     if (!g_t->commit())
         return false;
+    // The rewrite left every document's former version behind, for whichever statement next
+    // visits it to clear: one pass over the documents now, so no timed report pays for it.
+    escalar(QStringLiteral("select count(*) from documentos_contables"), {});
+    g_t->commit();
     g_cliente = escalar(QStringLiteral("select first 1 nit from v_movimientos_cxx where "
                                        "idf_empresa = ? and lado = 'C' and cxx = '1' and fecha "
                                        "between '2024-01-01' and '2024-12-31' group by nit order "
