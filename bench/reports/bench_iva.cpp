@@ -12,9 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <vector>
 
 #include <QString>
 
@@ -87,6 +90,9 @@ bool sembrar() {
     if (!ok || !ejecutar(QStringLiteral("ALTER TRIGGER documentos_contables_periodo ACTIVE")) ||
         !g_t->commit())
         return false;
+    // The rewritten documents' former versions are cleared now, not by the first book timed.
+    uno(QStringLiteral("select count(*) from documentos_contables"), {});
+    g_t->commit();
     auto masLleno = [&](const char* formas) {
         return uno(QStringLiteral("select first 1 idf_periodo_mensual from documentos_contables "
                                   "where idf_empresa = ? and forma_que_afecta_iva in (%1) group "
@@ -107,6 +113,13 @@ bool sembrar() {
     std::printf("IVA books seeded: %lld sales invoices in the fullest month\n", ventas);
     hecho = 1;
     return true;
+}
+
+// CPU time of the whole process so far, in seconds.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 rt::Decimal suma(rt::DataWindow* dw, const char* col) {
@@ -138,15 +151,16 @@ rt::Decimal ivaDelDiario(const QString& mes, const char* forma, bool ventas) {
                 .arg(lado),
             {rt::Value(mes), rt::Value(tipo)})
             .toString();
-    const rt::Value v = uno(
-        QStringLiteral("select sum(%1) from detalles_de_diario dd join documentos_contables "
-                       "dc on dc.id_documento_contable = dd.idf_documento_contable left join "
-                       "nits n on n.nit = dc.nit where dc.idf_periodo_mensual = ? and "
-                       "dc.idf_documento = ? and dd.idf_cuenta_contable = ?%2")
-            .arg(ventas ? QStringLiteral("dd.haber - dd.debe") : QStringLiteral("dd.debe - dd.haber"),
-                 ventas ? QString()
-                        : QStringLiteral(" and coalesce(n.pequeno_contribuyente, 'N') = 'N'")),
-        {rt::Value(mes), rt::Value(tipo), rt::Value(cuenta)});
+    const rt::Value v =
+        uno(QStringLiteral("select sum(%1) from detalles_de_diario dd join documentos_contables "
+                           "dc on dc.id_documento_contable = dd.idf_documento_contable left join "
+                           "nits n on n.nit = dc.nit where dc.idf_periodo_mensual = ? and "
+                           "dc.idf_documento = ? and dd.idf_cuenta_contable = ?%2")
+                .arg(ventas ? QStringLiteral("dd.haber - dd.debe")
+                            : QStringLiteral("dd.debe - dd.haber"),
+                     ventas ? QString()
+                            : QStringLiteral(" and coalesce(n.pequeno_contribuyente, 'N') = 'N'")),
+            {rt::Value(mes), rt::Value(tipo), rt::Value(cuenta)});
     g_t->commit();
     return v.isNull() ? rt::Decimal() : v.toDecimal();
 }
@@ -169,8 +183,12 @@ std::map<QString, rt::Value> deLaSucursal(const QString& mes) {
     return v;
 }
 
-// Each old book against its current version, the same month: first pages and totals. The
-// figures are the second run's, so neither of a pair pays for the first read of the month.
+// Each old book against its current version, the same month: first pages and totals. A single
+// first page of ~0.1 s swings by half from one run to the next on a shared machine, so each book
+// runs several times, a pair's two books taking turns which goes first, and each figure is a
+// book's best run (its range printed beside it): the ratio compares best with best. The
+// process's CPU time of each run is compared too, which other programs on the machine disturb
+// far less than the clock.
 void BM_LibrosDescontinuados(benchmark::State& state) {
     if (!sembrar()) {
         state.SkipWithError("seed");
@@ -193,22 +211,61 @@ void BM_LibrosDescontinuados(benchmark::State& state) {
         {"wr_iva_pequeno_contribuyente_suc_v4", "wr_iva_pequeno_contribuyente_suc_v3", "valor",
          true},
     };
+    constexpr int kVueltas = 15;
+    constexpr size_t kPares = sizeof(pares) / sizeof(pares[0]);
+    std::map<std::string, std::vector<double>> muestras; // per book, every run
+    std::vector<double> deLosPares[kPares][2];           // per pair: current, old
+    std::vector<double> cpuDeLosPares[kPares][2];
     for (auto _ : state) {
-        for (const Par& p : pares) {
-            const auto v = p.sucursal ? deLaSucursal(g_mesDeVentas) : delMes(g_mesDeVentas);
-            auto* a = medir(p.actual, QString::fromLatin1(p.actual), v);
-            auto* b = medir(p.viejo, QString::fromLatin1(p.viejo), v);
-            if (a->dw_1->rowCount() != b->dw_1->rowCount() ||
-                !(suma(a->dw_1, p.columna) == suma(b->dw_1, p.columna)))
-                g_sumas += QStringLiteral("\n%1 ** DIFFERS FROM ** %2")
-                               .arg(QLatin1String(p.viejo), QLatin1String(p.actual));
-            rt::close(a);
-            rt::close(b);
-        }
+        for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
+            for (size_t n = 0; n < kPares; ++n) {
+                const Par& p = pares[n];
+                const auto v = p.sucursal ? deLaSucursal(g_mesDeVentas) : delMes(g_mesDeVentas);
+                const bool viejoPrimero = vuelta % 2 == 1;
+                wr_reporte_definido* libros[2] = {};
+                for (int i = 0; i < 2; ++i) {
+                    const char* clase = (i == 0) == viejoPrimero ? p.viejo : p.actual;
+                    const int cual = clase == p.viejo;
+                    const double cpu0 = cpu();
+                    libros[cual] = medir(clase, QString::fromLatin1(clase), v);
+                    cpuDeLosPares[n][cual].push_back(cpu() - cpu0);
+                    muestras[clase].push_back(g_figuras[clase]);
+                    deLosPares[n][cual].push_back(g_figuras[clase]);
+                }
+                wr_reporte_definido* a = libros[0];
+                wr_reporte_definido* b = libros[1];
+                if (a->dw_1->rowCount() != b->dw_1->rowCount() ||
+                    !(suma(a->dw_1, p.columna) == suma(b->dw_1, p.columna)))
+                    g_sumas += QStringLiteral("\n%1 ** DIFFERS FROM ** %2")
+                                   .arg(QLatin1String(p.viejo), QLatin1String(p.actual));
+                rt::close(a);
+                rt::close(b);
+            }
     }
-    for (const Par& p : pares)
-        std::printf("%s / %s: %.2fx\n", p.viejo, p.actual,
-                    g_figuras[p.actual] > 0 ? g_figuras[p.viejo] / g_figuras[p.actual] : 0.0);
+    for (auto& [clase, m] : muestras) {
+        std::sort(m.begin(), m.end());
+        g_figuras[clase] = m.front();
+        g_lecturas[clase] += QStringLiteral("; best of %1, range %2-%3 s, median %4 s")
+                                 .arg(m.size())
+                                 .arg(m.front(), 0, 'f', 3)
+                                 .arg(m.back(), 0, 'f', 3)
+                                 .arg(m[m.size() / 2], 0, 'f', 3);
+    }
+    for (size_t n = 0; n < kPares; ++n) {
+        auto& a = deLosPares[n][0];
+        auto& v = deLosPares[n][1];
+        auto& ca = cpuDeLosPares[n][0];
+        auto& cv = cpuDeLosPares[n][1];
+        if (v.empty() || a.empty())
+            continue;
+        for (auto* m : {&a, &v, &ca, &cv})
+            std::sort(m->begin(), m->end());
+        std::printf("%s / %s: %.2fx best against best of %zu runs each (medians %.2fx; old "
+                    "%.3f-%.3f s, current %.3f-%.3f s); CPU %.2fx best, %.2fx medians\n",
+                    pares[n].viejo, pares[n].actual, v.front() / a.front(), v.size(),
+                    v[v.size() / 2] / a[a.size() / 2], v.front(), v.back(), a.front(), a.back(),
+                    cv.front() / ca.front(), cv[cv.size() / 2] / ca[ca.size() / 2]);
+    }
 }
 
 // The fullest purchase month: the IVA book, the largest suppliers and the book assistant's.
@@ -223,8 +280,7 @@ void BM_LibrosDeCompras(benchmark::State& state) {
         comprobar("purchase book Σ IVA (credit account's movement)", suma(w->dw_1, "iva"),
                   ivaDelDiario(g_mesDeCompras, "6", false));
         const auto t0 = std::chrono::steady_clock::now();
-        w->dw_1->saveAs(g_dir->filePath(QStringLiteral("compras.pdf")), rt::SaveAsType::PDF,
-                        false);
+        w->dw_1->saveAs(g_dir->filePath(QStringLiteral("compras.pdf")), rt::SaveAsType::PDF, false);
         g_figuras["IVA purchase book to PDF"] = segundos(t0);
         rt::close(w);
         rt::close(medir("largest suppliers first page",
@@ -247,12 +303,16 @@ void BM_LibrosDeIva(benchmark::State& state) {
         bool sucursal;
     };
     const Caso casos[] = {
-        {"wr_iva_credito_v2", false, false},         {"wr_iva_credito_v3", false, false},
-        {"wr_iva_credito_v3_sucursal", false, true}, {"wr_iva_credito_v4_sucursal", false, true},
-        {"wr_iva_debito_v2_sucursal", true, true},   {"wr_iva_debito_v2_por_dia", true, false},
+        {"wr_iva_credito_v2", false, false},
+        {"wr_iva_credito_v3", false, false},
+        {"wr_iva_credito_v3_sucursal", false, true},
+        {"wr_iva_credito_v4_sucursal", false, true},
+        {"wr_iva_debito_v2_sucursal", true, true},
+        {"wr_iva_debito_v2_por_dia", true, false},
         {"wr_iva_debito_v2_sucursal_por_dia", true, true},
         {"wr_iva_debito_resumen_diario", true, false},
-        {"wr_iva_debito_resumen_suc", true, true},   {"wr_asistelibros_ventas", true, false},
+        {"wr_iva_debito_resumen_suc", true, true},
+        {"wr_asistelibros_ventas", true, false},
         {"wr_conciliacion_tvq_vrs_sat", true, false},
     };
     for (auto _ : state) {
@@ -320,19 +380,20 @@ void BM_VentasContraLaSat(benchmark::State& state) {
                                 "idf_periodo_anual, correlativo, mes, nombre, periodo_abierto) "
                                 "VALUES ('BIVA-2025-01', 'BIVA-2025', 1, '2025-01-01', 'Periodo "
                                 "2025-1', 'S')")) &&
-        ejecutar(QStringLiteral(
-                     "EXECUTE BLOCK (tipo VARCHAR(20) = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
-                     "BEGIN WHILE (i < n) DO BEGIN INSERT INTO documentos_contables "
-                     "(id_documento_contable, idf_documento, idf_periodo_mensual, fecha, "
-                     "secuencia, serie, numero, nit, nit_cxx, valor, bienes, "
-                     "forma_que_afecta_iva, idf_sucursal) VALUES ('BIVA-V-' || :i, :tipo, "
-                     "'BIVA-2025-01', DATEADD(MOD(:i, 28) DAY TO DATE '2025-01-01'), :i + 1, "
-                     "'A', :i + 2, '2000017-0', '2000017-0', 112, 112, '1', 'BIVA-SUC-1'); i = "
-                     "i + 1; END END"),
-                 {uno(QStringLiteral("select first 1 id_documento from documentos where "
-                                     "idf_empresa = ? and forma_que_afecta_iva = '1'"),
-                      {e}),
-                  rt::Value(kDocumentos)}) &&
+        ejecutar(
+            QStringLiteral(
+                "EXECUTE BLOCK (tipo VARCHAR(20) = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
+                "BEGIN WHILE (i < n) DO BEGIN INSERT INTO documentos_contables "
+                "(id_documento_contable, idf_documento, idf_periodo_mensual, fecha, "
+                "secuencia, serie, numero, nit, nit_cxx, valor, bienes, "
+                "forma_que_afecta_iva, idf_sucursal) VALUES ('BIVA-V-' || :i, :tipo, "
+                "'BIVA-2025-01', DATEADD(MOD(:i, 28) DAY TO DATE '2025-01-01'), :i + 1, "
+                "'A', :i + 2, '2000017-0', '2000017-0', 112, 112, '1', 'BIVA-SUC-1'); i = "
+                "i + 1; END END"),
+            {uno(QStringLiteral("select first 1 id_documento from documentos where "
+                                "idf_empresa = ? and forma_que_afecta_iva = '1'"),
+                 {e}),
+             rt::Value(kDocumentos)}) &&
         g_t->commit();
     if (!ok) {
         state.SkipWithError("seed");
@@ -359,10 +420,10 @@ void BM_VentasContraLaSat(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto* w = medir("20,000 sales invoices against the list",
-                        QStringLiteral("wr_ventas_vrs_sat"),
-                        {{QStringLiteral("periodo_inicio"), rt::Value(QStringLiteral("BIVA-2025-01"))},
-                         {QStringLiteral("archivo"), rt::Value(lista)}});
+        auto* w =
+            medir("20,000 sales invoices against the list", QStringLiteral("wr_ventas_vrs_sat"),
+                  {{QStringLiteral("periodo_inicio"), rt::Value(QStringLiteral("BIVA-2025-01"))},
+                   {QStringLiteral("archivo"), rt::Value(lista)}});
         long ambos = 0, sat = 0;
         for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
             const QString o = w->dw_1->getItem(r, QStringLiteral("origen")).toString().trimmed();
@@ -414,7 +475,7 @@ const int kMetas = registrarMetas({
 
 } // namespace
 
-BENCHMARK(BM_LibrosDescontinuados)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrosDescontinuados)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeIva)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizDeClientes)->Iterations(1)->Unit(benchmark::kMillisecond);
