@@ -151,16 +151,15 @@ rt::Decimal ivaDelDiario(const QString& mes, const char* forma, bool ventas) {
                 .arg(lado),
             {rt::Value(mes), rt::Value(tipo)})
             .toString();
-    const rt::Value v =
-        uno(QStringLiteral("select sum(%1) from detalles_de_diario dd join documentos_contables "
-                           "dc on dc.id_documento_contable = dd.idf_documento_contable left join "
-                           "nits n on n.nit = dc.nit where dc.idf_periodo_mensual = ? and "
-                           "dc.idf_documento = ? and dd.idf_cuenta_contable = ?%2")
-                .arg(ventas ? QStringLiteral("dd.haber - dd.debe")
-                            : QStringLiteral("dd.debe - dd.haber"),
-                     ventas ? QString()
-                            : QStringLiteral(" and coalesce(n.pequeno_contribuyente, 'N') = 'N'")),
-            {rt::Value(mes), rt::Value(tipo), rt::Value(cuenta)});
+    const rt::Value v = uno(
+        QStringLiteral("select sum(%1) from detalles_de_diario dd join documentos_contables "
+                       "dc on dc.id_documento_contable = dd.idf_documento_contable left join "
+                       "nits n on n.nit = dc.nit where dc.idf_periodo_mensual = ? and "
+                       "dc.idf_documento = ? and dd.idf_cuenta_contable = ?%2")
+            .arg(ventas ? QStringLiteral("dd.haber - dd.debe") : QStringLiteral("dd.debe - dd.haber"),
+                 ventas ? QString()
+                        : QStringLiteral(" and coalesce(n.pequeno_contribuyente, 'N') = 'N'")),
+        {rt::Value(mes), rt::Value(tipo), rt::Value(cuenta)});
     g_t->commit();
     return v.isNull() ? rt::Decimal() : v.toDecimal();
 }
@@ -280,7 +279,8 @@ void BM_LibrosDeCompras(benchmark::State& state) {
         comprobar("purchase book Σ IVA (credit account's movement)", suma(w->dw_1, "iva"),
                   ivaDelDiario(g_mesDeCompras, "6", false));
         const auto t0 = std::chrono::steady_clock::now();
-        w->dw_1->saveAs(g_dir->filePath(QStringLiteral("compras.pdf")), rt::SaveAsType::PDF, false);
+        w->dw_1->saveAs(g_dir->filePath(QStringLiteral("compras.pdf")), rt::SaveAsType::PDF,
+                        false);
         g_figuras["IVA purchase book to PDF"] = segundos(t0);
         rt::close(w);
         rt::close(medir("largest suppliers first page",
@@ -303,16 +303,12 @@ void BM_LibrosDeIva(benchmark::State& state) {
         bool sucursal;
     };
     const Caso casos[] = {
-        {"wr_iva_credito_v2", false, false},
-        {"wr_iva_credito_v3", false, false},
-        {"wr_iva_credito_v3_sucursal", false, true},
-        {"wr_iva_credito_v4_sucursal", false, true},
-        {"wr_iva_debito_v2_sucursal", true, true},
-        {"wr_iva_debito_v2_por_dia", true, false},
+        {"wr_iva_credito_v2", false, false},         {"wr_iva_credito_v3", false, false},
+        {"wr_iva_credito_v3_sucursal", false, true}, {"wr_iva_credito_v4_sucursal", false, true},
+        {"wr_iva_debito_v2_sucursal", true, true},   {"wr_iva_debito_v2_por_dia", true, false},
         {"wr_iva_debito_v2_sucursal_por_dia", true, true},
         {"wr_iva_debito_resumen_diario", true, false},
-        {"wr_iva_debito_resumen_suc", true, true},
-        {"wr_asistelibros_ventas", true, false},
+        {"wr_iva_debito_resumen_suc", true, true},   {"wr_asistelibros_ventas", true, false},
         {"wr_conciliacion_tvq_vrs_sat", true, false},
     };
     for (auto _ : state) {
@@ -380,20 +376,19 @@ void BM_VentasContraLaSat(benchmark::State& state) {
                                 "idf_periodo_anual, correlativo, mes, nombre, periodo_abierto) "
                                 "VALUES ('BIVA-2025-01', 'BIVA-2025', 1, '2025-01-01', 'Periodo "
                                 "2025-1', 'S')")) &&
-        ejecutar(
-            QStringLiteral(
-                "EXECUTE BLOCK (tipo VARCHAR(20) = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
-                "BEGIN WHILE (i < n) DO BEGIN INSERT INTO documentos_contables "
-                "(id_documento_contable, idf_documento, idf_periodo_mensual, fecha, "
-                "secuencia, serie, numero, nit, nit_cxx, valor, bienes, "
-                "forma_que_afecta_iva, idf_sucursal) VALUES ('BIVA-V-' || :i, :tipo, "
-                "'BIVA-2025-01', DATEADD(MOD(:i, 28) DAY TO DATE '2025-01-01'), :i + 1, "
-                "'A', :i + 2, '2000017-0', '2000017-0', 112, 112, '1', 'BIVA-SUC-1'); i = "
-                "i + 1; END END"),
-            {uno(QStringLiteral("select first 1 id_documento from documentos where "
-                                "idf_empresa = ? and forma_que_afecta_iva = '1'"),
-                 {e}),
-             rt::Value(kDocumentos)}) &&
+        ejecutar(QStringLiteral(
+                     "EXECUTE BLOCK (tipo VARCHAR(20) = ?, n INTEGER = ?) AS DECLARE i INTEGER = 0; "
+                     "BEGIN WHILE (i < n) DO BEGIN INSERT INTO documentos_contables "
+                     "(id_documento_contable, idf_documento, idf_periodo_mensual, fecha, "
+                     "secuencia, serie, numero, nit, nit_cxx, valor, bienes, "
+                     "forma_que_afecta_iva, idf_sucursal) VALUES ('BIVA-V-' || :i, :tipo, "
+                     "'BIVA-2025-01', DATEADD(MOD(:i, 28) DAY TO DATE '2025-01-01'), :i + 1, "
+                     "'A', :i + 2, '2000017-0', '2000017-0', 112, 112, '1', 'BIVA-SUC-1'); i = "
+                     "i + 1; END END"),
+                 {uno(QStringLiteral("select first 1 id_documento from documentos where "
+                                     "idf_empresa = ? and forma_que_afecta_iva = '1'"),
+                      {e}),
+                  rt::Value(kDocumentos)}) &&
         g_t->commit();
     if (!ok) {
         state.SkipWithError("seed");
@@ -420,10 +415,10 @@ void BM_VentasContraLaSat(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto* w =
-            medir("20,000 sales invoices against the list", QStringLiteral("wr_ventas_vrs_sat"),
-                  {{QStringLiteral("periodo_inicio"), rt::Value(QStringLiteral("BIVA-2025-01"))},
-                   {QStringLiteral("archivo"), rt::Value(lista)}});
+        auto* w = medir("20,000 sales invoices against the list",
+                        QStringLiteral("wr_ventas_vrs_sat"),
+                        {{QStringLiteral("periodo_inicio"), rt::Value(QStringLiteral("BIVA-2025-01"))},
+                         {QStringLiteral("archivo"), rt::Value(lista)}});
         long ambos = 0, sat = 0;
         for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
             const QString o = w->dw_1->getItem(r, QStringLiteral("origen")).toString().trimmed();

@@ -156,18 +156,20 @@ TEST_P(ArchivosMalos, DoNotOpenAndSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archivos, ArchivosMalos,
-    ::testing::Values(
-        Falla{"sin_nombre", "", "ningún archivo"}, Falla{"no_existe", "-", "no existe"},
-        Falla{"xlsx", QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(600, '\0'),
-              "no es un libro XLS"},
-        Falla{"csv", "Fecha,Serie,Numero\n2024-07-01,A,1\n", "no es un libro XLS"},
-        Falla{"pagina_web",
-              "<html><body><table><tr><td>1</td></tr></table>"
-              "</body></html>",
-              "no es un libro XLS"},
-        Falla{"truncado", "truncado", "dañado"},
-        Falla{"con_contrasena", tv::test::libroXls(tv::test::registrosDeLibroMinimo(true)),
-              "El libro está protegido con contraseña: guárdelo sin ella."}),
+    ::testing::Values(Falla{"sin_nombre", "", "ningún archivo"},
+                      Falla{"no_existe", "-", "no existe"},
+                      Falla{"xlsx",
+                            QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(600, '\0'),
+                            "no es un libro XLS"},
+                      Falla{"csv", "Fecha,Serie,Numero\n2024-07-01,A,1\n", "no es un libro XLS"},
+                      Falla{"pagina_web",
+                            "<html><body><table><tr><td>1</td></tr></table>"
+                            "</body></html>",
+                            "no es un libro XLS"},
+                      Falla{"truncado", "truncado", "dañado"},
+                      Falla{"con_contrasena",
+                            tv::test::libroXls(tv::test::registrosDeLibroMinimo(true)),
+                            "El libro está protegido con contraseña: guárdelo sin ella."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

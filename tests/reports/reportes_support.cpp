@@ -90,9 +90,9 @@ void Reportes::sostener(Qt::KeyboardModifiers teclas) {
     static QObject receptor;
     rt::KeyState::instance();
     Qt::KeyboardModifiers acumuladas = Qt::NoModifier;
-    const std::pair<Qt::KeyboardModifier, Qt::Key> mods[] = {{Qt::ShiftModifier, Qt::Key_Shift},
-                                                             {Qt::ControlModifier, Qt::Key_Control},
-                                                             {Qt::AltModifier, Qt::Key_Alt}};
+    const std::pair<Qt::KeyboardModifier, Qt::Key> mods[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt}};
     for (const auto& [flag, key] : mods) {
         if (!teclas.testFlag(flag))
             continue;

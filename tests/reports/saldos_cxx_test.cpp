@@ -67,8 +67,8 @@ protected:
                  "estado_del_documento) select ?, id_documento, ?, ?, 'FX', ?, ?, ?, ?, ? from "
                  "documentos where idf_empresa = ? and abreviatura = ?",
                  {Value(id), Value(periodo(12)), Value(fecha), Value(QString::number(n)),
-                  Value(nit), Value(moneda), Value(rt::Decimal::fromDouble(valor)), Value(estado),
-                  Value(empresa()), Value(abreviatura)});
+                  Value(nit), Value(moneda), Value(rt::Decimal::fromDouble(valor)),
+                  Value(estado), Value(empresa()), Value(abreviatura)});
         return id;
     }
     static void aplicar(const QString& pago, const QString& base, double cantidad) {
@@ -98,8 +98,8 @@ TEST_F(SaldosCxx, BalancesAgreeWithTheLedgerAndWithEachOther) {
         double signo;
     };
     for (const Lado& l : {Lado{"C", "110201001", 1}, Lado{"P", "210101001", -1}}) {
-        for (const QDate& fecha :
-             {QDate(2024, 1, 31), QDate(2024, 6, 30), QDate(2024, 9, 30), QDate(2024, 12, 31)}) {
+        for (const QDate& fecha : {QDate(2024, 1, 31), QDate(2024, 6, 30), QDate(2024, 9, 30),
+                                   QDate(2024, 12, 31)}) {
             SCOPED_TRACE(qPrintable(QString(l.tipo) + " " + fecha.toString("dd/MM/yyyy")));
             auto* c = alCorte("wr_saldos_cxx_consolidado", l.tipo, fecha);
             ASSERT_NE(c, nullptr);
@@ -227,8 +227,9 @@ TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
     const QString nit = QStringLiteral("FIXT01");
     const QDate corte(2024, 12, 31);
     QString masViejo, elDeHoy;
-    const QList<std::pair<int, double>> facturas = {
-        {0, 1}, {30, 2}, {31, 4}, {60, 8}, {61, 16}, {90, 32}, {91, 64}, {120, 128}, {121, 256}};
+    const QList<std::pair<int, double>> facturas = {{0, 1},    {30, 2},   {31, 4},
+                                                    {60, 8},   {61, 16},  {90, 32},
+                                                    {91, 64},  {120, 128}, {121, 256}};
     for (const auto& [dias, valor] : facturas) {
         const QString id = documento("FV", corte.addDays(-dias), valor, nit);
         if (dias == 121)
@@ -240,8 +241,8 @@ TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
     ASSERT_FALSE(pago.isEmpty());
     aplicar(documento(pago, QDate(2024, 12, 15), 100, nit), masViejo, 100);
     aplicar(documento(pago, QDate(2025, 1, 5), 1, nit), elDeHoy, 1); // after the cut-off
-    documento("FV", QDate(2025, 1, 2), 512, nit);                    // after the cut-off
-    documento("FV", QDate(2024, 12, 20), 1024, nit, "GTQ", "2");     // voided
+    documento("FV", QDate(2025, 1, 2), 512, nit);                   // after the cut-off
+    documento("FV", QDate(2024, 12, 20), 1024, nit, "GTQ", "2");    // voided
     documento("FV", QDate(2024, 12, 10), 70, nit, "USD");
 
     auto* bas = alCorte("wr_bas_cxx", "c", corte);
@@ -258,9 +259,9 @@ TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
         const char* columna;
         double gtq, usd;
     };
-    for (const Tramo& t :
-         {Tramo{"de_0_a_30", 3, 70}, Tramo{"de_31_a_60", 12, 0}, Tramo{"de_61_a_90", 48, 0},
-          Tramo{"de_91_a_120", 192, 0}, Tramo{"mas_de_120", 156, 0}, Tramo{"saldo", 411, 70}}) {
+    for (const Tramo& t : {Tramo{"de_0_a_30", 3, 70}, Tramo{"de_31_a_60", 12, 0},
+                           Tramo{"de_61_a_90", 48, 0}, Tramo{"de_91_a_120", 192, 0},
+                           Tramo{"mas_de_120", 156, 0}, Tramo{"saldo", 411, 70}}) {
         EXPECT_DOUBLE_EQ(bas->dw_1->getItem(gtq, t.columna).toDouble(), t.gtq) << t.columna;
         EXPECT_DOUBLE_EQ(bas->dw_1->getItem(usd, t.columna).toDouble(), t.usd) << t.columna;
     }
