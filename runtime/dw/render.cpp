@@ -17,6 +17,7 @@
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwproperties.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pdf.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/units.h"
 
@@ -344,9 +345,9 @@ double Renderer::heightAt(const RenderObject& o, long row) {
     if (text.isEmpty())
         return o.rect.height();
     const QRectF r = rectAt(o, row);
-    const QRectF need = QFontMetricsF(font(o.index, row))
-                            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6),
-                                          Qt::TextWordWrap, text);
+    const QRectF need =
+        QFontMetricsF(font(o.index, row))
+            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6), Qt::TextWordWrap, text);
     return std::max(o.rect.height(), std::ceil(need.height()) + 2);
 }
 
@@ -363,7 +364,7 @@ double Renderer::bandHeightAt(const QString& band, long row) {
         if (!isVisible(i, row ? row : 1))
             continue;
         h = std::max(h, o.type == QLatin1String("line") ? o.rect.bottom()
-                                                         : rectAt(o, row).y() + heightAt(o, row));
+                                                        : rectAt(o, row).y() + heightAt(o, row));
     }
     return h > 0 ? h + 2 : 0;
 }
@@ -478,6 +479,10 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
         y += (r.height() - h) / 2;
     else if (a & Qt::AlignBottom)
         y = r.bottom() - h;
+    // A PDF page takes the glyphs as they are, with what they read as.
+    if (auto* pdf = dynamic_cast<PdfDevice*>(p.device()))
+        if (pdf->drawGlyphs(p, QPointF(x, y + raw.ascent()), raw, glyphs, positions, text))
+            return true;
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
