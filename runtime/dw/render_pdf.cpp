@@ -440,11 +440,12 @@ public:
                     page_ += " <";
                 }
                 putHex4(page_, g);
-                if (!res->widths.contains(g))
+                if (!res->widths.contains(g)) {
                     res->widths.insert(g, advances[i].x() * 1000.0 / raw.pixelSize());
-                if (!prog.unicode.contains(g))
-                    prog.unicode.insert(g, text.mid(i, 1));
-                prog.used.insert(g);
+                    if (!prog.unicode.contains(g))
+                        prog.unicode.insert(g, text.mid(i, 1));
+                    prog.used.insert(g);
+                }
                 expected = positions[i].x() + advances[i].x();
             }
             page_ += ">] TJ\n";
@@ -506,7 +507,7 @@ public:
         putInt(x, qsizetype(offsets_.size()));
         x += "\n0000000000 65535 f \n";
         for (size_t i = 1; i < offsets_.size(); ++i) {
-            char line[24];
+            char line[48];
             std::snprintf(line, sizeof line, "%010lld 00000 n \n",
                           static_cast<long long>(std::max<qint64>(0, offsets_[i])));
             x += line;
@@ -725,15 +726,19 @@ private:
 
     void updateClip() {
         QPainter* p = painter();
+        const bool on = p && p->hasClipping();
+        setClip(on, on ? p->combinedTransform().map(p->clipPath()) : QPainterPath());
+    }
+
+    void setClip(bool on, const QPainterPath& clip) {
         endText();
         if (clipOpen_) {
             page_ += "Q\n";
             clipOpen_ = false;
             resetGraphicsState();
         }
-        if (!p || !p->hasClipping())
+        if (!on)
             return;
-        const QPainterPath clip = p->combinedTransform().map(p->clipPath());
         page_ += "q\n";
         clipOpen_ = true;
         if (clip.isEmpty()) {
@@ -745,6 +750,16 @@ private:
     }
 
     Resource* resource(const QRawFont& raw) {
+        // A page draws in two or three fonts: comparing raw fonts is cheaper than naming them.
+        for (const auto& [font, index] : lastFonts_)
+            if (font == raw)
+                return index < 0 ? nullptr : &resources_[size_t(index)];
+        Resource* r = namedResource(raw);
+        lastFonts_.emplace_back(raw, r ? int(r - resources_.data()) : -1);
+        return r;
+    }
+
+    Resource* namedResource(const QRawFont& raw) {
         const QByteArray key = raw.familyName().toUtf8() + '|' + raw.styleName().toUtf8() + '|' +
                                QByteArray::number(int(raw.weight())) + '|' +
                                QByteArray::number(int(raw.style())) + '|' +
@@ -956,6 +971,7 @@ private:
     QHash<QByteArray, int> programByKey_;
     QHash<QByteArray, int> resourceByKey_;
     std::vector<std::pair<QFont, QRawFont>> rawFonts_;
+    std::vector<std::pair<QRawFont, int>> lastFonts_; // raw font -> resource, -1 for none
     QHash<QString, int> images_; // picture drawn -> its number in the resources
     QHash<QByteArray, int> imagesByContent_;
     QHash<int, int> imageObjects_; // that number -> its object
