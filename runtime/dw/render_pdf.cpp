@@ -360,8 +360,11 @@ public:
 
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
         const QString text = ti.text();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            // Glyphs given without their characters: their outlines.
+            QPaintEngine::drawTextItem(p, ti);
             return;
+        }
         const QFont f = ti.font();
         auto it = std::find_if(rawFonts_.begin(), rawFonts_.end(),
                                [&](const auto& e) { return e.first == f; });
