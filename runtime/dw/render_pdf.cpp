@@ -235,6 +235,10 @@ public:
             brush_ = s.brush();
         if (f & DirtyTransform)
             matrix_ = s.transform();
+        if (f & DirtyOpacity) {
+            opacity_ = std::clamp(s.opacity(), 0.0, 1.0);
+            fillAlpha_ = strokeAlpha_ = -2; // set again at the next painting
+        }
         if (f & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled))
             updateClip();
     }
@@ -482,6 +486,16 @@ public:
             putInt(res, it.value());
             res += " 0 R";
         }
+        res += " >> /ExtGState <<";
+        for (auto it = alphaStates_.cbegin(); it != alphaStates_.cend(); ++it) {
+            res += " /GS";
+            putInt(res, it.value());
+            res += " << /ca ";
+            putNumber(res, (it.key() / 256) / 255.0);
+            res += " /CA ";
+            putNumber(res, (it.key() % 256) / 255.0);
+            res += " >>";
+        }
         res += " >> >>";
         writeObject(4, res);
         QByteArray kids("<< /Type /Pages /Kids [");
@@ -591,6 +605,9 @@ private:
         putNumber(page_, pageSize_.height());
         page_ += " cm\n";
         resetGraphicsState();
+        fillAlpha_ = strokeAlpha_ = int(std::lround(255 * opacity_)); // a page starts opaque
+        if (opacity_ != 1)
+            fillAlpha_ = strokeAlpha_ = -1;
         clipOpen_ = false;
     }
 
@@ -619,6 +636,8 @@ private:
     void resetGraphicsState() {
         fill_ = QColor();
         stroke_ = QColor();
+        fillAlpha_ = -1;
+        strokeAlpha_ = -1;
         lineWidth_ = -1;
         dashed_ = false;
         font_ = -1;
@@ -655,11 +674,57 @@ private:
     }
 
     void setFill(const QColor& c) {
+        setAlpha(c.alpha(), strokeAlpha_ < 0 ? 255 : strokeAlpha_);
         if (c.rgb() == fill_.rgb() && fill_.isValid())
             return;
         putColor(c);
         page_ += " rg\n";
         fill_ = c;
+    }
+
+    void setStroke(const QColor& c) {
+        setAlpha(fillAlpha_ < 0 ? 255 : fillAlpha_, c.alpha());
+        if (c.rgb() == stroke_.rgb() && stroke_.isValid())
+            return;
+        putColor(c);
+        page_ += " RG\n";
+        stroke_ = c;
+    }
+
+    // Transparency (a colour's alpha and the painter's opacity) goes through a graphics state
+    // of the resources, one per pair of fill and stroke alpha.
+    void setAlpha(int fill, int stroke) {
+        fill = int(std::lround(fill * opacity_));
+        stroke = int(std::lround(stroke * opacity_));
+        if (fill == fillAlpha_ && stroke == strokeAlpha_)
+            return;
+        const int key = fill * 256 + stroke;
+        int id = alphaStates_.value(key, 0);
+        if (!id) {
+            id = int(alphaStates_.size()) + 1;
+            alphaStates_.insert(key, id);
+        }
+        page_ += "/GS";
+        putInt(page_, id);
+        page_ += " gs\n";
+        fillAlpha_ = fill;
+        strokeAlpha_ = stroke;
+    }
+
+    // A gradient is painted in the mean of its colours.
+    static QColor colorOf(const QBrush& b) {
+        const QGradient* g = b.gradient();
+        if (!g || g->stops().isEmpty())
+            return b.color();
+        double r = 0, gr = 0, bl = 0, a = 0;
+        for (const QGradientStop& stop : g->stops()) {
+            r += stop.second.redF();
+            gr += stop.second.greenF();
+            bl += stop.second.blueF();
+            a += stop.second.alphaF();
+        }
+        const double n = double(g->stops().size());
+        return QColor::fromRgbF(float(r / n), float(gr / n), float(bl / n), float(a / n));
     }
 
     void putPath(const QPainterPath& path) {
@@ -689,14 +754,9 @@ private:
 
     void paintOp(bool fill, bool stroke, bool winding) {
         if (fill)
-            setFill(brush_.color());
+            setFill(colorOf(brush_));
         if (stroke) {
-            const QColor c = pen_.color();
-            if (!(c.rgb() == stroke_.rgb() && stroke_.isValid())) {
-                putColor(c);
-                page_ += " RG\n";
-                stroke_ = c;
-            }
+            setStroke(colorOf(pen_.brush()));
             double w = pen_.widthF();
             if (!pen_.isCosmetic())
                 w *= std::sqrt(std::abs(matrix_.determinant()));
@@ -964,6 +1024,9 @@ private:
     bool inText_ = false;
     bool clipOpen_ = false;
     QColor fill_, stroke_;
+    int fillAlpha_ = 255, strokeAlpha_ = 255; // -1: not known after a restore
+    double opacity_ = 1;
+    QHash<int, int> alphaStates_; // fill alpha * 256 + stroke alpha -> its number
     double lineWidth_ = -1;
     bool dashed_ = false;
     int font_ = -1;
