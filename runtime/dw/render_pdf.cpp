@@ -100,6 +100,9 @@ void set16(QByteArray& b, int at, quint16 v) {
     }
 }
 
+// A font file of these tables (sorted by tag, as its directory must be).
+QByteArray sfnt(quint32 version, const std::map<QByteArray, QByteArray>& tables);
+
 // A TrueType font holding only the outlines of `used` (and of the glyphs their composites are
 // made of); every glyph keeps its number, so the text's glyph numbers stay as drawn. Empty when
 // the font has no TrueType outlines.
@@ -172,6 +175,22 @@ QByteArray subsetFont(const QRawFont& font, std::set<quint32> used) {
         if (!t.isEmpty())
             tables[QByteArray(tag)] = t;
     }
+    return sfnt(0x00010000, tables);
+}
+
+// An OpenType font with CFF outlines, whole: its outlines are not cut down to the glyphs used.
+QByteArray openTypeFont(const QRawFont& font) {
+    std::map<QByteArray, QByteArray> tables;
+    for (const char* tag :
+         {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
+        const QByteArray t = font.fontTable(tag);
+        if (!t.isEmpty())
+            tables[QByteArray(tag)] = t;
+    }
+    return tables.count("CFF ") ? sfnt(0x4F54544F, tables) : QByteArray();
+}
+
+QByteArray sfnt(quint32 version, const std::map<QByteArray, QByteArray>& tables) {
     const quint16 n = quint16(tables.size());
     quint16 power = 1, log2 = 0;
     while (power * 2 <= n) {
@@ -179,7 +198,7 @@ QByteArray subsetFont(const QRawFont& font, std::set<quint32> used) {
         ++log2;
     }
     QByteArray out;
-    put32(out, 0x00010000);
+    put32(out, version);
     put16(out, n);
     put16(out, quint16(power * 16));
     put16(out, log2);
@@ -213,7 +232,7 @@ public:
         pageSize_ = o == QPageLayout::Landscape ? pt.transposed() : pt;
         open_ = file_.open(QIODevice::WriteOnly);
         if (open_) {
-            write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+            write(QByteArray("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n"));
             // Fixed numbers for what is written last: catalog, page tree, info, resources.
             offsets_.resize(5, -1);
         }
@@ -543,6 +562,7 @@ private:
     // A font program and what its glyphs read as.
     struct Program {
         QRawFont raw;
+        bool cff = false; // CFF outlines, embedded whole
         QByteArray name;
         std::set<quint32> used;
         QHash<quint32, QString> unicode;
@@ -833,13 +853,18 @@ private:
         const QByteArray programKey = key.left(key.lastIndexOf('|'));
         int program = programByKey_.value(programKey, -1);
         if (program < 0) {
-            // Only TrueType outlines are embedded; other fonts are drawn as outlines.
-            if (raw.fontTable("glyf").isEmpty() || raw.fontTable("loca").isEmpty()) {
+            // TrueType and CFF outlines are embedded; text in any other font is drawn as its
+            // outlines.
+            const bool trueType =
+                !raw.fontTable("glyf").isEmpty() && !raw.fontTable("loca").isEmpty();
+            const bool cff = !trueType && !raw.fontTable("CFF ").isEmpty();
+            if (!trueType && !cff) {
                 resourceByKey_.insert(key, -1);
                 return nullptr;
             }
             Program prog;
             prog.raw = raw;
+            prog.cff = cff;
             QByteArray name = (raw.familyName() + QLatin1Char('-') + raw.styleName()).toLatin1();
             name.replace(' ', "");
             name.replace('/', "");
@@ -868,10 +893,14 @@ private:
                 tag += char('A' + n % 26);
             prog.name = tag + '+' + prog.name;
             const int file = reserve();
-            const QByteArray ttf = subsetFont(prog.raw, prog.used);
-            QByteArray dict("/Length1 ");
-            putInt(dict, ttf.size());
-            writeStream(file, dict, ttf, true);
+            if (prog.cff) {
+                writeStream(file, "/Subtype /OpenType", openTypeFont(prog.raw), true);
+            } else {
+                const QByteArray ttf = subsetFont(prog.raw, prog.used);
+                QByteArray dict("/Length1 ");
+                putInt(dict, ttf.size());
+                writeStream(file, dict, ttf, true);
+            }
 
             const double em = prog.raw.unitsPerEm() > 0 ? prog.raw.unitsPerEm() : 1000;
             const QByteArray head = prog.raw.fontTable("head");
@@ -890,7 +919,7 @@ private:
             putNumber(d, -prog.raw.descent() * 1000.0 / px);
             d += " /CapHeight ";
             putNumber(d, prog.raw.capHeight() * 1000.0 / px);
-            d += " /StemV 80 /FontFile2 ";
+            d += prog.cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ";
             putInt(d, file);
             d += " 0 R >>";
             descriptors[k] = reserve();
@@ -946,14 +975,16 @@ private:
             }
             w += "]";
             const int cid = reserve();
-            QByteArray c("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
+            // A CFF font that is not keyed by CID takes its glyph numbers as CIDs.
+            QByteArray c(prog.cff ? "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /"
+                                  : "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
             c += prog.name;
             c += " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
                  "/FontDescriptor ";
             putInt(c, descriptors[size_t(r.program)]);
             c += " 0 R /DW 0";
             c += w;
-            c += " /CIDToGIDMap /Identity >>";
+            c += prog.cff ? " >>" : " /CIDToGIDMap /Identity >>";
             writeObject(cid, c);
             QByteArray t("<< /Type /Font /Subtype /Type0 /BaseFont /");
             t += prog.name;

@@ -33,7 +33,8 @@ QRect ink(const QImage& img, const QRect& area) {
 }
 
 // Names in a narrow box, a clipped code beside a text that fits, amounts aligned right and signs
-// beyond the Latin letters; the second code ends in a space, so the box itself lays it out.
+// beyond the Latin letters; the second code ends in a space, so the box itself lays it out. A
+// heading in a font of CFF outlines, where the machine has one.
 constexpr const char* kDefinition = R"(style: tabular
 columns:
   - {name: nombre, type: char(60), x: 20, y: 4, width: 700, height: 60}
@@ -43,6 +44,7 @@ columns:
   - {name: signo, type: char(20), x: 2040, y: 4, width: 500, height: 60}
 objects:
   - {type: text, name: t_titulo, band: header, text: "Diario de prueba", x: 20, y: 4, width: 2000, height: 60}
+  - {type: text, name: t_otra_letra, band: header, text: "Cifras en quetzales", x: 2100, y: 4, width: 700, height: 60, font: {face: "URW Gothic"}}
   - {type: line, name: l_bajo, band: header, x1: 20, y1: 68, x2: 2500, y2: 68}
 bands: {header: 76, detail: 68}
 )";
@@ -80,8 +82,9 @@ TEST_F(PdfPage, ShowsWhatThePreviewDrawsAndReadsBack) {
     ASSERT_EQ(dw->saveAs(pdf(), SaveAsType::PDF), 1);
     const QString text = run(QStringLiteral("pdftotext"), {pdf(), QStringLiteral("-")});
     ASSERT_FALSE(text.isEmpty()) << "pdftotext missing";
-    for (const char* s : {"Diario de prueba", "Señor Núñez", "Pingüino Óscar", "Ábaco 12",
-                          "después", "1,234.50", "-0.07", "98,765,432.10", "€ 10 → 20", "№ 5", "—"})
+    for (const char* s :
+         {"Diario de prueba", "Señor Núñez", "Pingüino Óscar", "Ábaco 12", "después", "1,234.50",
+          "-0.07", "98,765,432.10", "€ 10 → 20", "№ 5", "—", "Cifras en quetzales"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 
     PageRenderer& pages = dw->pages();
@@ -121,7 +124,7 @@ TEST_F(PdfPage, ShowsWhatThePreviewDrawsAndReadsBack) {
             }
             ++compared;
         }
-    EXPECT_EQ(compared, 2 + 3 * 5);
+    EXPECT_EQ(compared, 3 + 3 * 5);
 }
 
 // A picture repeated on every page is kept in the file once; a failed file leaves nothing.
