@@ -153,8 +153,8 @@ void BM_MovimientoDeCuentas(benchmark::State& state) {
         anotar(QStringLiteral("account movements: %1 openings; Σdebe %2 (lines %3), Σhaber %4 "
                               "(lines %5), Σ|openings| %6 (lines %7)")
                    .arg(aperturas)
-                   .arg(dinero(debe), dinero(ld.toDecimal()), dinero(haber), dinero(lh.toDecimal()),
-                        dinero(apertura), dinero(la.toDecimal())));
+                   .arg(dinero(debe), dinero(ld.toDecimal()), dinero(haber),
+                        dinero(lh.toDecimal()), dinero(apertura), dinero(la.toDecimal())));
         rt::close(w);
     }
 }
@@ -200,11 +200,11 @@ void BM_AperturasDeCuentas(benchmark::State& state) {
 void BM_FallasDeCorrelativo(benchmark::State& state) {
     const rt::Value ventas = tipo("FV");
     for (auto _ : state) {
-        wr_reporte_definido* w =
-            medir("sales number gaps 2024", QStringLiteral("wr_doctos_un_tipo_fallas_correlativo"),
-                  {{QStringLiteral("documento"), ventas},
-                   {QStringLiteral("fecha_inicio"), rt::Value(QDate(2024, 1, 1))},
-                   {QStringLiteral("fecha_final"), rt::Value(QDate(2024, 12, 31))}});
+        wr_reporte_definido* w = medir(
+            "sales number gaps 2024", QStringLiteral("wr_doctos_un_tipo_fallas_correlativo"),
+            {{QStringLiteral("documento"), ventas},
+             {QStringLiteral("fecha_inicio"), rt::Value(QDate(2024, 1, 1))},
+             {QStringLiteral("fecha_final"), rt::Value(QDate(2024, 12, 31))}});
         rt::DataStore& ds = w->dw_1->store();
         long marcas = 0;
         for (long i = 1; i <= ds.rowCount(); ++i)
@@ -224,9 +224,10 @@ void BM_FallasDeCorrelativo(benchmark::State& state) {
 void BM_AsientosDelMes(benchmark::State& state) {
     const rt::Value mes = mesConMasDocumentos();
     for (auto _ : state) {
-        wr_reporte_definido* w = medir("entries of the fullest month first page",
-                                       QStringLiteral("wr_asientos_periodo_formato2"),
-                                       {{QStringLiteral("periodo_inicio"), mes}});
+        wr_reporte_definido* w =
+            medir("entries of the fullest month first page",
+                  QStringLiteral("wr_asientos_periodo_formato2"),
+                  {{QStringLiteral("periodo_inicio"), mes}});
         const auto t0 = std::chrono::steady_clock::now();
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("asientos.pdf")), rt::SaveAsType::PDF,
                         false);
@@ -291,9 +292,10 @@ void BM_DocumentosPorTipo(benchmark::State& state) {
 void BM_DocumentosContraCuentas(benchmark::State& state) {
     const rt::Value mes = mesConMasDocumentos();
     for (auto _ : state) {
-        wr_reporte_definido* w = medir("documents vs accounts fullest month",
-                                       QStringLiteral("wr_doctos_vrs_cuentas_contables"),
-                                       {{QStringLiteral("periodo_inicio"), mes}});
+        wr_reporte_definido* w =
+            medir("documents vs accounts fullest month",
+                  QStringLiteral("wr_doctos_vrs_cuentas_contables"),
+                  {{QStringLiteral("periodo_inicio"), mes}});
         const rt::Value n = uno(QStringLiteral("select sum(dd.cantidad) from "
                                                "documentos_contables dc join detalles_de_diario "
                                                "dd on dd.idf_documento_contable = "
@@ -403,12 +405,12 @@ bool sembrarPagos(QString* error) {
                          {rt::Value(meses[m])}, {&s});
             secuencia[m] = s.toInt();
         }
-        rt::Statement compras(
-            t, QStringLiteral("select dc.id_documento_contable, dc.fecha, dc.valor, "
-                              "dc.nit_cxx from documentos_contables dc join documentos t "
-                              "on t.id_documento = dc.idf_documento where dc.idf_empresa "
-                              "= ? and t.base_cxx = 'PB' and dc.fecha < '2024-12-01' "
-                              "order by dc.id_documento_contable"));
+        rt::Statement compras(t, QStringLiteral(
+                                     "select dc.id_documento_contable, dc.fecha, dc.valor, "
+                                     "dc.nit_cxx from documentos_contables dc join documentos t "
+                                     "on t.id_documento = dc.idf_documento where dc.idf_empresa "
+                                     "= ? and t.base_cxx = 'PB' and dc.fecha < '2024-12-01' "
+                                     "order by dc.id_documento_contable"));
         std::vector<std::vector<rt::Value>> pagadas;
         compras.open({rt::Value(gs_id_empresa)});
         std::vector<rt::Value> f;
@@ -449,16 +451,16 @@ bool sembrarPagos(QString* error) {
         // changed by its key.
         std::vector<rt::Value> descuadradas;
         {
-            rt::Statement st(
-                t, QStringLiteral("select (select min(x.id_detalle_de_diario) from "
-                                  "detalles_de_diario x where x.idf_documento_contable = "
-                                  "(select min(dc.id_documento_contable) from "
-                                  "documentos_contables dc where dc.idf_documento = "
-                                  "t.id_documento and dc.idf_periodo_mensual = (select "
-                                  "max(p.id_periodo_mensual) from v_periodos_mensuales p where "
-                                  "p.idf_empresa = t.idf_empresa and p.periodo_abierto = 'S' "
-                                  "and p.correlativo <= 12)) and x.haber > 0) from documentos "
-                                  "t where t.abreviatura = 'FV'"));
+            rt::Statement st(t, QStringLiteral(
+                                    "select (select min(x.id_detalle_de_diario) from "
+                                    "detalles_de_diario x where x.idf_documento_contable = "
+                                    "(select min(dc.id_documento_contable) from "
+                                    "documentos_contables dc where dc.idf_documento = "
+                                    "t.id_documento and dc.idf_periodo_mensual = (select "
+                                    "max(p.id_periodo_mensual) from v_periodos_mensuales p where "
+                                    "p.idf_empresa = t.idf_empresa and p.periodo_abierto = 'S' "
+                                    "and p.correlativo <= 12)) and x.haber > 0) from documentos "
+                                    "t where t.abreviatura = 'FV'"));
             st.open({});
             while (st.fetch(f) == 0)
                 descuadradas.push_back(f[0]);
@@ -569,8 +571,8 @@ void BM_ExportacionDinamica(benchmark::State& state) {
         rt::Statement st(*g_t, QStringLiteral("select * from sp_exportacion_contable(?, ?, ?)"));
         std::vector<rt::Value> fila;
         const auto t1 = std::chrono::steady_clock::now();
-        st.open(
-            {rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)), rt::Value(periodo(2024, 12))});
+        st.open({rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)),
+                 rt::Value(periodo(2024, 12))});
         while (st.fetch(fila) == 0) {
         }
         st.close();
@@ -585,9 +587,8 @@ void BM_ListasDeTodasLasEmpresas(benchmark::State& state) {
         enLaCopiaDePagos([&] {
             const QString empresa = gs_id_empresa;
             gs_id_empresa = QString();
-            wr_reporte_definido* w =
-                abrir("unbalanced entries, all companies",
-                      QStringLiteral("wr_listado_errores_asientos_descuadrados"));
+            wr_reporte_definido* w = abrir("unbalanced entries, all companies",
+                                           QStringLiteral("wr_listado_errores_asientos_descuadrados"));
             const rt::Value n = uno(QStringLiteral(
                 "select count(*) from documentos_contables dc where dc.estado_del_documento = "
                 "'1' and (select coalesce(sum(dd.cantidad), 0) from detalles_de_diario dd where "
@@ -596,7 +597,8 @@ void BM_ListasDeTodasLasEmpresas(benchmark::State& state) {
                        .arg(w->dw_1->store().rowCount())
                        .arg(n.toLongLong()));
             rt::close(w);
-            w = abrir("NITs to review, all companies", QStringLiteral("wr_listado_nits_problema"));
+            w = abrir("NITs to review, all companies",
+                      QStringLiteral("wr_listado_nits_problema"));
             anotar(QStringLiteral("NITs to review: %1 rows, %2 shown")
                        .arg(w->dw_1->store().rowCount())
                        .arg(w->dw_1->rowCount()));
@@ -609,23 +611,15 @@ void BM_ListasDeTodasLasEmpresas(benchmark::State& state) {
 void BM_PlanesDeDocumentos(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& d : f_definiciones_de_reportes()) {
-            static const QStringList clases = {"wr_detalle_integracion_saldo",
-                                               "wr_doctos_un_tipo_fallas_correlativo",
-                                               "wr_asientos_periodo_formato2",
-                                               "wr_detalle_contable_de_un_tipo_de_documento",
-                                               "wr_documentos_agrupados_tipo",
-                                               "wr_doctos_vrs_cuentas_contables",
-                                               "wr_documento_contable",
-                                               "wr_documento_contable_con_aplicados",
-                                               "wr_documento_contable_formato2",
-                                               "wr_detalles_aplicados",
-                                               "wr_documentos_aplicados",
-                                               "wr_documentos_a_los_que_aplica",
-                                               "wr_bas_cxx",
-                                               "wr_saldos_cxx_consolidado",
-                                               "wr_exportacion_tablas_dinamicas",
-                                               "wr_listado_errores_asientos_descuadrados",
-                                               "wr_listado_nits_problema"};
+            static const QStringList clases = {
+                "wr_detalle_integracion_saldo", "wr_doctos_un_tipo_fallas_correlativo",
+                "wr_asientos_periodo_formato2", "wr_detalle_contable_de_un_tipo_de_documento",
+                "wr_documentos_agrupados_tipo", "wr_doctos_vrs_cuentas_contables",
+                "wr_documento_contable", "wr_documento_contable_con_aplicados",
+                "wr_documento_contable_formato2", "wr_detalles_aplicados",
+                "wr_documentos_aplicados", "wr_documentos_a_los_que_aplica", "wr_bas_cxx",
+                "wr_saldos_cxx_consolidado", "wr_exportacion_tablas_dinamicas",
+                "wr_listado_errores_asientos_descuadrados", "wr_listado_nits_problema"};
             if (!clases.contains(d->clase))
                 continue;
             QString sql = d->sql;

@@ -346,9 +346,9 @@ double Renderer::heightAt(const RenderObject& o, long row) {
     if (text.isEmpty())
         return o.rect.height();
     const QRectF r = rectAt(o, row);
-    const QRectF need =
-        QFontMetricsF(font(o.index, row))
-            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6), Qt::TextWordWrap, text);
+    const QRectF need = QFontMetricsF(font(o.index, row))
+                            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6),
+                                          Qt::TextWordWrap, text);
     return std::max(o.rect.height(), std::ceil(need.height()) + 2);
 }
 
@@ -365,7 +365,7 @@ double Renderer::bandHeightAt(const QString& band, long row) {
         if (!isVisible(i, row ? row : 1))
             continue;
         h = std::max(h, o.type == QLatin1String("line") ? o.rect.bottom()
-                                                        : rectAt(o, row).y() + heightAt(o, row));
+                                                         : rectAt(o, row).y() + heightAt(o, row));
     }
     return h > 0 ? h + 2 : 0;
 }
