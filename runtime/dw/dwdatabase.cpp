@@ -1,5 +1,7 @@
 // Retrieve and update: a data store's rows read from and written back to the database.
 
+#include <string_view>
+
 #include <QElapsedTimer>
 
 #include "runtime/core/expression.h"
@@ -113,6 +115,83 @@ bool storesAsRead(const ColumnType& t, const Value& v) {
     return t.kind != ColumnKind::Decimal || v.toDecimal().scale() == t.size;
 }
 
+// How a fetched column goes into its column without a Value made of each cell: only where
+// every value it can hold would be stored as read.
+enum class Direct : uint8_t { None, Text, Integer, Date };
+
+Direct directStore(const ColumnInfo& info, const ColumnType& t) {
+    if (info.type != t.valueType())
+        return Direct::None;
+    switch (t.kind) {
+    case ColumnKind::Char:
+        return Direct::Text;
+    case ColumnKind::Decimal:
+        return info.scale == t.size ? Direct::Integer : Direct::None;
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+        return Direct::Integer;
+    case ColumnKind::Date:
+        return Direct::Date;
+    default:
+        return Direct::None;
+    }
+}
+
+// One fetched row into slot `id`: the direct columns as they came, the others made to fit as
+// setItem does. The message of the first value that does not fit, "" when all do.
+QString storeFetchedRow(Statement& st, const std::vector<int>& map,
+                        const std::vector<Direct>& direct, RowStore& rs, uint32_t id,
+                        long rowNumber, const DataObject& def) {
+    for (size_t i = 0; i < map.size(); ++i) {
+        const int c = map[i];
+        if (c < 0)
+            continue;
+        ColumnStore& col = rs.columns[size_t(c)];
+        if (st.isNull(int(i))) {
+            col.setNull(id);
+            continue;
+        }
+        std::string_view text;
+        int64_t x = 0;
+        switch (direct[i]) {
+        case Direct::Text:
+            if (st.rawText(int(i), &text)) {
+                col.setUtf8(id, text.data(), text.size());
+                continue;
+            }
+            break;
+        case Direct::Integer:
+            if (st.rawInteger(int(i), &x)) {
+                col.setRaw(id, x);
+                continue;
+            }
+            break;
+        case Direct::Date:
+            if (st.rawDate(int(i), &x)) {
+                col.setRaw(id, x);
+                continue;
+            }
+            break;
+        case Direct::None:
+            break;
+        }
+        const Value v = st.value(int(i));
+        if (storesAsRead(col.type(), v)) {
+            col.set(id, v);
+            continue;
+        }
+        // Made to fit as setItem does; a value that does not fit is never wrapped or cut.
+        QString err;
+        if (auto fit = dwcell::convert(col.type(), v, &err))
+            col.set(id, *fit);
+        else
+            return QStringLiteral("La fila %1 no se puede leer: columna «%2». %3.")
+                .arg(rowNumber)
+                .arg(def.columns[size_t(c)].name, err);
+    }
+    return QString();
+}
+
 const QString kRowChanged =
     QStringLiteral("La fila cambió entre la lectura y la actualización (otro usuario la modificó o "
                    "la eliminó).");
@@ -205,31 +284,15 @@ long DataStore::retrieve(const QList<Value>& args) {
 
     RowStore& rs = *rows_;
     const size_t before = rs.primary.size();
-    std::vector<Value> row;
+    std::vector<Direct> direct(map.size(), Direct::None);
+    for (size_t i = 0; i < map.size(); ++i)
+        if (map[i] >= 0)
+            direct[i] = directStore(info[qsizetype(i)], rs.columns[size_t(map[i])].type());
     long count = 0;
     int code = 0;
-    while ((code = st.fetch(row)) == 0) {
+    while ((code = st.fetchNext()) == 0) {
         const uint32_t id = rs.allocate();
-        QString misfit;
-        for (size_t i = 0; i < row.size() && i < map.size() && misfit.isEmpty(); ++i) {
-            const int c = map[i];
-            if (c < 0)
-                continue;
-            ColumnStore& col = rs.columns[size_t(c)];
-            const Value& v = row[i];
-            if (v.isNull() || storesAsRead(col.type(), v)) {
-                col.set(id, v);
-                continue;
-            }
-            // Made to fit as setItem does; a value that does not fit is never wrapped or cut.
-            QString err;
-            if (auto fit = dwcell::convert(col.type(), v, &err))
-                col.set(id, *fit);
-            else
-                misfit = QStringLiteral("La fila %1 no se puede leer: columna «%2». %3.")
-                             .arg(count + 1)
-                             .arg(def_->columns[size_t(c)].name, err);
-        }
+        const QString misfit = storeFetchedRow(st, map, direct, rs, id, count + 1, *def_);
         if (!misfit.isEmpty()) {
             // Nothing of a read that failed stays: a wrong row must not be saved back.
             rs.release(id);

@@ -17,6 +17,7 @@
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwproperties.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pdf.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/units.h"
 
@@ -117,6 +118,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::invalidate() {
     built_ = false;
+    elided_.clear();
     rawCache_.clear();
     fonts_.clear();
     ctx_->cache.clear();
@@ -466,8 +468,8 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
         w += adv.x();
     }
     const double h = raw.ascent() + raw.descent();
-    if (w > r.width() || h > r.height())
-        return false;
+    // A text larger than its box shows what the box holds, as a clipped line of the box does.
+    const bool clipped = w > r.width() || h > r.height();
     double x = r.left();
     if (a & Qt::AlignRight)
         x = r.right() - w;
@@ -478,11 +480,21 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
         y += (r.height() - h) / 2;
     else if (a & Qt::AlignBottom)
         y = r.bottom() - h;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    p.drawGlyphRun(QPointF(x, y + raw.ascent()), run);
+    if (clipped) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    // A PDF page takes the glyphs as they are, with what they read as.
+    auto* pdf = dynamic_cast<PdfDevice*>(p.device());
+    if (!pdf || !pdf->drawGlyphs(p, QPointF(x, y + raw.ascent()), raw, glyphs, positions, text)) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(QPointF(x, y + raw.ascent()), run);
+    }
+    if (clipped)
+        p.restore();
     return true;
 }
 
@@ -716,8 +728,18 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
     a |= align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     QString text = displayText(i, row);
     // A heading wider than its column ends in "…" instead of being cut off.
-    if (o.type == QLatin1String("text") && o.band == QLatin1String("header"))
+    if (o.type == QLatin1String("text") && o.band == QLatin1String("header") &&
+        !fonts_.contains(i)) {
         text = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, r.width() - 2);
+    } else if (o.type == QLatin1String("text") && o.band == QLatin1String("header")) {
+        // Every page repeats its headings (in a font of their own: fixed).
+        auto& known = elided_[{i, text}];
+        if (known.first != r.width() - 2 || known.second.isNull()) {
+            known.first = r.width() - 2;
+            known.second = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, known.first);
+        }
+        text = known.second;
+    }
     // So does a cell's text where the grid's lines are drawn, which would otherwise cut it.
     else if (cellLines && o.band == QLatin1String("detail") &&
              rawProperty(o, QStringLiteral("edit.autovscroll")) != QLatin1String("yes"))

@@ -146,6 +146,8 @@ private:
     std::unique_ptr<PagedContext> ctx_;
     std::unique_ptr<QObject> guard_;
     QHash<int, QHash<QString, QString>> dddwCache_;
+    // Headings cut to their width, by object and text: (width, text shown).
+    QHash<std::pair<int, QString>, std::pair<double, QString>> elided_;
     // Picture buttons' icons by file name: looking a file up lists folders, too slow per paint.
     QHash<QString, QIcon> buttonPictures_;
     std::unique_ptr<CrosstabLayout> xt_;

@@ -2,11 +2,11 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pdf.h"
 #include "runtime/ui/units.h"
 
 namespace rt {
@@ -228,14 +228,24 @@ int PageRenderer::printTo(QPagedPaintDevice& device, int from, int to) {
 }
 
 int PageRenderer::savePdf(const QString& path, const QString& title) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("torvenpc"));
-    if (!title.isEmpty())
-        writer.setTitle(title);
+    PdfDevice pdf(path, setup_.pageSize, setup_.orientation);
+    if (!pdf.isOpen())
+        return -1;
+    pdf.setCreator(QStringLiteral("torvenpc"));
+    pdf.setTitle(title);
     paginate();
-    const int rc = printTo(writer);
-    return rc == 1 && QFileInfo(path).size() > 0 ? 1 : -1;
+    QPainter p;
+    if (!p.begin(&pdf))
+        return -1;
+    for (int n = 1; n <= pageCount(); ++n) {
+        if (n > 1)
+            pdf.newPage();
+        p.save();
+        paintPage(p, n);
+        p.restore();
+    }
+    p.end();
+    return pdf.finish() && QFileInfo(path).size() > 0 ? 1 : -1;
 }
 
 } // namespace rt
