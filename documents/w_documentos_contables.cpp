@@ -1084,15 +1084,11 @@ bool w_documentos_contables::wf_salvar() {
                               (estado == int(rt::ItemStatus::New) ||
                                estado == int(rt::ItemStatus::NewModified));
              ++intento) {
-            rt::Value ocupado;
-            if (t->selectInto(QStringLiteral("select count(*) from documentos_contables "
-                                             "where idf_periodo_mensual = ? and secuencia = ? "
-                                             "and id_documento_contable <> ?"),
-                              {dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")),
-                               dw_1->getItem(1, QStringLiteral("secuencia")),
-                               dw_1->getItem(1, QStringLiteral("id_documento_contable"))},
-                              {&ocupado}) != 0 ||
-                ocupado.toLongLong() == 0)
+            if (f_numero_de_asiento_ocupado(
+                    dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")).toString().trimmed(),
+                    long(dw_1->getItem(1, QStringLiteral("secuencia")).toLongLong()),
+                    dw_1->getItem(1, QStringLiteral("id_documento_contable")).toString().trimmed(),
+                    t) != 1)
                 break;
             const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
             if (numero <= 0)

@@ -59,6 +59,28 @@ long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t) 
     }
 }
 
+QString f_sql_numero_de_asiento_ocupado() {
+    // The left side is the unique index's own expression, so the engine reads the index.
+    return QStringLiteral("select count(*) from documentos_contables "
+                          "where iif(secuencia is null, null, "
+                          "          idf_periodo_mensual || '/' || secuencia) = ? "
+                          "and id_documento_contable is distinct from ?");
+}
+
+int f_numero_de_asiento_ocupado(const QString& id_periodo_mensual, long secuencia,
+                                const QString& id_documento, rt::Transaction* t) {
+    if (!t)
+        return -1;
+    rt::Value n;
+    if (t->selectInto(
+            f_sql_numero_de_asiento_ocupado(),
+            {rt::Value(id_periodo_mensual + QLatin1Char('/') + QString::number(secuencia)),
+             texto(id_documento)},
+            {&n}) != 0)
+        return -1;
+    return n.toLongLong() > 0 ? 1 : 0;
+}
+
 void f_periodo_y_tipo_del_documento(const QString& id_empresa, const QString& id_documento,
                                     QString& periodo, QString& tipo) {
     periodo = QStringLiteral("");
