@@ -498,6 +498,17 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     return true;
 }
 
+QString f_sql_mes_cerrado_de_importacion() {
+    // The outer join keeps the import's documents first, read through their origin, whatever
+    // the statistics say: joined from the months, the engine walked the documents of every
+    // closed month in the file.
+    return QStringLiteral("select first 1 n.nombre from documentos_contables dc "
+                          "  left join periodos_mensuales pm "
+                          "    on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                          " cross join sp_nombre_de_periodo(pm.id_periodo_mensual) n "
+                          " where dc.idf_origen_de_documento = ? and pm.periodo_abierto = 'N'");
+}
+
 bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empresa,
                                 rt::Transaction* t, QString* error) {
     if (!t)
@@ -515,20 +526,14 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
         return false;
     }
     rt::Value cerrado, aplicado;
-    if (t->selectInto(QStringLiteral(
-                          "select first 1 n.nombre from documentos_contables dc "
-                          "  join periodos_mensuales pm "
-                          "    on pm.id_periodo_mensual = dc.idf_periodo_mensual "
-                          " cross join sp_nombre_de_periodo(pm.id_periodo_mensual) n "
-                          " where dc.idf_origen_de_documento = ? and pm.periodo_abierto = 'N'"),
-                      {origen}, {&cerrado}) < 0 ||
-        t->selectInto(QStringLiteral(
-                          "select first 1 dc.secuencia from documentos_contables dc "
-                          " where dc.idf_origen_de_documento = ? and (exists (select 1 from "
-                          "   aplicaciones a where a.idf_documento_aplicacion = "
-                          "   dc.id_documento_contable or a.idf_documento_aplicado = "
-                          "   dc.id_documento_contable))"),
-                      {origen}, {&aplicado}) < 0)
+    if (t->selectInto(f_sql_mes_cerrado_de_importacion(), {origen}, {&cerrado}) < 0 ||
+        t->selectInto(
+            QStringLiteral("select first 1 dc.secuencia from documentos_contables dc "
+                           " where dc.idf_origen_de_documento = ? and (exists (select 1 from "
+                           "   aplicaciones a where a.idf_documento_aplicacion = "
+                           "   dc.id_documento_contable or a.idf_documento_aplicado = "
+                           "   dc.id_documento_contable))"),
+            {origen}, {&aplicado}) < 0)
         return abortar(t, error, QStringLiteral("No pude leer los documentos de la importación: "));
     if (!cerrado.isNull()) {
         t->rollback();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "companion/core/globals.h"
@@ -310,6 +311,25 @@ TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
                      {origen})
                   .toLongLong(),
               1);
+}
+
+// The closed-month check reads the import's own documents through their origin: joined from
+// the months, it walked the documents of every closed month in the file.
+TEST_F(ImportacionCsv_, ElMesCerradoSeBuscaDesdeLosDocumentosDeLaImportacion) {
+    rt::Statement st(tr(), f_sql_mes_cerrado_de_importacion());
+    const QString plan = st.plan();
+    EXPECT_TRUE(
+        plan.contains(QRegularExpression("^PLAN JOIN \\(JOIN \\(DC INDEX \\(RDB\\$FOREIGN\\d+\\), "
+                                         "PM INDEX \\(RDB\\$PRIMARY\\d+\\)\\)")))
+        << qPrintable(plan);
+    rt::Value origen;
+    ASSERT_EQ(tr().selectInto("select trim(i.rdb$index_name) from rdb$indices i "
+                              "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                              "where i.rdb$relation_name = 'DOCUMENTOS_CONTABLES' "
+                              "and s.rdb$field_name = 'IDF_ORIGEN_DE_DOCUMENTO'",
+                              {}, {&origen}),
+              0);
+    EXPECT_TRUE(plan.contains("DC INDEX (" + origen.toString() + ")")) << qPrintable(plan);
 }
 
 // The marker a bulk writer sets for its line writes lets no line into a closed month, whoever
