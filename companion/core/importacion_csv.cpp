@@ -359,16 +359,31 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
     return false;
 }
 
-// While on, the journal lines' movement trigger leaves the totals to the writer:
-// movimientosDeLaImportacion adds them per month and account. The lines' month guard still
-// runs. Only for this transaction; a rollback or commit ends it.
-bool lineasEnBloque(rt::Transaction* t, bool encendido) {
-    rt::Value hecho;
+// While on, the journal lines' movement trigger and the documents' count trigger leave their
+// rows to the writer: movimientosDeLaImportacion adds the totals per month and account, the
+// counts go in one row per month. The lines' month guard still runs. Only for this
+// transaction; a rollback or commit ends it.
+bool escrituraEnBloque(rt::Transaction* t, bool encendido) {
+    const rt::Value marca =
+        encendido ? rt::Value(QStringLiteral("1")) : rt::Value::null(rt::Value::Type::String);
+    rt::Value lineas, documentos;
     return t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                        " 'TVQ_LINEAS_EN_BLOQUE', ?) from rdb$database"),
-                         {encendido ? rt::Value(QStringLiteral("1"))
-                                    : rt::Value::null(rt::Value::Type::String)},
-                         {&hecho}) == 0;
+                                        " 'TVQ_LINEAS_EN_BLOQUE', ?), "
+                                        " rdb$set_context('USER_TRANSACTION', "
+                                        " 'TVQ_DOCUMENTOS_EN_BLOQUE', ?) from rdb$database"),
+                         {marca, marca}, {&lineas, &documentos}) == 0;
+}
+
+// The import's documents per month, entering or, when `salen`, leaving the kept counts.
+bool conteosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, bool salen) {
+    return t->execute(QStringLiteral("insert into conteos_de_documentos (idf_periodo_mensual, "
+                                     " conteo) "
+                                     "select dc.idf_periodo_mensual, %1 count(*) "
+                                     "  from documentos_contables dc "
+                                     " where dc.idf_origen_de_documento = ? "
+                                     " group by 1")
+                          .arg(salen ? QStringLiteral("-") : QString()),
+                      {origen}) == 0;
 }
 
 // The movement totals of an import's lines per month and account, as deltas: entering, or
@@ -464,7 +479,7 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
-    if (!lineasEnBloque(t, true))
+    if (!escrituraEnBloque(t, true))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
         rt::Decimal valor;
@@ -488,7 +503,8 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
         }
     }
-    if (!lineasEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false))
+    if (!escrituraEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false) ||
+        !conteosDeLaImportacion(t, origen, false))
         return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));
     if (!t->commit())
         return abortar(t, error,
@@ -552,12 +568,14 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
                          .arg(aplicado.toString());
         return false;
     }
-    // The lines' totals leave in one grouped statement while the lines are still there.
-    if (!movimientosDeLaImportacion(t, origen, true) || !lineasEnBloque(t, true) ||
+    // The lines' totals and the months' counts leave in grouped statements while the documents
+    // are still there.
+    if (!movimientosDeLaImportacion(t, origen, true) || !conteosDeLaImportacion(t, origen, true) ||
+        !escrituraEnBloque(t, true) ||
         t->execute(QStringLiteral("delete from documentos_contables "
                                   " where idf_origen_de_documento = ?"),
                    {origen}) != 0 ||
-        !lineasEnBloque(t, false) ||
+        !escrituraEnBloque(t, false) ||
         t->execute(QStringLiteral("delete from origenes_de_documentos "
                                   " where id_origen_de_documento = ?"),
                    {origen}) != 0)

@@ -64,6 +64,16 @@ protected:
     long long descuadres() {
         return scalar("select count(*) from sp_verificar_movimientos(?)", {demo}).toLongLong();
     }
+    // Months of the company whose kept document count differs from its documents.
+    long long conteosDistintos() {
+        return scalar("select count(*) from sp_periodos_de_empresa(?) p "
+                      "where (select count(*) from documentos_contables dc "
+                      "       where dc.idf_periodo_mensual = p.id_periodo_mensual) <> "
+                      "      (select coalesce(sum(c.conteo), 0) from conteos_de_documentos c "
+                      "       where c.idf_periodo_mensual = p.id_periodo_mensual)",
+                      {demo})
+            .toLongLong();
+    }
     long long documentos() {
         return scalar("select count(*) from documentos_contables where idf_empresa = ?", {demo})
             .toLongLong();
@@ -142,9 +152,10 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
                      "where id_periodo_mensual = ?",
                      {julio})
                   .toLongLong());
-    // The totals were added for the whole import at once; they agree with the lines, and a
-    // line written afterwards moves them again.
+    // The totals and the months' counts were added for the whole import at once; they agree
+    // with the lines and the documents, and a line written afterwards moves them again.
     EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
     ASSERT_EQ(tr().execute("insert into detalles_de_diario (id_detalle_de_diario, "
                            " idf_documento_contable, idf_cuenta_contable, debe, haber) "
                            "select first 1 'PRUEBA000001', dd.idf_documento_contable, "
@@ -173,6 +184,7 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     EXPECT_EQ(documentos(), docs);
     EXPECT_EQ(origenesCsv(), 0);
     EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
     EXPECT_EQ(e->dw_1->rowCount(), 0);
     rt::close(e.data());
 }
