@@ -1,13 +1,13 @@
 // The document window where users wait on it: saving a new document (20 lines and 2
 // application rows; 1000 lines and 100 rows), the save against a bare transaction of the same
-// rows and one commit (apart, and in turns so both meet the same disk), PgDn to the next document
-// in the fullest period, and opening the window up to the empty document. Goals: 20 ms, 250 ms,
-// ratio 1.3, 50 ms and 100 ms; the page writes of one save are counted. The header's checks as the
-// user waits on them: each of the three duplicate-number statements (5 ms), one total typed into a
-// purchase invoice up to its lines written (20 ms) and one NIT typed with 100,000 NITs registered
-// (10 ms). In the journal, Enter on the last debe (new line shown) and F5, on 1,000 lines
-// against 10 (10 ms, ratio 2). The large books of bench/gen are read from <build>/bench_cache
-// and copied, so the saves never change the cached file.
+// rows and one commit (apart, and in turns so both meet the same disk), PgDn to the next
+// document in the fullest period, and opening the window up to the empty document. Goals:
+// 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms; the page writes of one save are counted. The
+// header's checks as the user waits on them: each of the three duplicate-number statements
+// (5 ms), one total typed into a purchase invoice up to its lines written (20 ms) and one NIT
+// typed with 100,000 NITs registered (10 ms). In the journal, Enter on the last debe (new line
+// shown) and F5, on 1,000 lines against 10 (10 ms, ratio 2). The large books of bench/gen are
+// read from <build>/bench_cache and copied, so the saves never change the cached file.
 
 #include <cstdio>
 
