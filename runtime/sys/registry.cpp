@@ -135,10 +135,12 @@ int Registry::setValues(const QString& key, const QList<std::pair<QString, QStri
             return -1;
         changed = true;
     }
-    if (!changed)
-        return 1;
+    // The store is made private whether or not it is written: one left readable by an older
+    // version is closed at the first write call.
     if (!makePrivate(storePath()))
         return -1;
+    if (!changed)
+        return 1;
     return store.save(storePath()) ? 1 : -1;
 }
 
