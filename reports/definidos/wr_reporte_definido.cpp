@@ -207,6 +207,7 @@ void wr_reporte_definido::olvidarValoresDeClases() {
 void wr_reporte_definido::aplicarOmisiones() {
     const QDate hoy = rt::today();
     QStringList puestos;
+    empezarLote();
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         if ((p.por_omision.isEmpty() && p.vence_antes_de.isEmpty() && p.arrastra.isEmpty()) ||
             puestos.contains(p.columna))
@@ -224,6 +225,7 @@ void wr_reporte_definido::aplicarOmisiones() {
                 puestos << q->columna;
             }
     }
+    guardarLote();
 }
 
 std::map<QString, rt::Value> wr_reporte_definido::wf_valores_recordados() {
@@ -320,6 +322,13 @@ rt::Value wr_reporte_definido::recordado(const DefinicionDeReporte::Parametro& p
             return it->second.valor;
         }
     } else if (p.recordar == QLatin1String("preferencias")) {
+        if (lote_)
+            for (auto it = lote_->crbegin(); it != lote_->crend(); ++it)
+                if (it->first == p.columna) {
+                    *guardado = !it->second.isEmpty();
+                    return *guardado ? rt::Value(it->second)
+                                     : rt::Value::null(rt::Value::Type::String);
+                }
         const QString v = f_leer_preferencia(llaveDeParametros(), p.columna);
         if (!v.isEmpty()) {
             *guardado = true;
@@ -334,8 +343,24 @@ void wr_reporte_definido::recordar(const DefinicionDeReporte::Parametro& p, cons
         memoriaDeClases()[def_->clase][p.columna] = {v, gs_id_empresa};
     else if (p.recordar == QLatin1String("ventana"))
         recordados_[p.columna] = {v, gs_id_empresa};
+    else if (p.recordar == QLatin1String("preferencias") && lote_)
+        lote_->append({p.columna, comoTexto(v)});
     else if (p.recordar == QLatin1String("preferencias"))
         f_guardar_preferencia(llaveDeParametros(), p.columna, comoTexto(v));
+}
+
+void wr_reporte_definido::empezarLote() {
+    if (!lote_)
+        lote_.emplace();
+}
+
+void wr_reporte_definido::guardarLote() {
+    if (!lote_)
+        return;
+    const QList<std::pair<QString, QString>> valores = std::move(*lote_);
+    lote_.reset();
+    if (!valores.isEmpty())
+        f_guardar_preferencias(llaveDeParametros(), valores);
 }
 
 QString wr_reporte_definido::inicialDe(const DefinicionDeReporte::Parametro& p) const {
@@ -414,6 +439,7 @@ void wr_reporte_definido::ue_recuperar() {
         lista->of_agregar_parametro_con_valores(p.columna, inicialDe(p), p.titulo, p.valores);
     }
     if (!recibidos_.isEmpty() || entregada_) {
+        empezarLote();
         // Handed over: the entries fill their parameters (the rest keep their offered values),
         // are remembered as the next form's, and the report retrieves without a form, again at
         // each later retrieval.
@@ -432,6 +458,7 @@ void wr_reporte_definido::ue_recuperar() {
         }
         entregada_ = true;
         recibidos_.clear();
+        guardarLote();
         wf_recuperar(lista);
         delete lista;
         return;
@@ -449,9 +476,11 @@ void wr_reporte_definido::ue_recuperar() {
         return;
     }
     // Only values that passed the checks are remembered, as the form gave them back.
+    empezarLote();
     for (int i = 1; i <= devuelto->of_cantidad(); ++i)
         if (const DefinicionDeReporte::Parametro* p = def_->parametro(devuelto->of_columna(i)))
             recordar(*p, devuelto->of_valor(i));
+    guardarLote();
     elegirObjeto(devuelto);
     if (def_->conTipo() && is_tipo.isEmpty()) {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
