@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "runtime/core/expression.h"
@@ -32,6 +33,7 @@ struct DataStore::Fetch : PendingFetch {
     bool reading = false; // inside a slice: nothing reads the rest meanwhile
     bool registered = false;
     QTimer timer;
+    QElapsedTimer since; // from the statement's open
 };
 
 // What expressions see of a data store: the rows of one buffer view (the primary buffer, or

@@ -133,6 +133,10 @@ namespace {
 // often enough that the window answers while the rest arrives.
 constexpr int kFirstSliceMs = 40;
 constexpr int kSliceMs = 15;
+// A statement that kept its first row back for long had its whole result ready (it sorted it):
+// its rows then come fast, so the first slice reads on for half that wait (up to this), and a
+// last page asked at once does not wait for them.
+constexpr qint64 kLongestFirstSliceMs = 300;
 } // namespace
 
 DataStore::Fetch::Fetch(DataStore& store, Transaction& transaction)
@@ -286,6 +290,7 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
     }
     auto f = std::make_unique<Fetch>(*this, *trans_);
     f->sql = bound.sql;
+    f->since.start();
     if (!f->st.prepare(bound.sql) || f->st.open(params) != 0) {
         reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
         emitRowsChanged();
@@ -397,6 +402,9 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
         ++taken;
         if (budgetMs >= 0 && sliceRows_ > 0 && taken >= sliceRows_)
             break;
+        if (budgetMs >= 0 && f.count == 1)
+            budgetMs = int(
+                std::max<qint64>(budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
         // The clock is read now and then: a slice is many rows.
         if (budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= budgetMs)
             break;
