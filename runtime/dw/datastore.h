@@ -246,8 +246,8 @@ signals:
     // A slice of a retrieval in slices appended rows after those there were (nothing else
     // changed).
     void rowsArrived();
-    // The retrieval in slices read its last row (after its last rowsArrived); the rows stay as
-    // they arrived.
+    // The retrieval in slices ended: it read its last row (after its last rowsArrived), or a
+    // later slice failed (after the error was reported); the rows read stay.
     void fetchEnded();
     void itemChanged(long row, int col);
     void definitionChanged();

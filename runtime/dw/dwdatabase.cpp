@@ -381,6 +381,7 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
             rs.primary.resize(f.before);
             const long at = f.count + 1;
             const QString sql = f.sql;
+            const bool sliced = f.registered;
             f.st.close();
             f.reading = false;
             if (fetch_.get() == &f)
@@ -390,6 +391,9 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
             reportDbError(DbStatus{-1, 0, 0, misfit}, sql, DwBuffer::Primary, at);
             changed();
             emitRowsChanged();
+            if (sliced)
+                for (DataStore* v : shareGroup())
+                    emit v->fetchEnded();
             return -1;
         }
         rs.status[id] = uint8_t(RowStatus::NotModified);
@@ -414,12 +418,16 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
         // The rows read so far stay, as they do after any retrieval that fails.
         const DbStatus s = f.trans ? f.trans->status() : DbStatus{-1, 0, 0, QString()};
         const QString sql = f.sql;
+        const bool sliced = f.registered;
         f.st.close();
         if (fetch_.get() == &f)
             fetch_.reset();
         reportDbError(s, sql, DwBuffer::Primary, 0);
         changed();
         emitRowsChanged();
+        if (sliced)
+            for (DataStore* v : shareGroup())
+                emit v->fetchEnded();
         return -1;
     }
     changed();

@@ -337,9 +337,14 @@ TEST_F(Sliced, ErrorMidwayIsShownAsARetrievalErrorAndKeepsTheRowsRead) {
                          ", 1 / (linea - 110 + (cast(cuenta as integer) - 1102) * 1000) as x"),
                      QStringLiteral("  - {name: x, type: long}")));
     dialogs.answer("Error de base de datos");
+    int ended = 0;
+    QObject::connect(&dw->store(), &DataStore::fetchEnded, [&] { ++ended; });
     ASSERT_EQ(dw->retrieveInSlices(), 25);
     arriveAll();
     EXPECT_FALSE(dw->isFetching());
+    EXPECT_EQ(ended, 1) << "the window learns the read is over";
+    dw->pagesReady();
+    EXPECT_TRUE(dw->pages().isComplete()) << "the rows read are laid out to the end";
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error de base de datos"));
     EXPECT_FALSE(dialogs.shown()[0].text.isEmpty());
