@@ -302,6 +302,28 @@ INSTANTIATE_TEST_SUITE_P(Tramos, SlicedWhole,
                                  }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// retrieverow runs for every row as it arrives, slice after slice; a 1 stops the read there,
+// which then ends as a whole retrieval does.
+TEST_F(Sliced, RetrieveRowRunsForEachRowAndCanStopTheRead) {
+    std::vector<long> vistas;
+    dw->store().onRetrieveRow = [&](long row) {
+        vistas.push_back(row);
+        return 0;
+    };
+    ASSERT_EQ(dw->retrieveInSlices(), 25);
+    arriveAll();
+    ASSERT_EQ(long(vistas.size()), kFilas);
+    for (long r = 1; r <= kFilas; ++r)
+        ASSERT_EQ(vistas[size_t(r - 1)], r);
+    log.clear();
+    dw->store().onRetrieveRow = [](long row) { return row == 100 ? 1 : 0; };
+    ASSERT_EQ(dw->retrieveInSlices(), 25);
+    arriveAll();
+    EXPECT_EQ(dw->rowCount(), 100);
+    EXPECT_EQ(log, QStringList{"retrieveend(100)"});
+    EXPECT_FALSE(t().hasPendingFetches());
+}
+
 TEST_F(Sliced, CancelledReadRaisesNothingMore) {
     // A new retrieval drops the one arriving; only its own end is raised.
     ASSERT_EQ(dw->retrieveInSlices(), 25);
