@@ -129,10 +129,13 @@ void ultimaPagina(const std::string& nombre, wr_reporte_definido* w) {
 
 // One timed run of a report: the figure under `nombre`, and the lines it read beside it.
 wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
-                           const std::map<QString, rt::Value>& valores, const std::string& ultima) {
+                           const std::map<QString, rt::Value>& valores, const std::string& ultima,
+                           bool todas) {
     const auto antes = lecturas();
     std::chrono::steady_clock::time_point t;
     wr_reporte_definido* w = correr(clase, valores, &t);
+    if (todas)
+        w->dw_1->rowCount();
     g_figuras[nombre] = segundos(t);
     // The last page asked at once: whatever rows are still arriving come in on the way.
     if (!ultima.empty())

@@ -32,11 +32,12 @@ std::pair<long long, long long> lecturas();
 wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Value>& valores,
                             std::chrono::steady_clock::time_point* aceptado,
                             double* formaMostrada = nullptr);
-// The figure `nombre` from Accept to the first page; with `ultima`, right after it the
-// last-page command until the last page is painted (the rows still to come arrive on the way).
+// The figure `nombre` from Accept to the first page (`todas`: to the last row read); with
+// `ultima`, right after it the last-page command until the last page is painted (the rows
+// still to come arrive on the way).
 wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
                            const std::map<QString, rt::Value>& valores,
-                           const std::string& ultima = {});
+                           const std::string& ultima = {}, bool todas = false);
 void pintar(wr_reporte_definido* w);
 void ultimaPagina(const std::string& nombre, wr_reporte_definido* w);
 std::map<QString, rt::Value> balance(int anoDesde, int desde, int anoHasta, int hasta);

@@ -8,6 +8,7 @@
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwcell.h"
+#include "runtime/ui/pointer.h"
 
 namespace rt {
 
@@ -182,6 +183,8 @@ void DataStore::cancelFetch() {
 void DataStore::finishFetch() {
     if (!fetch_ || fetch_->reading)
         return;
+    // The rest is read now, before what asked for it: the hourglass says so meanwhile.
+    setPointer(Pointer::HourGlass);
     fetch_->timer.stop();
     const int code = readRows(*fetch_, -1);
     if (code == 100)
