@@ -569,10 +569,13 @@ QString Renderer::dddwDisplay(int column, const QString& dataText) {
                 if (!map.contains(key))
                     map.insert(key, child->getItem(r, sc).toString());
             }
-            // The child may be retrieved later: forget the map when its rows change.
-            QObject::connect(
-                child, &DataStore::rowsChanged, guard_.get(),
-                [this, column] { dddwCache_.remove(column); }, Qt::UniqueConnection);
+            // The child may be retrieved later: forget the map when its rows change. (Qt makes
+            // no unique connection to a lambda, so each child is connected once by hand.)
+            if (!watched_.contains(child)) {
+                watched_.insert(child);
+                QObject::connect(child, &DataStore::rowsChanged, guard_.get(),
+                                 [this, column] { dddwCache_.remove(column); });
+            }
         }
         cache = dddwCache_.insert(column, map);
     }

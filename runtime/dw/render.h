@@ -151,6 +151,7 @@ private:
     std::unique_ptr<PagedContext> ctx_;
     std::unique_ptr<QObject> guard_;
     QHash<int, QHash<QString, QString>> dddwCache_;
+    QSet<const DataStore*> watched_; // drop-down children whose row changes empty the cache
     // Picture buttons' icons by file name: looking a file up lists folders, too slow per paint.
     QHash<QString, QIcon> buttonPictures_;
     std::unique_ptr<CrosstabLayout> xt_;
