@@ -547,7 +547,8 @@ void BM_ExportacionDinamica(benchmark::State& state) {
         wr_reporte_definido* w =
             medir("pivot export 2024 retrieve", QStringLiteral("wr_exportacion_tablas_dinamicas"),
                   {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 1))},
-                   {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))}});
+                   {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))}},
+                  {}, true);
         const auto t0 = std::chrono::steady_clock::now();
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("dinamica.xlsx")), rt::SaveAsType::XLSX,
                         true);

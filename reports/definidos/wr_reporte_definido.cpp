@@ -423,7 +423,7 @@ void wr_reporte_definido::ue_recuperar() {
     // its id retrieve at once.
     if (def_->apertura_texto || def_->parametros.empty() || def_->sin_formulario ||
         (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
-        wf_recuperar(nullptr);
+        recuperar(nullptr);
         return;
     }
     reiniciarSiHaceFalta();
@@ -459,7 +459,7 @@ void wr_reporte_definido::ue_recuperar() {
         entregada_ = true;
         recibidos_.clear();
         guardarLote();
-        wf_recuperar(lista);
+        recuperar(lista);
         delete lista;
         return;
     }
@@ -486,7 +486,7 @@ void wr_reporte_definido::ue_recuperar() {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
         setTitle(def_->titulo.para(is_tipo));
     }
-    wf_recuperar(devuelto);
+    recuperar(devuelto);
     delete lista;
 }
 
@@ -856,6 +856,11 @@ void wr_reporte_definido::ponerMascaraDeCuenta() {
 }
 
 long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametros) {
+    const long filas = recuperar(parametros);
+    return filas < 0 ? filas : dw_1->rowCount();
+}
+
+long wr_reporte_definido::recuperar(const n_parametros_de_reportes* parametros) {
     if (!def_->meses_parametro.isEmpty())
         is_meses = titulosDeMeses(valorDe(parametros, def_->meses_parametro));
     if (!prepararObjeto(parametros))
@@ -895,7 +900,9 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         }
         args << convertir(v, a.tipo);
     }
-    long filas = dw_1->retrieve(args);
+    // A first slice with no rows is the whole result: a retrieval in slices has ended then.
+    long filas =
+        activa_->muestraMientrasLlegan() ? dw_1->retrieveInSlices(args) : dw_1->retrieve(args);
     const bool sinFilas = filas == 0;
     // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
     // data window has shown the database's error, and the file's rows still show.
@@ -919,7 +926,7 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
             setTitle(t->toString());
     }
     despuesDeRecuperar();
-    return filas < 0 ? filas : dw_1->rowCount();
+    return filas;
 }
 
 void f_registrar_reportes_definidos() {

@@ -67,6 +67,9 @@ public:
 
 private:
     void ue_recuperar();
+    // wf_recuperar without waiting for every row: the rows of the first slice when the
+    // definition shows its pages as the rows arrive, or -1.
+    long recuperar(const n_parametros_de_reportes* parametros);
     // The twelve month titles of a fiscal year of the company, in period order.
     QStringList titulosDeMeses(const rt::Value& ano) const;
     // The word before the folio number of this run.
@@ -112,8 +115,8 @@ private:
     std::optional<QList<std::pair<QString, QString>>> lote_; // preferences not yet written
     rt::Value is_parametro_;
     long il_folio_de_la_corrida = -1; // the folio the rows shown were numbered from
-    QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
-    bool entregada_ = false;     // opened by a hand-over: retrieves with its values, no form
+    QList<rt::Value> recibidos_;      // the hand-over taken at the open, until its retrieval
+    bool entregada_ = false;          // opened by a hand-over: retrieves with its values, no form
     QString is_apertura;
     QString is_tipo;
     QStringList is_meses;

@@ -700,7 +700,12 @@ Value Statement::value(int column) {
 }
 
 int Statement::execute(const QList<Value>& params) {
-    if (!ready() || !bind(params))
+    if (!ready())
+        return tr_ ? tr_->sqlCode() : -1;
+    // A write must not show up in the rows a slow reader has still to read.
+    if (!isSelectType(type_) && tr_->hasPendingFetches())
+        tr_->completePendingFetches();
+    if (!bind(params))
         return tr_ ? tr_->sqlCode() : -1;
     Firebird::ITransaction* tra = tr_->handle();
     if (!tra)
@@ -726,7 +731,12 @@ int Statement::execute(const QList<Value>& params) {
 }
 
 int Statement::selectInto(const QList<Value>& params, const QList<Value*>& into) {
-    if (!ready() || !bind(params))
+    if (!ready())
+        return tr_ ? tr_->sqlCode() : -1;
+    // A procedure run for its outputs may write (see execute).
+    if (!isSelectType(type_) && tr_->hasPendingFetches())
+        tr_->completePendingFetches();
+    if (!bind(params))
         return tr_ ? tr_->sqlCode() : -1;
     Firebird::ITransaction* tra = tr_->handle();
     if (!tra)

@@ -564,6 +564,7 @@ private:
 };
 
 int DataStore::saveAs(const QString& path, SaveAsType type, bool headings) {
+    settle(); // a file holds every row
     saveAsNotes_.clear();
     if (!def_ || path.isEmpty())
         return -1;
