@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "companion/core/globals.h"
 #include "dialogs/w_seleccion_base.h"
 #include "dialogs/w_seleccion_fecha.h"
@@ -462,6 +464,25 @@ TEST_F(WpBasica, EnterMovesToTheNextFieldAndNeverAccepts) {
         f->pb_cancelar->click();
     });
     EXPECT_TRUE(abierta);
+}
+
+// Typing right after the form opens goes into the first field the report asks, whichever
+// column comes first in the form.
+TEST_F(WpBasica, TypingAtOpenGoesIntoTheFirstFieldAsked) {
+    n_parametros_de_reportes lista;
+    lista.of_agregar_parametro("fecha_inicio", "");
+    lista.of_agregar_parametro("fecha_final", "");
+    QString columna;
+    Value escrito;
+    abrir(lista, [&](wp_basica* f) {
+        columna = f->dw_1->getColumnName();
+        QTest::keyClicks(f->dw_1->editWidget(), "02/02/2024");
+        f->dw_1->acceptText();
+        escrito = f->dw_1->getItem(1, "fecha_inicio");
+        f->pb_cancelar->click();
+    });
+    EXPECT_EQ(columna.toStdString(), "fecha_inicio");
+    EXPECT_EQ(escrito.toDate(), QDate(2024, 2, 2));
 }
 
 } // namespace
