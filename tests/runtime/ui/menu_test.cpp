@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -335,6 +337,29 @@ TEST_F(Menus, SheetsOpenedOneAfterAnotherStayInsideTheClientArea) {
         EXPECT_TRUE(room.contains(sub->geometry()))
             << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height()
             << " in " << room.width() << "x" << room.height();
+}
+
+// A sheet whose surface is laid out by a layout keeps the size its window gave it before it
+// opened, cut down to the client area when that is smaller.
+TEST_F(Menus, ASheetKeepsTheSizeItsWindowGaveItWithinTheClientArea) {
+    frame->mainWindow()->setGeometry(50, 50, 1000, 700);
+    frame->mainWindow()->show();
+    const auto abrir = [](const QSize& tamano) {
+        auto* sheet = new w_en_marco;
+        auto* layout = new QVBoxLayout(sheet->widget());
+        layout->addWidget(new QLabel(QStringLiteral("Ingresos"), sheet->widget()));
+        sheet->widget()->resize(tamano);
+        EXPECT_EQ(rt::open(sheet), 1);
+        QApplication::processEvents();
+        return sheet;
+    };
+    EXPECT_EQ(abrir(QSize(560, 380))->widget()->size(), QSize(560, 380));
+    w_en_marco* grande = abrir(QSize(3000, 2000));
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    QMdiSubWindow* sub = frame->mdiArea()->subWindowList().value(1);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(room.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    EXPECT_GT(grande->widget()->width(), room.width() - 40);
 }
 
 // A shown sheet that its script moves to the right edge and then widens stays inside too.
