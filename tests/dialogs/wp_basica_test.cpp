@@ -285,6 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The row Enter would take stands out, and follows the arrow keys.
+TEST_F(WpBasica, ThePickersCurrentRowStandsOutAsTheKeysMoveIt) {
+    n_parametros_de_reportes lista;
+    lista.of_agregar_parametro("periodo_inicio", "");
+    QList<bool> marcadas;
+    long antes = 0, despues = 0;
+    responses.on("w_seleccion_periodo_mensual", [&](rt::Window* w) {
+        auto* p = dynamic_cast<w_seleccion_base*>(w);
+        ASSERT_NE(p, nullptr);
+        ASSERT_GT(p->dw_1->rowCount(), 2);
+        antes = p->dw_1->getRow();
+        marcadas << p->dw_1->isSelected(antes);
+        rt::test::keyClick(p->dw_1->widget(), rt::vk::Down);
+        despues = p->dw_1->getRow();
+        marcadas << p->dw_1->isSelected(despues) << p->dw_1->isSelected(antes);
+        p->wf_cancelar();
+    });
+    abrir(lista, [&](wp_basica* f) {
+        pulsarF2(f, "periodo_inicio");
+        f->pb_cancelar->click();
+    });
+    EXPECT_EQ(despues, antes + 1);
+    EXPECT_EQ(marcadas, (QList<bool>{true, true, false}));
+}
+
 TEST_F(WpBasica, F2ElsewhereOrAnotherKeyOpensNothingAndCancelledPickerChangesNothing) {
     n_parametros_de_reportes lista;
     lista.of_agregar_parametro("moneda", "");
