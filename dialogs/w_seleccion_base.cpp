@@ -25,6 +25,12 @@ w_seleccion_base::w_seleccion_base(const QString& className, const QString& titl
 
     // A double click or Enter on a row takes it; Esc leaves without a choice.
     f_elegir_de_la_lista(dw_1, [this] { wf_aceptar(); }, [this] { wf_cancelar(); });
+    // The row Enter would take stands out, wherever the keys or the mouse leave it.
+    dw_1->on(QStringLiteral("rowfocuschanged"), [this](const rt::Args&) {
+        dw_1->selectRow(0, false);
+        dw_1->selectRow(dw_1->getRow(), true);
+        return rt::Value();
+    });
 
     on(QStringLiteral("open"), [this](const rt::Args&) {
         is_parametro = rt::message().stringParm;

@@ -81,6 +81,9 @@ wp_basica::wp_basica() : rt::Window(rt::WindowType::Response) {
             dw_1->modify(QStringLiteral("moneda.initial='") + citado(gs_moneda_empresa));
         // The single row is the current one, as the first row of an empty data window is.
         dw_1->setRow(dw_1->insertRow(0));
+        // The cursor starts on the first field asked, not on the protected first column.
+        if (inv_parametros && inv_parametros->of_cantidad() > 0)
+            dw_1->setColumn(inv_parametros->of_columna(1));
         dw_1->setFocus();
         const QString color = colorSeleccion();
         for (const char* columna :

@@ -19,6 +19,7 @@
 #include "connection/n_administrador_de_conexiones.h"
 #include "controls/vo_botones_documentos_contables.h"
 #include "runtime/core/expression.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/sys/key_state.h"
@@ -140,7 +141,22 @@ w_documentos_contables::w_documentos_contables() {
     definirEventosAplicaciones();
 }
 
+struct w_documentos_contables::SentenciasDelGuardado {
+    explicit SentenciasDelGuardado(rt::Transaction* transaccion)
+        : t(transaccion), sorteo(*transaccion), ocupado(*transaccion), cuadre(*transaccion) {}
+    rt::Transaction* t;
+    rt::Statement sorteo, ocupado, cuadre;
+};
+
 w_documentos_contables::~w_documentos_contables() = default;
+
+w_documentos_contables::SentenciasDelGuardado&
+w_documentos_contables::sentenciasDelGuardado(rt::Transaction* t) {
+    // A transaction gone since frees its statements: they are made again on the one in use.
+    if (!sentencias_ || sentencias_->t != t || !sentencias_->sorteo.isPrepared())
+        sentencias_ = std::make_unique<SentenciasDelGuardado>(t);
+    return *sentencias_;
+}
 
 rt::Transaction* w_documentos_contables::transaccion() const {
     if (gnv_conexion && gnv_conexion->of_transaccion())
@@ -1064,7 +1080,9 @@ bool w_documentos_contables::wf_salvar() {
             }
         }
         if (dw_1->getItem(1, QStringLiteral("secuencia")).isNull()) {
-            const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
+            const long numero =
+                t ? f_numero_de_asiento(is_id_periodo_mensual, t, sentenciasDelGuardado(t).sorteo)
+                  : 0;
             if (numero <= 0) {
                 // A number that could not be drawn is not stored as one.
                 f_mensaje(QStringLiteral("Error"),
@@ -1084,17 +1102,14 @@ bool w_documentos_contables::wf_salvar() {
                               (estado == int(rt::ItemStatus::New) ||
                                estado == int(rt::ItemStatus::NewModified));
              ++intento) {
-            rt::Value ocupado;
-            if (t->selectInto(QStringLiteral("select count(*) from documentos_contables "
-                                             "where idf_periodo_mensual = ? and secuencia = ? "
-                                             "and id_documento_contable <> ?"),
-                              {dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")),
-                               dw_1->getItem(1, QStringLiteral("secuencia")),
-                               dw_1->getItem(1, QStringLiteral("id_documento_contable"))},
-                              {&ocupado}) != 0 ||
-                ocupado.toLongLong() == 0)
+            if (f_numero_de_asiento_ocupado(
+                    dw_1->getItem(1, QStringLiteral("idf_periodo_mensual")).toString().trimmed(),
+                    long(dw_1->getItem(1, QStringLiteral("secuencia")).toLongLong()),
+                    dw_1->getItem(1, QStringLiteral("id_documento_contable")).toString().trimmed(),
+                    sentenciasDelGuardado(t).ocupado) != 1)
                 break;
-            const long numero = f_numero_de_asiento(is_id_periodo_mensual, t);
+            const long numero =
+                f_numero_de_asiento(is_id_periodo_mensual, t, sentenciasDelGuardado(t).sorteo);
             if (numero <= 0)
                 break;
             dw_1->setItem(1, QStringLiteral("secuencia"), rt::Value(numero));
@@ -1169,12 +1184,15 @@ bool w_documentos_contables::wf_salvar() {
 bool w_documentos_contables::wf_asiento_guardado_cuadra(rt::Transaction* t) {
     const rt::Value id = dw_1->getItem(1, QStringLiteral("id_documento_contable"));
     rt::Value debe, haber, cantidad, sin_cuenta;
-    if (t->selectInto(QStringLiteral("select coalesce(sum(coalesce(debe, 0)), 0), "
-                                     "coalesce(sum(coalesce(haber, 0)), 0), "
-                                     "coalesce(sum(coalesce(cantidad, 0)), 0), "
-                                     "count(*) - count(idf_cuenta_contable) "
-                                     "from detalles_de_diario where idf_documento_contable = ?"),
-                      {id}, {&debe, &haber, &cantidad, &sin_cuenta}) != 0) {
+    rt::Statement& cuadre = sentenciasDelGuardado(t).cuadre;
+    if ((!cuadre.isPrepared() &&
+         !cuadre.prepare(QStringLiteral("select coalesce(sum(coalesce(debe, 0)), 0), "
+                                        "coalesce(sum(coalesce(haber, 0)), 0), "
+                                        "coalesce(sum(coalesce(cantidad, 0)), 0), "
+                                        "count(*) - count(idf_cuenta_contable) "
+                                        "from detalles_de_diario "
+                                        "where idf_documento_contable = ?"))) ||
+        cuadre.selectInto({id}, {&debe, &haber, &cantidad, &sin_cuenta}) != 0) {
         f_mensaje(QStringLiteral("Error"),
                   QStringLiteral("No se pudo comprobar el asiento guardado:\n") + t->sqlErrText(),
                   1, 0, 1);

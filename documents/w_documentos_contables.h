@@ -196,6 +196,11 @@ public:
     static QString marcaDeSesion(const QDateTime& momento);
 
 private:
+    // The save's number draw and its two checks, prepared once on the transaction they run on.
+    struct SentenciasDelGuardado;
+    SentenciasDelGuardado& sentenciasDelGuardado(rt::Transaction* t);
+    std::unique_ptr<SentenciasDelGuardado> sentencias_;
+
     void crearControles();
     // The sides of the automatic lines follow the type's fiscal form (read after its settings).
     void ladosPorFormaFiscal();

@@ -33,6 +33,11 @@ void crear_monitoreo_del_administrador(m_resultados* r) {
         nuevo(todas, "m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
               "Matriz Empresa y Fecha vrs documentos operados y aplicaciones de un usuario", grupo),
         QStringLiteral("wr_empresas_usua_aplics_vrs_fechas"));
+    // Ours, after the seven of the list: the same matrix with each user's applications beside
+    // the documents.
+    abreReporte(nuevo(todas, "m_documentosoperadosyaplicacionesporusuario",
+                      "Documentos operados y aplicaciones por usuario", grupo),
+                QStringLiteral("wr_estadist_doctos_aplicaciones_usuario"));
 
     // Its text names the loaded company (mf_titulo_empresa_actual).
     r->m_empresaactual = nuevo(r->m_monitoreodeladministrador, "m_empresaactual",

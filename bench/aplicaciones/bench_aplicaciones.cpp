@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
                  {rt::Value(gs_id_empresa), rt::Value(e.nit)}, {&n});
     const long faltan = 5000 - long(n.toLongLong());
     if (faltan > 0) {
-        // Copies of the customer's invoices, each with a key of its own, until it has 5,000.
+        // Copies of the customer's invoices of open months, each with a key of its own, until
+        // it has 5,000: a closed month takes no new document, as a user meets it.
         t.execute(QStringLiteral(
                       "execute block (e varchar(20) = ?, nit varchar(20) = ?, faltan integer = ?) "
                       "as declare i integer = 0; begin "
@@ -233,7 +234,10 @@ int main(int argc, char** argv) {
                       "      'Factura de prueba', 1000 "
                       "    from documentos_contables dc "
                       "    join documentos t on t.id_documento = dc.idf_documento "
-                      "    where dc.idf_empresa = :e and dc.nit_cxx = :nit and t.base_cxx = 'CB'; "
+                      "    join periodos_mensuales pm "
+                      "      on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                      "    where dc.idf_empresa = :e and dc.nit_cxx = :nit and t.base_cxx = 'CB' "
+                      "      and pm.periodo_abierto = 'S'; "
                       "    i = i + 1; "
                       "  end "
                       "end"),

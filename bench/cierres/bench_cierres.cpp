@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
 
 #include <QApplication>
 #include <QFile>
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
             f.write((cab + cuentas[2] + QStringLiteral(";;40.00;c\n")).toUtf8());
         }
     }
+    const EntradaSalida antesDeImportar = entradaSalida(*g_t);
+    std::clock_t cpu0 = std::clock();
     t0 = std::chrono::steady_clock::now();
     const ImportacionCsv im = f_leer_importacion_csv(ruta, gs_id_empresa, g_t.get());
     const double tiempoLectura = segundos(t0);
@@ -129,14 +133,20 @@ int main(int argc, char** argv) {
         im.errores.isEmpty() && f_guardar_importacion_csv(im, gs_id_empresa, QStringLiteral("admin"),
                                                           g_t.get(), &error, &origen);
     const double tiempoImportacion = segundos(t0);
+    const double cpuImportacion = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    const EntradaSalida esImportacion = entradaSalida(*g_t) - antesDeImportar;
     const long importados =
         long(escalar(QStringLiteral("select count(*) from documentos_contables "
                                     "where idf_origen_de_documento = ?"),
                      {origen})
                  .toLongLong());
+    const EntradaSalida antesDeEliminar = entradaSalida(*g_t);
+    cpu0 = std::clock();
     t0 = std::chrono::steady_clock::now();
     const bool eliminado = f_eliminar_importacion_csv(origen, gs_id_empresa, g_t.get(), &error);
     const double tiempoEliminacion = segundos(t0);
+    const double cpuEliminacion = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    const EntradaSalida esEliminacion = entradaSalida(*g_t) - antesDeEliminar;
 
     std::printf("annual closing 2024: %.3f s (goal <= 1 s); result %d, %ld lines, debe - haber "
                 "%s\n",
@@ -148,6 +158,11 @@ int main(int argc, char** argv) {
                 im.errores.isEmpty() ? "" : qPrintable(im.errores.first()));
     std::printf("its deletion: %.3f s (goal <= 1 s); %s %s\n", tiempoEliminacion,
                 eliminado ? "deleted" : "NOT deleted", eliminado ? "" : qPrintable(error));
+    for (const auto& [que, es, cpu] : {std::tuple{"import", esImportacion, cpuImportacion},
+                                       std::tuple{"deletion", esEliminacion, cpuEliminacion}})
+        std::printf("  %s: %.3f s of processor; %lld page writes (each synchronous), %lld page "
+                    "reads, %lld fetches, %lld marks\n",
+                    que, cpu, es.escrituras, es.lecturas, es.accesos, es.marcas);
     g_t.reset();
     return 0;
 }

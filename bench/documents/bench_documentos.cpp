@@ -1,13 +1,13 @@
 // The document window where users wait on it: saving a new document (20 lines and 2
 // application rows; 1000 lines and 100 rows), the save against a bare transaction of the same
-// rows and one commit, PgDn to the next document in the fullest period, and opening the window
-// up to the empty document. Goals: 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms; the page writes
-// of one save are counted. The header's checks as the user waits on
-// them: each of the three duplicate-number statements (5 ms), one total typed into a purchase
-// invoice up to its lines written (20 ms) and one NIT typed with 100,000 NITs registered
-// (10 ms). In the journal, Enter on the last debe (new line shown) and F5, on 1,000 lines
-// against 10 (10 ms, ratio 2). The large books of bench/gen are read from <build>/bench_cache
-// and copied, so the saves never change the cached file.
+// rows and one commit (apart, and in turns so both meet the same disk), PgDn to the next
+// document in the fullest period, and opening the window up to the empty document. Goals:
+// 20 ms, 250 ms, ratio 1.3, 50 ms and 100 ms; the page writes of one save are counted. The
+// header's checks as the user waits on them: each of the three duplicate-number statements
+// (5 ms), one total typed into a purchase invoice up to its lines written (20 ms) and one NIT
+// typed with 100,000 NITs registered (10 ms). In the journal, Enter on the last debe (new line
+// shown) and F5, on 1,000 lines against 10 (10 ms, ratio 2). The large books of bench/gen are
+// read from <build>/bench_cache and copied, so the saves never change the cached file.
 
 #include <cstdio>
 
@@ -52,6 +52,7 @@ struct Entorno {
     double ms20 = 0, ms1000 = 0, msDesnuda = 0, msSiguiente = 0, msAbrir = 0;
     double msPorTipo = 0, msPorForma = 0, msPorNit = 0, msValor = 0, msNit = 0;
     double msEnter10 = 0, msEnter1000 = 0, msF5_10 = 0, msF5_1000 = 0;
+    double msGuardadoAlternado = 0, msDesnudaAlternada = 0;
     long long escrituras = 0, escriturasDesnuda = 0;
 } e;
 
@@ -138,6 +139,51 @@ long long escriturasDePagina(rt::Transaction* t) {
 // The same rows the 20-line save writes (the header, its 20 lines and 2 application rows; the
 // lines' triggers add the movement rows) through prepared statements alone, then one commit:
 // what the database costs without the window's work.
+class TransaccionDesnuda {
+public:
+    explicit TransaccionDesnuda(rt::Transaction* t) : t_(t), cab_(*t), lin_(*t), apl_(*t) {}
+    bool preparar() {
+        return cab_.prepare(QStringLiteral(
+                   "insert into documentos_contables (id_documento_contable, idf_documento, "
+                   "idf_periodo_mensual, fecha, secuencia, descripcion, valor) "
+                   "values (?, ?, ?, current_date, ?, 'Bench', 20)")) &&
+               lin_.prepare(QStringLiteral(
+                   "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+                   "idf_cuenta_contable, debe, haber, cantidad, marca_de_tiempo) "
+                   "values (?, ?, ?, ?, ?, ?, ?)")) &&
+               apl_.prepare(QStringLiteral(
+                   "insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                   "idf_documento_aplicado, cxx, cantidad_aplicacion, tasa_de_cambio, valor) "
+                   "values (?, ?, ?, '1', 10, 1, 10)"));
+    }
+    // One document, committed; its time in ms, or a negative value when it failed.
+    double correr() {
+        const rt::Decimal monto(10);
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString doc = f_nueva_llave(t_);
+        bool bien = cab_.execute({doc, e.tipoRecibo, e.periodo, 900000 + veces_}) >= 0;
+        for (int i = 0; i < 20 && bien; ++i) {
+            const bool debe = i % 2 == 0;
+            bien = lin_.execute({f_nueva_llave(t_), doc, e.cuentas[i % e.cuentas.size()],
+                                 debe ? monto : rt::Decimal(), debe ? rt::Decimal() : monto,
+                                 debe ? monto : -monto,
+                                 QStringLiteral("240701093000%1").arg(i, 5, 10, QChar('0'))}) >= 0;
+        }
+        for (int i = 0; i < 2 && bien; ++i)
+            bien =
+                apl_.execute({f_nueva_llave(t_), doc, e.aplicables[i % e.aplicables.size()]}) >= 0;
+        bien = bien && t_->commit();
+        ++veces_;
+        return bien ? reloj.nsecsElapsed() / 1e6 : -1;
+    }
+
+private:
+    rt::Transaction* t_;
+    rt::Statement cab_, lin_, apl_;
+    static inline long veces_ = 0;
+};
+
 void BM_TransaccionDesnuda(benchmark::State& state) {
     w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
     if (!w) {
@@ -145,52 +191,68 @@ void BM_TransaccionDesnuda(benchmark::State& state) {
         return;
     }
     rt::Transaction* t = w->transaccion();
-    rt::Statement cab(*t), lin(*t), apl(*t);
-    if (!cab.prepare(QStringLiteral(
-            "insert into documentos_contables (id_documento_contable, idf_documento, "
-            "idf_periodo_mensual, fecha, secuencia, descripcion, valor) "
-            "values (?, ?, ?, current_date, ?, 'Bench', 20)")) ||
-        !lin.prepare(QStringLiteral(
-            "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
-            "idf_cuenta_contable, debe, haber, cantidad, marca_de_tiempo) "
-            "values (?, ?, ?, ?, ?, ?, ?)")) ||
-        !apl.prepare(QStringLiteral(
-            "insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
-            "idf_documento_aplicado, cxx, cantidad_aplicacion, tasa_de_cambio, valor) "
-            "values (?, ?, ?, '1', 10, 1, 10)"))) {
+    TransaccionDesnuda desnuda(t);
+    if (!desnuda.preparar()) {
         state.SkipWithError("no se prepararon las inserciones");
         return;
     }
     double total = 0;
     long veces = 0;
-    const rt::Decimal monto(10);
     const long long antes = escriturasDePagina(t);
     for (auto _ : state) {
-        QElapsedTimer reloj;
-        reloj.start();
-        const QString doc = f_nueva_llave(t);
-        bool bien = cab.execute({doc, e.tipoRecibo, e.periodo, 900000 + veces}) >= 0;
-        for (int i = 0; i < 20 && bien; ++i) {
-            const bool debe = i % 2 == 0;
-            bien = lin.execute({f_nueva_llave(t), doc, e.cuentas[i % e.cuentas.size()],
-                                debe ? monto : rt::Decimal(), debe ? rt::Decimal() : monto,
-                                debe ? monto : -monto,
-                                QStringLiteral("240701093000%1").arg(i, 5, 10, QChar('0'))}) >= 0;
-        }
-        for (int i = 0; i < 2 && bien; ++i)
-            bien = apl.execute({f_nueva_llave(t), doc, e.aplicables[i % e.aplicables.size()]}) >= 0;
-        bien = bien && t->commit();
-        total += reloj.nsecsElapsed() / 1e6;
-        ++veces;
-        if (veces == 1 && bien)
-            e.escriturasDesnuda = escriturasDePagina(t) - antes;
-        if (!bien) {
+        const double ms = desnuda.correr();
+        if (ms < 0) {
             state.SkipWithError(qPrintable(t->sqlErrText()));
             t->rollback();
             break;
         }
+        total += ms;
+        ++veces;
+        if (veces == 1)
+            e.escriturasDesnuda = escriturasDePagina(t) - antes;
     }
     e.msDesnuda = veces ? total / veces : 0;
+    rt::test::closeAllWindows();
+}
+
+// The save and the bare transaction in turns, so both meet the same disk: on a shared machine
+// its speed changes from one second to the next, and each synchronous page write waits on it.
+void BM_GuardarYDesnudaAlternadas(benchmark::State& state) {
+    w_documentos_contables* w = abrir(e.periodo, e.tipoRecibo);
+    if (!w) {
+        state.SkipWithError("no se abrió la ventana");
+        return;
+    }
+    TransaccionDesnuda desnuda(w->transaccion());
+    if (!desnuda.preparar()) {
+        state.SkipWithError("no se prepararon las inserciones");
+        return;
+    }
+    double guardado = 0, sola = 0;
+    long veces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preparar(w, 20, 2);
+        state.ResumeTiming();
+        QElapsedTimer reloj;
+        reloj.start();
+        w->triggerEvent(QStringLiteral("ue_salvar"));
+        guardado += reloj.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (w->dw_1->getItemStatus(1, 0) != rt::ItemStatus::NotModified)
+            state.SkipWithError("el documento no se guardó");
+        state.ResumeTiming();
+        const double ms = desnuda.correr();
+        if (ms < 0) {
+            state.SkipWithError(qPrintable(w->transaccion()->sqlErrText()));
+            w->transaccion()->rollback();
+            break;
+        }
+        sola += ms;
+        ++veces;
+    }
+    e.msGuardadoAlternado = veces ? guardado / veces : 0;
+    e.msDesnudaAlternada = veces ? sola / veces : 0;
     rt::test::closeAllWindows();
 }
 
@@ -510,6 +572,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("guardar_1000_lineas", BM_Guardar1000)->Iterations(5);
     benchmark::RegisterBenchmark("transaccion_desnuda_20_lineas", BM_TransaccionDesnuda)
         ->Iterations(30);
+    benchmark::RegisterBenchmark("guardar_y_desnuda_alternadas", BM_GuardarYDesnudaAlternadas)
+        ->Iterations(30);
     benchmark::RegisterBenchmark("escrituras_de_un_guardado", BM_EscriturasDeUnGuardado)
         ->Iterations(1);
     benchmark::RegisterBenchmark("documento_siguiente", BM_Siguiente)->Iterations(20);
@@ -529,6 +593,9 @@ int main(int argc, char** argv) {
     std::printf("save 1000 lines: %.2f ms            (goal <= 250)\n", e.ms1000);
     std::printf("bare transaction, same rows: %.2f ms; save ratio %.3f (goal <= 1.3)\n",
                 e.msDesnuda, e.msDesnuda > 0 ? e.ms20 / e.msDesnuda : 0.0);
+    std::printf("in turns: save %.2f ms, bare transaction %.2f ms; save ratio %.3f (goal <= 1.3)\n",
+                e.msGuardadoAlternado, e.msDesnudaAlternada,
+                e.msDesnudaAlternada > 0 ? e.msGuardadoAlternado / e.msDesnudaAlternada : 0.0);
     std::printf("page writes of one 20-line save: %lld; of the bare transaction: %lld\n",
                 e.escrituras, e.escriturasDesnuda);
     std::printf("next document: %.2f ms\n", e.msSiguiente);

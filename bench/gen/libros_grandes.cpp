@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -538,6 +539,13 @@ QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QStr
     }
     // The cache may be read-only; the copy is written by the benchmark.
     QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner);
+    // The copy's half gigabyte reaches the disk before anything is timed: the engine's
+    // synchronous page writes would otherwise queue behind the kernel writing it back.
+    QFile f(copia);
+    if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0) {
+        *error = QStringLiteral("No se pudo asegurar la copia ") + copia;
+        return QString();
+    }
     return copia;
 }
 
@@ -569,4 +577,17 @@ librosComoConexionPrincipal(const QString& carpeta, const QString& nombre, QStri
     t->commit();
     gs_id_empresa = empresa.toString();
     return t;
+}
+
+EntradaSalida entradaSalida(rt::Transaction& t) {
+    t.commit();
+    rt::Value r, w, f, m;
+    t.selectInto(QStringLiteral("select io.mon$page_reads, io.mon$page_writes, "
+                                "io.mon$page_fetches, io.mon$page_marks "
+                                "from mon$io_stats io join mon$attachments a "
+                                "on a.mon$stat_id = io.mon$stat_id "
+                                "where a.mon$attachment_id = current_connection"),
+                 {}, {&r, &w, &f, &m});
+    t.commit();
+    return {r.toLongLong(), w.toLongLong(), f.toLongLong(), m.toLongLong()};
 }

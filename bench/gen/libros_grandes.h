@@ -58,3 +58,19 @@ QString copiaDeLibrosGrandes(const QString& carpeta, const QString& nombre, QStr
 std::unique_ptr<rt::Transaction> librosComoConexionPrincipal(const QString& carpeta,
                                                              const QString& nombre,
                                                              QString* error);
+
+// The page traffic of the transaction's attachment so far, from the engine's own counters
+// (MON$IO_STATS). Reads and writes are pages read from and written to the file: with forced
+// writes every page write is synchronous. The pending work is committed first, since the
+// monitoring tables are a snapshot per transaction.
+struct EntradaSalida {
+    long long lecturas = 0;
+    long long escrituras = 0;
+    long long accesos = 0; // page fetches from the cache
+    long long marcas = 0;  // pages marked dirty
+    EntradaSalida operator-(const EntradaSalida& o) const {
+        return {lecturas - o.lecturas, escrituras - o.escrituras, accesos - o.accesos,
+                marcas - o.marcas};
+    }
+};
+EntradaSalida entradaSalida(rt::Transaction& t);

@@ -81,14 +81,16 @@ void sentenciaSola(const char* clase, const QList<rt::Value>& argumentos) {
         st.prepare(sql);
         const auto t0 = std::chrono::steady_clock::now();
         long filas = 0;
+        double primera = 0;
         if (st.open(argumentos) == 0) {
             std::vector<rt::Value> f;
             while (st.fetch(f) == 0)
-                ++filas;
+                if (++filas == 1)
+                    primera = segundos(t0);
         }
         st.close();
-        std::printf("%s statement alone: %.3f s, %ld rows; %s\n", clase, segundos(t0), filas,
-                    qPrintable(st.plan().simplified()));
+        std::printf("%s statement alone: %.3f s (first row %.3f s), %ld rows; %s\n", clase,
+                    segundos(t0), primera, filas, qPrintable(st.plan().simplified()));
     }
     g_t->commit();
 }
@@ -98,11 +100,8 @@ void BM_ListadoDeDocumentos(benchmark::State& state) {
         wr_reporte_definido* w =
             medir("document listing 2024 first page", QStringLiteral("wr_listado_de_documentos"),
                   {{QStringLiteral("fecha_inicio"), rt::Value(kEnero)},
-                   {QStringLiteral("fecha_final"), rt::Value(kDiciembre)}});
-        const auto t0 = std::chrono::steady_clock::now();
-        w->triggerEvent(QStringLiteral("ue_golast"));
-        w->dw_1->widget()->repaint();
-        g_figuras["document listing 2024 last page"] = segundos(t0);
+                   {QStringLiteral("fecha_final"), rt::Value(kDiciembre)}},
+                  "document listing 2024 last page");
         // Independent: the documents themselves, voided ones at nothing.
         const rt::Value total = escalar(
             QStringLiteral("select sum(iif(estado_del_documento = '2', 0, coalesce(valor_tv, 0))) "

@@ -117,6 +117,10 @@ bool preparar() {
         return false;
     if (!g_t->commit())
         return false;
+    // The rewrite left every document's former version behind, for whichever statement next
+    // visits it to clear: one pass over the documents now, so no timed report pays for it.
+    escalar(QStringLiteral("select count(*) from documentos_contables"), {});
+    g_t->commit();
     g_cliente = escalar(QStringLiteral("select first 1 nit from v_movimientos_cxx where "
                                        "idf_empresa = ? and lado = 'C' and cxx = '1' and fecha "
                                        "between '2024-01-01' and '2024-12-31' group by nit order "
@@ -411,6 +415,19 @@ void BM_CxxPlanes(benchmark::State& state) {
         "select sum(d.cantidad) from documentos_contables dc join detalles_de_diario d on "
         "d.idf_documento_contable = dc.id_documento_contable where dc.idf_empresa = ? and "
         "d.idf_cuenta_contable = ? and dc.estado_del_documento = '1' and dc.fecha <= ?",
+        // The company's base documents, each with what was applied to it.
+        "select b.id_documento_contable, (select sum(a.cantidad_aplicacion) from aplicaciones a "
+        "join documentos_contables m on m.id_documento_contable = a.idf_documento_aplicacion "
+        "where a.idf_documento_aplicado = b.id_documento_contable and a.cxx = '1' and "
+        "m.estado_del_documento = '1' and m.fecha <= ?) from documentos t join "
+        "documentos_contables b on b.idf_documento = t.id_documento where t.idf_empresa = ? and "
+        "t.base_cxx = 'CB' and b.idf_empresa = ?",
+        // One counterpart's documents by its NIT on the document or as list 1's or 2's.
+        "select d.id_documento_contable from documentos_contables d where d.idf_empresa = ? and "
+        "d.nit = ? union all select d.id_documento_contable from documentos_contables d where "
+        "d.idf_empresa = ? and d.nit_cxx = ? and d.nit is distinct from ? union all select "
+        "d.id_documento_contable from documentos_contables d where d.idf_empresa = ? and "
+        "d.nit2_cxx = ? and d.nit is distinct from ? and d.nit_cxx is distinct from ?",
     };
     for (auto _ : state) {
         for (const char* c : consultas) {

@@ -57,6 +57,7 @@ const int metas = registrarMetas({
     {"consolidated balances P", 0.5, false},
     {"pivot export 2024 retrieve", 2, false},
     {"pivot export 2024 xlsx", 4, false},
+    {"pivot export 2024 statement alone", 2, false},
     {"unbalanced entries, all companies", 2, false},
     {"NITs to review, all companies", 1, false},
 });
@@ -546,7 +547,8 @@ void BM_ExportacionDinamica(benchmark::State& state) {
         wr_reporte_definido* w =
             medir("pivot export 2024 retrieve", QStringLiteral("wr_exportacion_tablas_dinamicas"),
                   {{QStringLiteral("periodo_inicio"), rt::Value(periodo(2024, 1))},
-                   {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))}});
+                   {QStringLiteral("periodo_final"), rt::Value(periodo(2024, 12))}},
+                  {}, true);
         const auto t0 = std::chrono::steady_clock::now();
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("dinamica.xlsx")), rt::SaveAsType::XLSX,
                         true);
@@ -566,6 +568,17 @@ void BM_ExportacionDinamica(benchmark::State& state) {
                    .arg(dinero(suma(w->dw_1->store(), "debe")), dinero(d.toDecimal()),
                         dinero(suma(w->dw_1->store(), "haber")), dinero(h.toDecimal())));
         rt::close(w);
+        // Where the retrieval's time goes: the same rows fetched by a bare statement.
+        rt::Statement st(*g_t, QStringLiteral("select * from sp_exportacion_contable(?, ?, ?)"));
+        std::vector<rt::Value> fila;
+        const auto t1 = std::chrono::steady_clock::now();
+        st.open({rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)),
+                 rt::Value(periodo(2024, 12))});
+        while (st.fetch(fila) == 0) {
+        }
+        st.close();
+        g_figuras["pivot export 2024 statement alone"] = segundos(t1);
+        g_t->commit();
     }
 }
 

@@ -12,9 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <vector>
 
 #include <QString>
 
@@ -87,6 +90,9 @@ bool sembrar() {
     if (!ok || !ejecutar(QStringLiteral("ALTER TRIGGER documentos_contables_periodo ACTIVE")) ||
         !g_t->commit())
         return false;
+    // The rewritten documents' former versions are cleared now, not by the first book timed.
+    uno(QStringLiteral("select count(*) from documentos_contables"), {});
+    g_t->commit();
     auto masLleno = [&](const char* formas) {
         return uno(QStringLiteral("select first 1 idf_periodo_mensual from documentos_contables "
                                   "where idf_empresa = ? and forma_que_afecta_iva in (%1) group "
@@ -107,6 +113,13 @@ bool sembrar() {
     std::printf("IVA books seeded: %lld sales invoices in the fullest month\n", ventas);
     hecho = 1;
     return true;
+}
+
+// CPU time of the whole process so far, in seconds.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 rt::Decimal suma(rt::DataWindow* dw, const char* col) {
@@ -169,8 +182,12 @@ std::map<QString, rt::Value> deLaSucursal(const QString& mes) {
     return v;
 }
 
-// Each old book against its current version, the same month: first pages and totals. The
-// figures are the second run's, so neither of a pair pays for the first read of the month.
+// Each old book against its current version, the same month: first pages and totals. A single
+// first page of ~0.1 s swings by half from one run to the next on a shared machine, so each book
+// runs several times, a pair's two books taking turns which goes first, and each figure is a
+// book's best run (its range printed beside it): the ratio compares best with best. The
+// process's CPU time of each run is compared too, which other programs on the machine disturb
+// far less than the clock.
 void BM_LibrosDescontinuados(benchmark::State& state) {
     if (!sembrar()) {
         state.SkipWithError("seed");
@@ -193,22 +210,61 @@ void BM_LibrosDescontinuados(benchmark::State& state) {
         {"wr_iva_pequeno_contribuyente_suc_v4", "wr_iva_pequeno_contribuyente_suc_v3", "valor",
          true},
     };
+    constexpr int kVueltas = 15;
+    constexpr size_t kPares = sizeof(pares) / sizeof(pares[0]);
+    std::map<std::string, std::vector<double>> muestras; // per book, every run
+    std::vector<double> deLosPares[kPares][2];           // per pair: current, old
+    std::vector<double> cpuDeLosPares[kPares][2];
     for (auto _ : state) {
-        for (const Par& p : pares) {
-            const auto v = p.sucursal ? deLaSucursal(g_mesDeVentas) : delMes(g_mesDeVentas);
-            auto* a = medir(p.actual, QString::fromLatin1(p.actual), v);
-            auto* b = medir(p.viejo, QString::fromLatin1(p.viejo), v);
-            if (a->dw_1->rowCount() != b->dw_1->rowCount() ||
-                !(suma(a->dw_1, p.columna) == suma(b->dw_1, p.columna)))
-                g_sumas += QStringLiteral("\n%1 ** DIFFERS FROM ** %2")
-                               .arg(QLatin1String(p.viejo), QLatin1String(p.actual));
-            rt::close(a);
-            rt::close(b);
-        }
+        for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
+            for (size_t n = 0; n < kPares; ++n) {
+                const Par& p = pares[n];
+                const auto v = p.sucursal ? deLaSucursal(g_mesDeVentas) : delMes(g_mesDeVentas);
+                const bool viejoPrimero = vuelta % 2 == 1;
+                wr_reporte_definido* libros[2] = {};
+                for (int i = 0; i < 2; ++i) {
+                    const char* clase = (i == 0) == viejoPrimero ? p.viejo : p.actual;
+                    const int cual = clase == p.viejo;
+                    const double cpu0 = cpu();
+                    libros[cual] = medir(clase, QString::fromLatin1(clase), v);
+                    cpuDeLosPares[n][cual].push_back(cpu() - cpu0);
+                    muestras[clase].push_back(g_figuras[clase]);
+                    deLosPares[n][cual].push_back(g_figuras[clase]);
+                }
+                wr_reporte_definido* a = libros[0];
+                wr_reporte_definido* b = libros[1];
+                if (a->dw_1->rowCount() != b->dw_1->rowCount() ||
+                    !(suma(a->dw_1, p.columna) == suma(b->dw_1, p.columna)))
+                    g_sumas += QStringLiteral("\n%1 ** DIFFERS FROM ** %2")
+                                   .arg(QLatin1String(p.viejo), QLatin1String(p.actual));
+                rt::close(a);
+                rt::close(b);
+            }
     }
-    for (const Par& p : pares)
-        std::printf("%s / %s: %.2fx\n", p.viejo, p.actual,
-                    g_figuras[p.actual] > 0 ? g_figuras[p.viejo] / g_figuras[p.actual] : 0.0);
+    for (auto& [clase, m] : muestras) {
+        std::sort(m.begin(), m.end());
+        g_figuras[clase] = m.front();
+        g_lecturas[clase] += QStringLiteral("; best of %1, range %2-%3 s, median %4 s")
+                                 .arg(m.size())
+                                 .arg(m.front(), 0, 'f', 3)
+                                 .arg(m.back(), 0, 'f', 3)
+                                 .arg(m[m.size() / 2], 0, 'f', 3);
+    }
+    for (size_t n = 0; n < kPares; ++n) {
+        auto& a = deLosPares[n][0];
+        auto& v = deLosPares[n][1];
+        auto& ca = cpuDeLosPares[n][0];
+        auto& cv = cpuDeLosPares[n][1];
+        if (v.empty() || a.empty())
+            continue;
+        for (auto* m : {&a, &v, &ca, &cv})
+            std::sort(m->begin(), m->end());
+        std::printf("%s / %s: %.2fx best against best of %zu runs each (medians %.2fx; old "
+                    "%.3f-%.3f s, current %.3f-%.3f s); CPU %.2fx best, %.2fx medians\n",
+                    pares[n].viejo, pares[n].actual, v.front() / a.front(), v.size(),
+                    v[v.size() / 2] / a[a.size() / 2], v.front(), v.back(), a.front(), a.back(),
+                    cv.front() / ca.front(), cv[cv.size() / 2] / ca[ca.size() / 2]);
+    }
 }
 
 // The fullest purchase month: the IVA book, the largest suppliers and the book assistant's.
@@ -414,7 +470,7 @@ const int kMetas = registrarMetas({
 
 } // namespace
 
-BENCHMARK(BM_LibrosDescontinuados)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrosDescontinuados)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeCompras)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibrosDeIva)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrizDeClientes)->Iterations(1)->Unit(benchmark::kMillisecond);

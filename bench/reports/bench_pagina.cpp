@@ -15,6 +15,8 @@
 #include "companion/core/globals.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/core/decimal.h"
+#include "runtime/db/statement.h"
+#include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/window.h"
 
@@ -39,6 +41,29 @@ void sumarDiario(const char* nombre, wr_reporte_definido* w) {
                    .arg(ds.rowCount());
 }
 
+// The columns of a statement's result as a data object lists them.
+QString columnasDe(const rt::Statement& st) {
+    QString out;
+    for (const rt::ColumnInfo& c : st.columns()) {
+        QString tipo;
+        switch (c.type) {
+        case rt::Value::Type::Decimal:
+            tipo = QStringLiteral("decimal(%1)").arg(c.scale);
+            break;
+        case rt::Value::Type::Date:
+            tipo = QStringLiteral("date");
+            break;
+        case rt::Value::Type::String:
+            tipo = QStringLiteral("char(%1)").arg(c.charLength);
+            break;
+        default:
+            tipo = QStringLiteral("long");
+        }
+        out += QStringLiteral("  - {name: %1, type: \"%2\"}\n").arg(c.alias.toLower(), tipo);
+    }
+    return out;
+}
+
 void pdf(const char* nombre, wr_reporte_definido* w, const char* archivo) {
     const auto t0 = std::chrono::steady_clock::now();
     w->dw_1->saveAs(g_dir->filePath(QString::fromLatin1(archivo)), rt::SaveAsType::PDF, false);
@@ -57,15 +82,37 @@ void BM_DiarioConNombresJulio(benchmark::State& state) {
 
 void BM_DiarioConNombresAno(benchmark::State& state) {
     for (auto _ : state) {
-        wr_reporte_definido* w = medir("journal with names 2024 first page",
-                                       QStringLiteral("wr_libro_diario_V190124"), rango(1, 13));
+        wr_reporte_definido* w =
+            medir("journal with names 2024 first page", QStringLiteral("wr_libro_diario_V190124"),
+                  rango(1, 13), "journal with names 2024 last page");
         sumarDiario("journal with names 2024", w);
-        const auto t0 = std::chrono::steady_clock::now();
-        w->triggerEvent(QStringLiteral("ue_golast"));
-        w->dw_1->widget()->repaint();
-        g_figuras["journal with names 2024 last page"] = segundos(t0);
         pdf("journal with names 2024 pdf", w, "diario_ano.pdf");
         rt::close(w);
+        // Where the rest of the rows' time goes: the engine alone, then the data store's read.
+        const QList<rt::Value> args{rt::Value(gs_id_empresa), rt::Value(periodo(2024, 1)),
+                                    rt::Value(periodo(2024, 13))};
+        const QString sql = QStringLiteral("select * from sp_libro_diario(?, ?, ?, 'N')");
+        rt::Statement st(*g_t, sql);
+        std::vector<rt::Value> fila;
+        auto t0 = std::chrono::steady_clock::now();
+        st.open(args);
+        long filas = 0;
+        while (st.fetch(fila) == 0)
+            ++filas;
+        st.close();
+        g_figuras["journal with names 2024 statement alone"] = segundos(t0);
+        g_t->commit();
+        rt::DataStore ds;
+        ds.create(QStringLiteral("sql: \"select * from sp_libro_diario(:e, :i, :f, 'N')\"\n"
+                                 "arguments:\n  - {name: e, type: string}\n  - {name: i, type: "
+                                 "string}\n  - {name: f, type: string}\ncolumns:\n") +
+                  columnasDe(st));
+        ds.setTransObject(g_t);
+        t0 = std::chrono::steady_clock::now();
+        ds.retrieve(args);
+        g_figuras["journal with names 2024 data store read"] = segundos(t0);
+        g_sumas += QStringLiteral("\njournal with names 2024 statement: %1 rows").arg(filas);
+        g_t->commit();
     }
 }
 
@@ -97,6 +144,8 @@ const int r = registrarMetas({{"journal with names July 2024 first page", 0.5, f
                               {"journal with names 2024 first page", 2, false},
                               {"journal with names 2024 last page", 0.3, false},
                               {"journal with names 2024 pdf", 12, false},
+                              {"journal with names 2024 statement alone", 2, false},
+                              {"journal with names 2024 data store read", 2, false},
                               {"summarised ledger 2024 level 5", 0.5, false},
                               {"ledger first page (pdf case)", 0.3, false},
                               {"ledger pdf alone", 6, false}});

@@ -124,12 +124,9 @@ void BM_Mayor(benchmark::State& state) {
                    {QStringLiteral("cuenta_inicial"), rt::Value(QString())},
                    {QStringLiteral("cuenta_final"), rt::Value(QString())},
                    {QStringLiteral("folio"), rt::Value(1)},
-                   {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}});
+                   {QStringLiteral("palabra_folio"), rt::Value(QStringLiteral("Folio"))}},
+                  "ledger last page");
         auto t0 = std::chrono::steady_clock::now();
-        w->triggerEvent(QStringLiteral("ue_golast"));
-        w->dw_1->widget()->repaint();
-        g_figuras["ledger last page"] = segundos(t0);
-        t0 = std::chrono::steady_clock::now();
         w->dw_1->saveAs(g_dir->filePath(QStringLiteral("mayor.pdf")), rt::SaveAsType::PDF, false);
         g_figuras["ledger pdf"] = segundos(t0);
         t0 = std::chrono::steady_clock::now();

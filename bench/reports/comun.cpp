@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,6 @@
 #include "runtime/ui/message.h"
 
 #include "bench/reports/comun.h"
-
 
 rt::Transaction* g_t = nullptr;
 QTemporaryDir* g_dir = nullptr;
@@ -104,17 +104,42 @@ wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Va
     rt::open(w);
     rt::test::processPosted();
     rt::setModalDriver(previo);
-    w->dw_1->pageCount();
+    // What the user sees: page 1 laid out and painted in the preview; a report whose rows
+    // arrive in slices may still be reading the rest.
+    while (w->dw_1->isFetching() && w->dw_1->pagesReady() < 1)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    w->dw_1->pagesReady();
+    pintar(w);
     return w;
+}
+
+void pintar(wr_reporte_definido* w) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w->dw_1->widget()))
+        area->viewport()->repaint();
+    else
+        w->dw_1->widget()->repaint();
+}
+
+void ultimaPagina(const std::string& nombre, wr_reporte_definido* w) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w->triggerEvent(QStringLiteral("ue_golast"));
+    pintar(w);
+    g_figuras[nombre] = segundos(t0);
 }
 
 // One timed run of a report: the figure under `nombre`, and the lines it read beside it.
 wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
-                           const std::map<QString, rt::Value>& valores) {
+                           const std::map<QString, rt::Value>& valores, const std::string& ultima,
+                           bool todas) {
     const auto antes = lecturas();
     std::chrono::steady_clock::time_point t;
     wr_reporte_definido* w = correr(clase, valores, &t);
+    if (todas)
+        w->dw_1->rowCount();
     g_figuras[nombre] = segundos(t);
+    // The last page asked at once: whatever rows are still arriving come in on the way.
+    if (!ultima.empty())
+        ultimaPagina(ultima, w);
     const auto despues = lecturas();
     g_lecturas[nombre] = QStringLiteral("%1 journal lines, %2 movement rows read, %3 rows")
                              .arg(despues.first - antes.first)

@@ -27,11 +27,19 @@ extern QString g_sumas;
 double segundos(std::chrono::steady_clock::time_point t0);
 QString periodo(int ano, int mes);
 std::pair<long long, long long> lecturas();
+// Opens the report and answers its form; returns once page 1 is laid out and painted in the
+// preview (the rest of the rows may still be arriving).
 wr_reporte_definido* correr(const QString& clase, const std::map<QString, rt::Value>& valores,
                             std::chrono::steady_clock::time_point* aceptado,
                             double* formaMostrada = nullptr);
+// The figure `nombre` from Accept to the first page (`todas`: to the last row read); with
+// `ultima`, right after it the last-page command until the last page is painted (the rows
+// still to come arrive on the way).
 wr_reporte_definido* medir(const std::string& nombre, const QString& clase,
-                           const std::map<QString, rt::Value>& valores);
+                           const std::map<QString, rt::Value>& valores,
+                           const std::string& ultima = {}, bool todas = false);
+void pintar(wr_reporte_definido* w);
+void ultimaPagina(const std::string& nombre, wr_reporte_definido* w);
 std::map<QString, rt::Value> balance(int anoDesde, int desde, int anoHasta, int hasta);
 QString dinero(const rt::Decimal& d);
 

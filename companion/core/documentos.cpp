@@ -9,6 +9,7 @@
 #include "companion/core/f_mensaje.h"
 #include "companion/core/globals.h"
 #include "runtime/core/value.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/ui/class_registry.h"
 
@@ -26,29 +27,39 @@ bool f_es_conflicto_de_bloqueo(long long gds) {
 }
 
 long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t) {
+    if (!t)
+        return 0;
+    rt::Statement sorteo(*t);
+    return f_numero_de_asiento(id_periodo_mensual, t, sorteo);
+}
+
+long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t,
+                         rt::Statement& sorteo) {
     if (!t || id_periodo_mensual.isEmpty())
         return 0;
     // The counter moves in an autonomous transaction: its row lock lasts only the increment,
     // and a rolled-back save does not hand the same number to the next one. Two stations
     // drawing at once collide on that row; the one that waited draws again, so a busy period
     // never refuses a save.
-    const QString sql = QStringLiteral(
-        "execute block (p varchar(20) = ?) returns (n integer) as "
-        "begin "
-        "  in autonomous transaction do "
-        "    update periodos_mensuales "
-        "       set sq_doctos_en_periodo = coalesce(sq_doctos_en_periodo, 0) + 1 "
-        "     where id_periodo_mensual = :p "
-        "    returning sq_doctos_en_periodo into :n; "
-        "  suspend; "
-        "end");
+    if (!sorteo.isPrepared() &&
+        !sorteo.prepare(QStringLiteral(
+            "execute block (p varchar(20) = ?) returns (n integer) as "
+            "begin "
+            "  in autonomous transaction do "
+            "    update periodos_mensuales "
+            "       set sq_doctos_en_periodo = coalesce(sq_doctos_en_periodo, 0) + 1 "
+            "     where id_periodo_mensual = :p "
+            "    returning sq_doctos_en_periodo into :n; "
+            "  suspend; "
+            "end")))
+        return 0;
     // Bounded by time, not by tries: on a loaded server one station can lose many draws in a
     // row, and a short pause lets the others finish theirs.
     QElapsedTimer reloj;
     reloj.start();
     for (int intento = 0;; ++intento) {
         rt::Value n = rt::Value::null(rt::Value::Type::Int32);
-        t->selectInto(sql, {rt::Value(id_periodo_mensual)}, {&n});
+        sorteo.selectInto({rt::Value(id_periodo_mensual)}, {&n});
         if (t->sqlCode() == 0 && !n.isNull())
             return long(n.toLongLong());
         if (t->sqlCode() >= 0 || !f_es_conflicto_de_bloqueo(t->status().gdsCode) ||
@@ -57,6 +68,35 @@ long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t) 
         if (intento >= 10)
             QThread::msleep(1 + (quintptr(t) + intento) % 7);
     }
+}
+
+QString f_sql_numero_de_asiento_ocupado() {
+    // The left side is the unique index's own expression, so the engine reads the index.
+    return QStringLiteral("select count(*) from documentos_contables "
+                          "where iif(secuencia is null, null, "
+                          "          idf_periodo_mensual || '/' || secuencia) = ? "
+                          "and id_documento_contable is distinct from ?");
+}
+
+int f_numero_de_asiento_ocupado(const QString& id_periodo_mensual, long secuencia,
+                                const QString& id_documento, rt::Transaction* t) {
+    if (!t)
+        return -1;
+    rt::Statement consulta(*t);
+    return f_numero_de_asiento_ocupado(id_periodo_mensual, secuencia, id_documento, consulta);
+}
+
+int f_numero_de_asiento_ocupado(const QString& id_periodo_mensual, long secuencia,
+                                const QString& id_documento, rt::Statement& consulta) {
+    if (!consulta.isPrepared() && !consulta.prepare(f_sql_numero_de_asiento_ocupado()))
+        return -1;
+    rt::Value n;
+    if (consulta.selectInto(
+            {rt::Value(id_periodo_mensual + QLatin1Char('/') + QString::number(secuencia)),
+             texto(id_documento)},
+            {&n}) != 0)
+        return -1;
+    return n.toLongLong() > 0 ? 1 : 0;
 }
 
 void f_periodo_y_tipo_del_documento(const QString& id_empresa, const QString& id_documento,

@@ -12,6 +12,7 @@
 
 namespace rt {
 class Object;
+class Statement;
 class Transaction;
 } // namespace rt
 
@@ -23,6 +24,21 @@ class Transaction;
 // asked for it is rolled back, and two stations never get the same one. 0 when the draw fails
 // (the database's text stays in the transaction).
 long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t);
+// The same draw through a statement of the caller's on t, prepared at its first draw and kept
+// for the next ones (a save draws on every new document).
+long f_numero_de_asiento(const QString& id_periodo_mensual, rt::Transaction* t,
+                         rt::Statement& sorteo);
+// Whether another document of the month already holds that entry number (a renumbering ran
+// since it was drawn): 1 yes, 0 no, -1 the check failed (the database's text stays in the
+// transaction). Read through the unique index on (month, number), so its cost does not grow
+// with the month's documents.
+int f_numero_de_asiento_ocupado(const QString& id_periodo_mensual, long secuencia,
+                                const QString& id_documento, rt::Transaction* t);
+// The same check through a statement of the caller's, prepared at its first use.
+int f_numero_de_asiento_ocupado(const QString& id_periodo_mensual, long secuencia,
+                                const QString& id_documento, rt::Statement& consulta);
+// The statement of that check, for the test that pins its plan.
+QString f_sql_numero_de_asiento_ocupado();
 // True when a Firebird error number says another transaction held the row (update conflict,
 // deadlock, lock conflict, lock time-out): the statement may simply run again.
 bool f_es_conflicto_de_bloqueo(long long gds);

@@ -359,16 +359,31 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
     return false;
 }
 
-// While on, the journal lines' movement trigger leaves the totals to the writer:
-// movimientosDeLaImportacion adds them per month and account. The lines' month guard still
-// runs. Only for this transaction; a rollback or commit ends it.
-bool lineasEnBloque(rt::Transaction* t, bool encendido) {
-    rt::Value hecho;
+// While on, the journal lines' movement trigger and the documents' count trigger leave their
+// rows to the writer: movimientosDeLaImportacion adds the totals per month and account, the
+// counts go in one row per month. The lines' month guard still runs. Only for this
+// transaction; a rollback or commit ends it.
+bool escrituraEnBloque(rt::Transaction* t, bool encendido) {
+    const rt::Value marca =
+        encendido ? rt::Value(QStringLiteral("1")) : rt::Value::null(rt::Value::Type::String);
+    rt::Value lineas, documentos;
     return t->selectInto(QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                        " 'TVQ_LINEAS_EN_BLOQUE', ?) from rdb$database"),
-                         {encendido ? rt::Value(QStringLiteral("1"))
-                                    : rt::Value::null(rt::Value::Type::String)},
-                         {&hecho}) == 0;
+                                        " 'TVQ_LINEAS_EN_BLOQUE', ?), "
+                                        " rdb$set_context('USER_TRANSACTION', "
+                                        " 'TVQ_DOCUMENTOS_EN_BLOQUE', ?) from rdb$database"),
+                         {marca, marca}, {&lineas, &documentos}) == 0;
+}
+
+// The import's documents per month, entering or, when `salen`, leaving the kept counts.
+bool conteosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, bool salen) {
+    return t->execute(QStringLiteral("insert into conteos_de_documentos (idf_periodo_mensual, "
+                                     " conteo) "
+                                     "select dc.idf_periodo_mensual, %1 count(*) "
+                                     "  from documentos_contables dc "
+                                     " where dc.idf_origen_de_documento = ? "
+                                     " group by 1")
+                          .arg(salen ? QStringLiteral("-") : QString()),
+                      {origen}) == 0;
 }
 
 // The movement totals of an import's lines per month and account, as deltas: entering, or
@@ -464,7 +479,7 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
-    if (!lineasEnBloque(t, true))
+    if (!escrituraEnBloque(t, true))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
         rt::Decimal valor;
@@ -488,7 +503,8 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
         }
     }
-    if (!lineasEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false))
+    if (!escrituraEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false) ||
+        !conteosDeLaImportacion(t, origen, false))
         return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));
     if (!t->commit())
         return abortar(t, error,
@@ -496,6 +512,17 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     if (id_origen)
         *id_origen = origen.toString();
     return true;
+}
+
+QString f_sql_mes_cerrado_de_importacion() {
+    // The outer join keeps the import's documents first, read through their origin, whatever
+    // the statistics say: joined from the months, the engine walked the documents of every
+    // closed month in the file.
+    return QStringLiteral("select first 1 n.nombre from documentos_contables dc "
+                          "  left join periodos_mensuales pm "
+                          "    on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                          " cross join sp_nombre_de_periodo(pm.id_periodo_mensual) n "
+                          " where dc.idf_origen_de_documento = ? and pm.periodo_abierto = 'N'");
 }
 
 bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empresa,
@@ -515,20 +542,14 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
         return false;
     }
     rt::Value cerrado, aplicado;
-    if (t->selectInto(QStringLiteral(
-                          "select first 1 n.nombre from documentos_contables dc "
-                          "  join periodos_mensuales pm "
-                          "    on pm.id_periodo_mensual = dc.idf_periodo_mensual "
-                          " cross join sp_nombre_de_periodo(pm.id_periodo_mensual) n "
-                          " where dc.idf_origen_de_documento = ? and pm.periodo_abierto = 'N'"),
-                      {origen}, {&cerrado}) < 0 ||
-        t->selectInto(QStringLiteral(
-                          "select first 1 dc.secuencia from documentos_contables dc "
-                          " where dc.idf_origen_de_documento = ? and (exists (select 1 from "
-                          "   aplicaciones a where a.idf_documento_aplicacion = "
-                          "   dc.id_documento_contable or a.idf_documento_aplicado = "
-                          "   dc.id_documento_contable))"),
-                      {origen}, {&aplicado}) < 0)
+    if (t->selectInto(f_sql_mes_cerrado_de_importacion(), {origen}, {&cerrado}) < 0 ||
+        t->selectInto(
+            QStringLiteral("select first 1 dc.secuencia from documentos_contables dc "
+                           " where dc.idf_origen_de_documento = ? and (exists (select 1 from "
+                           "   aplicaciones a where a.idf_documento_aplicacion = "
+                           "   dc.id_documento_contable or a.idf_documento_aplicado = "
+                           "   dc.id_documento_contable))"),
+            {origen}, {&aplicado}) < 0)
         return abortar(t, error, QStringLiteral("No pude leer los documentos de la importación: "));
     if (!cerrado.isNull()) {
         t->rollback();
@@ -547,12 +568,14 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
                          .arg(aplicado.toString());
         return false;
     }
-    // The lines' totals leave in one grouped statement while the lines are still there.
-    if (!movimientosDeLaImportacion(t, origen, true) || !lineasEnBloque(t, true) ||
+    // The lines' totals and the months' counts leave in grouped statements while the documents
+    // are still there.
+    if (!movimientosDeLaImportacion(t, origen, true) || !conteosDeLaImportacion(t, origen, true) ||
+        !escrituraEnBloque(t, true) ||
         t->execute(QStringLiteral("delete from documentos_contables "
                                   " where idf_origen_de_documento = ?"),
                    {origen}) != 0 ||
-        !lineasEnBloque(t, false) ||
+        !escrituraEnBloque(t, false) ||
         t->execute(QStringLiteral("delete from origenes_de_documentos "
                                   " where id_origen_de_documento = ?"),
                    {origen}) != 0)

@@ -62,6 +62,10 @@ bool f_guardar_importacion_csv(const ImportacionCsv& importacion, const QString&
                                const QString& usuario, rt::Transaction* t, QString* error,
                                QString* id_origen = nullptr);
 
+// The statement that names the first closed month among an import's documents (its origin the
+// one argument); read from the import's documents, so it never walks a closed month's.
+QString f_sql_mes_cerrado_de_importacion();
+
 // Deletes one CSV import's documents and its origin row in one transaction. Refused, with the
 // reason in *error, when a document is in a closed month or takes part in an application.
 bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empresa,

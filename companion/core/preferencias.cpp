@@ -13,6 +13,11 @@ int f_guardar_preferencia(const QString& llave, const QString& nombre, const QSt
     return rt::Registry::set(rutaDePreferencia(llave), nombre, valor);
 }
 
+int f_guardar_preferencias(const QString& llave,
+                           const QList<std::pair<QString, QString>>& valores) {
+    return rt::Registry::setValues(rutaDePreferencia(llave), valores);
+}
+
 QString f_leer_preferencia(const QString& llave, const QString& nombre) {
     QString valor;
     if (rt::Registry::get(rutaDePreferencia(llave), nombre, valor) != 1)

@@ -1375,6 +1375,12 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     return QByteArray(y.c_str());
 }
 
+bool DefinicionDeReporte::muestraMientrasLlegan() const {
+    return objeto.isEmpty() && estilo == QLatin1String("tabular") && gancho.isEmpty() &&
+           !conPasosDeCuentas() && fila_oculta.isEmpty() && orden.isEmpty() &&
+           titulo_de_la_fila.isEmpty();
+}
+
 namespace {
 
 // The line of the definition's "clase:" key (1 when it has none).

@@ -241,6 +241,10 @@ struct DefinicionDeReporte {
     bool con_nombre_de_la_empresa = false;
 
     bool conTipo() const { return !tipo_parametro.isEmpty() || !tipo_otro.isEmpty(); }
+    // Nothing runs over the whole rows after the retrieval (no hook, steps, removed rows, sort,
+    // title from a row, crosstab or graph; the generated layout): the preview may show its first
+    // pages while the rest of the rows arrive.
+    bool muestraMientrasLlegan() const;
     const Parametro* parametro(const QString& columna) const;
 
     // What the page header shows of one run.

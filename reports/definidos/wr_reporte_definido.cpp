@@ -207,6 +207,7 @@ void wr_reporte_definido::olvidarValoresDeClases() {
 void wr_reporte_definido::aplicarOmisiones() {
     const QDate hoy = rt::today();
     QStringList puestos;
+    empezarLote();
     for (const DefinicionDeReporte::Parametro& p : def_->parametros) {
         if ((p.por_omision.isEmpty() && p.vence_antes_de.isEmpty() && p.arrastra.isEmpty()) ||
             puestos.contains(p.columna))
@@ -224,6 +225,7 @@ void wr_reporte_definido::aplicarOmisiones() {
                 puestos << q->columna;
             }
     }
+    guardarLote();
 }
 
 std::map<QString, rt::Value> wr_reporte_definido::wf_valores_recordados() {
@@ -320,6 +322,13 @@ rt::Value wr_reporte_definido::recordado(const DefinicionDeReporte::Parametro& p
             return it->second.valor;
         }
     } else if (p.recordar == QLatin1String("preferencias")) {
+        if (lote_)
+            for (auto it = lote_->crbegin(); it != lote_->crend(); ++it)
+                if (it->first == p.columna) {
+                    *guardado = !it->second.isEmpty();
+                    return *guardado ? rt::Value(it->second)
+                                     : rt::Value::null(rt::Value::Type::String);
+                }
         const QString v = f_leer_preferencia(llaveDeParametros(), p.columna);
         if (!v.isEmpty()) {
             *guardado = true;
@@ -334,8 +343,24 @@ void wr_reporte_definido::recordar(const DefinicionDeReporte::Parametro& p, cons
         memoriaDeClases()[def_->clase][p.columna] = {v, gs_id_empresa};
     else if (p.recordar == QLatin1String("ventana"))
         recordados_[p.columna] = {v, gs_id_empresa};
+    else if (p.recordar == QLatin1String("preferencias") && lote_)
+        lote_->append({p.columna, comoTexto(v)});
     else if (p.recordar == QLatin1String("preferencias"))
         f_guardar_preferencia(llaveDeParametros(), p.columna, comoTexto(v));
+}
+
+void wr_reporte_definido::empezarLote() {
+    if (!lote_)
+        lote_.emplace();
+}
+
+void wr_reporte_definido::guardarLote() {
+    if (!lote_)
+        return;
+    const QList<std::pair<QString, QString>> valores = std::move(*lote_);
+    lote_.reset();
+    if (!valores.isEmpty())
+        f_guardar_preferencias(llaveDeParametros(), valores);
 }
 
 QString wr_reporte_definido::inicialDe(const DefinicionDeReporte::Parametro& p) const {
@@ -398,7 +423,7 @@ void wr_reporte_definido::ue_recuperar() {
     // its id retrieve at once.
     if (def_->apertura_texto || def_->parametros.empty() || def_->sin_formulario ||
         (def_->retrieve_con_apertura && !is_apertura.isEmpty())) {
-        wf_recuperar(nullptr);
+        recuperar(nullptr);
         return;
     }
     reiniciarSiHaceFalta();
@@ -414,6 +439,7 @@ void wr_reporte_definido::ue_recuperar() {
         lista->of_agregar_parametro_con_valores(p.columna, inicialDe(p), p.titulo, p.valores);
     }
     if (!recibidos_.isEmpty() || entregada_) {
+        empezarLote();
         // Handed over: the entries fill their parameters (the rest keep their offered values),
         // are remembered as the next form's, and the report retrieves without a form, again at
         // each later retrieval.
@@ -432,7 +458,8 @@ void wr_reporte_definido::ue_recuperar() {
         }
         entregada_ = true;
         recibidos_.clear();
-        wf_recuperar(lista);
+        guardarLote();
+        recuperar(lista);
         delete lista;
         return;
     }
@@ -449,15 +476,17 @@ void wr_reporte_definido::ue_recuperar() {
         return;
     }
     // Only values that passed the checks are remembered, as the form gave them back.
+    empezarLote();
     for (int i = 1; i <= devuelto->of_cantidad(); ++i)
         if (const DefinicionDeReporte::Parametro* p = def_->parametro(devuelto->of_columna(i)))
             recordar(*p, devuelto->of_valor(i));
+    guardarLote();
     elegirObjeto(devuelto);
     if (def_->conTipo() && is_tipo.isEmpty()) {
         is_tipo = tipoDe(valorDe(devuelto, def_->tipo_parametro).toString());
         setTitle(def_->titulo.para(is_tipo));
     }
-    wf_recuperar(devuelto);
+    recuperar(devuelto);
     delete lista;
 }
 
@@ -827,6 +856,11 @@ void wr_reporte_definido::ponerMascaraDeCuenta() {
 }
 
 long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametros) {
+    const long filas = recuperar(parametros);
+    return filas < 0 ? filas : dw_1->rowCount();
+}
+
+long wr_reporte_definido::recuperar(const n_parametros_de_reportes* parametros) {
     if (!def_->meses_parametro.isEmpty())
         is_meses = titulosDeMeses(valorDe(parametros, def_->meses_parametro));
     if (!prepararObjeto(parametros))
@@ -866,7 +900,9 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
         }
         args << convertir(v, a.tipo);
     }
-    long filas = dw_1->retrieve(args);
+    // A first slice with no rows is the whole result: a retrieval in slices has ended then.
+    long filas =
+        activa_->muestraMientrasLlegan() ? dw_1->retrieveInSlices(args) : dw_1->retrieve(args);
     const bool sinFilas = filas == 0;
     // A hook that brings rows of its own (a list file) runs after a failed retrieval too: the
     // data window has shown the database's error, and the file's rows still show.
@@ -890,7 +926,7 @@ long wr_reporte_definido::wf_recuperar(const n_parametros_de_reportes* parametro
             setTitle(t->toString());
     }
     despuesDeRecuperar();
-    return filas < 0 ? filas : dw_1->rowCount();
+    return filas;
 }
 
 void f_registrar_reportes_definidos() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <map>
 #include <memory>
 
@@ -64,6 +67,9 @@ public:
 
 private:
     void ue_recuperar();
+    // wf_recuperar without waiting for every row: the rows of the first slice when the
+    // definition shows its pages as the rows arrive, or -1.
+    long recuperar(const n_parametros_de_reportes* parametros);
     // The twelve month titles of a fiscal year of the company, in period order.
     QStringList titulosDeMeses(const rt::Value& ano) const;
     // The word before the folio number of this run.
@@ -81,6 +87,11 @@ private:
     QString inicialDe(const DefinicionDeReporte::Parametro& p) const;
     rt::Value recordado(const DefinicionDeReporte::Parametro& p, bool* guardado) const;
     void recordar(const DefinicionDeReporte::Parametro& p, const rt::Value& v);
+    // The values kept in the preferences between the two are written to the store at once:
+    // each write reaches the disk before it returns, so one per parameter showed in the time
+    // from Accept to the first page.
+    void empezarLote();
+    void guardarLote();
     void reiniciarSiHaceFalta();
     // The defaults of the parameters whose kept value counts as unset (`por_omision`,
     // `vence_antes_de`, `arrastra`), put in as kept values.
@@ -101,10 +112,11 @@ private:
     std::shared_ptr<const DefinicionDeReporte> def_;
     std::shared_ptr<const DefinicionDeReporte> activa_;
     std::map<QString, Recordado> recordados_; // the values this window keeps
+    std::optional<QList<std::pair<QString, QString>>> lote_; // preferences not yet written
     rt::Value is_parametro_;
     long il_folio_de_la_corrida = -1; // the folio the rows shown were numbered from
-    QList<rt::Value> recibidos_; // the hand-over taken at the open, until its retrieval
-    bool entregada_ = false;     // opened by a hand-over: retrieves with its values, no form
+    QList<rt::Value> recibidos_;      // the hand-over taken at the open, until its retrieval
+    bool entregada_ = false;          // opened by a hand-over: retrieves with its values, no form
     QString is_apertura;
     QString is_tipo;
     QStringList is_meses;

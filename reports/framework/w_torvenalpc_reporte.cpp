@@ -219,6 +219,14 @@ w_torvenalpc_reporte::w_torvenalpc_reporte()
         wf_informacion_pagina();
         return rt::Value();
     });
+    // A report shown as its rows arrive: its first page may come with a later slice, and the
+    // page count is known with the last.
+    QObject::connect(&dw_1->store(), &rt::DataStore::rowsArrived, this, [this] {
+        if (st_billboard->text().isEmpty())
+            wf_informacion_pagina();
+    });
+    QObject::connect(&dw_1->store(), &rt::DataStore::fetchEnded, this,
+                     [this] { wf_informacion_pagina(); });
     dw_1->on(QStringLiteral("clicked"), [this](const rt::Args& a) {
         dw_1_clicked(a.size() > 2 ? long(a[2].toLongLong()) : 0);
         return rt::Value();
@@ -348,6 +356,15 @@ void w_torvenalpc_reporte::despuesDeRecuperar() {
 }
 
 void w_torvenalpc_reporte::wf_informacion_pagina() {
+    // While the rows arrive the count is not known yet: "de …" until the last one is in.
+    if (dw_1->isFetching()) {
+        const int n = dw_1->page();
+        if (n >= 1 && dw_1->pagesReady() >= 1)
+            st_billboard->setText(QStringLiteral("Página %1 de …").arg(n));
+        else
+            st_billboard->clear();
+        return;
+    }
     const QString r = dw_1->describe(QStringLiteral("datawindow.firstrowonpage"));
     const QString pagina =
         dw_1->describe(QStringLiteral("Evaluate('page()',") + r + QLatin1Char(')'));

@@ -546,6 +546,8 @@ Value call(const Node& n, Eval& ev) {
     case Fn::Page:
         return Value(int(ev.ctx.page(ev.row)));
     case Fn::PageCount:
+        if (ev.ctx.pageCountPending())
+            return Value(QStringLiteral("…"));
         return Value(int(ev.ctx.pageCount()));
     case Fn::Today:
         return Value(rt::today());

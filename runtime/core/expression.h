@@ -40,6 +40,9 @@ public:
     virtual long currentRow() const;         // 0 = none
     virtual long page(long row) const;       // default 1
     virtual long pageCount() const;          // default 1
+    // The page count is not known yet (a preview still laying out pages as rows arrive):
+    // pagecount() then answers "…", so a counter reads "de …" until it is known.
+    virtual bool pageCountPending() const { return false; }
     // Rows of `for group level` holding `row`; level 0 = `for all` (default: every row).
     // An empty range (first 0) when there is no such group level.
     virtual RowRange groupRange(int level, long row) const;
@@ -92,6 +95,10 @@ public:
     bool usesSelection() const { return selection_; }   // isselected()
     bool usesCurrentRow() const { return currentRow_; } // currentrow()
     bool usesPage() const { return page_; }             // page(), pagecount()
+    bool usesRowCount() const { return rowCount_; }     // rowcount()
+    // The rows its totals read: the group levels of their `for group n`, 0 for `for all` (or
+    // no `for`); each once, in order of appearance.
+    const QList<int>& totalScopes() const { return scopes_; }
 
     Expression(const Expression&) = delete;
     Expression& operator=(const Expression&) = delete;
@@ -106,6 +113,8 @@ private:
     bool selection_ = false;
     bool currentRow_ = false;
     bool page_ = false;
+    bool rowCount_ = false;
+    QList<int> scopes_;
     std::unique_ptr<expr::Node> root_;
 
     friend class ExpressionParser;

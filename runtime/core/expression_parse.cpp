@@ -537,8 +537,8 @@ private:
     };
 
     void failTooDeep(int pos0) {
-        fail(pos0, QStringLiteral("la expresión anida más de %1 niveles")
-                       .arg(Expression::kMaxNesting));
+        fail(pos0,
+             QStringLiteral("la expresión anida más de %1 niveles").arg(Expression::kMaxNesting));
     }
 
     // "a or b or c": one node with every term, so a chain of thousands of terms is as deep as
@@ -853,6 +853,9 @@ private:
             e_->page_ = true;
             ++volatileUses_;
             break;
+        case Fn::RowCount:
+            e_->rowCount_ = true;
+            break;
         default:
             break;
         }
@@ -889,6 +892,8 @@ private:
             }
             inAggregate_ = false;
             n->cacheable = volatileUses_ == volatileBefore;
+            if (!e_->scopes_.contains(n->id))
+                e_->scopes_.append(n->id);
         }
         if (ok() && tok_.kind != Tok::RParen)
             failExpected(QStringLiteral("«,» o «)»"));

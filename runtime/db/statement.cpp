@@ -508,134 +508,204 @@ bool Statement::bind(const QList<Value>& params) {
 }
 
 void Statement::decodeRow(std::vector<Value>& row) {
-    Impl& d = *d_;
-    const size_t n = d.cols.size();
+    const size_t n = d_->cols.size();
     row.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        row[i] = decodeColumn(i);
+}
+
+Value Statement::decodeColumn(size_t i) {
+    Impl& d = *d_;
     const unsigned char* buf = d.outBuf.data();
-    for (size_t i = 0; i < n; ++i) {
-        const Impl::Column& c = d.cols[i];
-        if (*reinterpret_cast<const int16_t*>(buf + c.nullOffset)) {
-            row[i] = Value::null(c.type);
-            continue;
+    const Impl::Column& c = d.cols[i];
+    if (*reinterpret_cast<const int16_t*>(buf + c.nullOffset))
+        return Value::null(c.type);
+    const unsigned char* p = buf + c.offset;
+    switch (c.sqlType) {
+    case SQL_TEXT: {
+        if (c.charset == kCharsetOctets) {
+            return Value::fromBlob(
+                QByteArray(reinterpret_cast<const char*>(p), qsizetype(c.length)));
+            break;
         }
-        const unsigned char* p = buf + c.offset;
-        switch (c.sqlType) {
-        case SQL_TEXT: {
-            if (c.charset == kCharsetOctets) {
-                row[i] = Value::fromBlob(
-                    QByteArray(reinterpret_cast<const char*>(p), qsizetype(c.length)));
-                break;
+        // CHAR(n) in UTF8 comes padded to 4n bytes: keep n characters (code points; one
+        // outside the basic plane is two UTF-16 units).
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(c.length));
+        if (bytesPerChar(c.charset) > 1 && s.size() > c.charLength) {
+            qsizetype at = 0;
+            for (int k = 0; k < c.charLength && at < s.size(); ++k)
+                at += s[at].isHighSurrogate() && at + 1 < s.size() ? 2 : 1;
+            s.truncate(at);
+        }
+        return Value(s);
+    }
+    case SQL_VARYING: {
+        uint16_t len;
+        std::memcpy(&len, p, 2);
+        if (c.charset == kCharsetOctets)
+            return Value::fromBlob(QByteArray(reinterpret_cast<const char*>(p + 2), len));
+        else
+            return Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len));
+    }
+    case SQL_SHORT: {
+        int16_t x;
+        std::memcpy(&x, p, 2);
+        return c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value::fromInt16(x);
+    }
+    case SQL_LONG: {
+        int32_t x;
+        std::memcpy(&x, p, 4);
+        return c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value(int(x));
+    }
+    case SQL_INT64: {
+        int64_t x;
+        std::memcpy(&x, p, 8);
+        return c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value((long long)x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, p, 4);
+        return Value(double(x));
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, p, 8);
+        return Value(x);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, p, 4);
+        return Value(QDate::fromJulianDay(qint64(x) + kJulianOffset));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, p, 4);
+        return Value::fromTime(QTime::fromMSecsSinceStartOfDay(int(x / 10)), int(x % 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, p, 8);
+        // The database keeps 1/10,000 s; all of it is read, so the value finds its row again.
+        return Value::fromDateTime(
+            QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + kJulianOffset),
+                      QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / 10))),
+            int(x.timestamp_time % 10));
+    }
+    case SQL_BOOLEAN:
+        return Value(bool(*p));
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        QByteArray bytes;
+        fb::Status& st = d.st;
+        Firebird::IBlob* blob =
+            tr_->connection()->attachment()->openBlob(st.get(), tr_->handle(), &id, 0, nullptr);
+        if (!st.failed()) {
+            char chunk[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(st.get(), sizeof chunk, chunk, &got);
+                if (r == Firebird::IStatus::RESULT_OK || r == Firebird::IStatus::RESULT_SEGMENT)
+                    bytes.append(chunk, got);
+                else
+                    break;
             }
-            // CHAR(n) in UTF8 comes padded to 4n bytes: keep n characters (code points; one
-            // outside the basic plane is two UTF-16 units).
-            QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(c.length));
-            if (bytesPerChar(c.charset) > 1 && s.size() > c.charLength) {
-                qsizetype at = 0;
-                for (int k = 0; k < c.charLength && at < s.size(); ++k)
-                    at += s[at].isHighSurrogate() && at + 1 < s.size() ? 2 : 1;
-                s.truncate(at);
-            }
-            row[i] = Value(s);
-            break;
+            blob->close(st.get());
+            if (st.failed())
+                blob->release();
         }
-        case SQL_VARYING: {
-            uint16_t len;
-            std::memcpy(&len, p, 2);
-            if (c.charset == kCharsetOctets)
-                row[i] = Value::fromBlob(QByteArray(reinterpret_cast<const char*>(p + 2), len));
-            else
-                row[i] = Value(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len));
-            break;
-        }
-        case SQL_SHORT: {
-            int16_t x;
-            std::memcpy(&x, p, 2);
-            row[i] = c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value::fromInt16(x);
-            break;
-        }
-        case SQL_LONG: {
-            int32_t x;
-            std::memcpy(&x, p, 4);
-            row[i] = c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value(int(x));
-            break;
-        }
-        case SQL_INT64: {
-            int64_t x;
-            std::memcpy(&x, p, 8);
-            row[i] = c.scale < 0 ? Value(Decimal::fromMantissa(x, -c.scale)) : Value((long long)x);
-            break;
-        }
-        case SQL_FLOAT: {
-            float x;
-            std::memcpy(&x, p, 4);
-            row[i] = Value(double(x));
-            break;
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double x;
-            std::memcpy(&x, p, 8);
-            row[i] = Value(x);
-            break;
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE x;
-            std::memcpy(&x, p, 4);
-            row[i] = Value(QDate::fromJulianDay(qint64(x) + kJulianOffset));
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME x;
-            std::memcpy(&x, p, 4);
-            row[i] = Value::fromTime(QTime::fromMSecsSinceStartOfDay(int(x / 10)), int(x % 10));
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP x;
-            std::memcpy(&x, p, 8);
-            // The database keeps 1/10,000 s; all of it is read, so the value finds its row again.
-            row[i] = Value::fromDateTime(
-                QDateTime(QDate::fromJulianDay(qint64(x.timestamp_date) + kJulianOffset),
-                          QTime::fromMSecsSinceStartOfDay(int(x.timestamp_time / 10))),
-                int(x.timestamp_time % 10));
-            break;
-        }
-        case SQL_BOOLEAN:
-            row[i] = Value(bool(*p));
-            break;
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, p, sizeof id);
-            QByteArray bytes;
-            fb::Status& st = d.st;
-            Firebird::IBlob* blob =
-                tr_->connection()->attachment()->openBlob(st.get(), tr_->handle(), &id, 0, nullptr);
-            if (!st.failed()) {
-                char chunk[32768];
-                for (;;) {
-                    unsigned got = 0;
-                    const int r = blob->getSegment(st.get(), sizeof chunk, chunk, &got);
-                    if (r == Firebird::IStatus::RESULT_OK || r == Firebird::IStatus::RESULT_SEGMENT)
-                        bytes.append(chunk, got);
-                    else
-                        break;
-                }
-                blob->close(st.get());
-                if (st.failed())
-                    blob->release();
-            }
-            row[i] = c.subType == 1 ? Value(QString::fromUtf8(bytes)) : Value::fromBlob(bytes);
-            break;
-        }
-        default:
-            row[i] = Value();
-            break;
-        }
+        return c.subType == 1 ? Value(QString::fromUtf8(bytes)) : Value::fromBlob(bytes);
+    }
+    default:
+        return Value();
+    }
+    return Value();
+}
+
+int Statement::fetchNext() {
+    if (!tr_)
+        return -1;
+    if (!rs_) {
+        tr_->setStatus(fb::errorFor(isc_dsql_cursor_err));
+        return -1;
+    }
+    fb::Status& st = d_->st;
+    const int r = rs_->fetchNext(st.get(), d_->outBuf.data());
+    if (r == Firebird::IStatus::RESULT_OK) {
+        tr_->setOk(1);
+        return 0;
+    }
+    if (r == Firebird::IStatus::RESULT_NO_DATA) {
+        tr_->setStatus(DbStatus{100, 0, 0, {}}, 0);
+        return 100;
+    }
+    tr_->setStatus(st.toDbStatus());
+    return -1;
+}
+
+bool Statement::isNull(int column) const {
+    const Impl::Column& c = d_->cols[size_t(column)];
+    return *reinterpret_cast<const int16_t*>(d_->outBuf.data() + c.nullOffset) != 0;
+}
+
+bool Statement::rawInteger(int column, int64_t* v) const {
+    const Impl::Column& c = d_->cols[size_t(column)];
+    const unsigned char* p = d_->outBuf.data() + c.offset;
+    switch (c.sqlType) {
+    case SQL_SHORT: {
+        int16_t x;
+        std::memcpy(&x, p, 2);
+        *v = x;
+        return true;
+    }
+    case SQL_LONG: {
+        int32_t x;
+        std::memcpy(&x, p, 4);
+        *v = x;
+        return true;
+    }
+    case SQL_INT64:
+        std::memcpy(v, p, 8);
+        return true;
+    default:
+        return false;
     }
 }
 
+bool Statement::rawText(int column, std::string_view* utf8) const {
+    const Impl::Column& c = d_->cols[size_t(column)];
+    constexpr int kCharsetAscii = 2;
+    if (c.sqlType != SQL_VARYING || (c.charset != kCharsetUtf8 && c.charset != kCharsetAscii))
+        return false;
+    const unsigned char* p = d_->outBuf.data() + c.offset;
+    uint16_t len;
+    std::memcpy(&len, p, 2);
+    *utf8 = std::string_view(reinterpret_cast<const char*>(p + 2), len);
+    return true;
+}
+
+bool Statement::rawDate(int column, int64_t* julianDay) const {
+    const Impl::Column& c = d_->cols[size_t(column)];
+    if (c.sqlType != SQL_TYPE_DATE)
+        return false;
+    ISC_DATE x;
+    std::memcpy(&x, d_->outBuf.data() + c.offset, 4);
+    *julianDay = qint64(x) + kJulianOffset;
+    return true;
+}
+
+Value Statement::value(int column) {
+    return decodeColumn(size_t(column));
+}
+
 int Statement::execute(const QList<Value>& params) {
-    if (!ready() || !bind(params))
+    if (!ready())
+        return tr_ ? tr_->sqlCode() : -1;
+    // A write must not show up in the rows a slow reader has still to read.
+    if (!isSelectType(type_) && tr_->hasPendingFetches())
+        tr_->completePendingFetches();
+    if (!bind(params))
         return tr_ ? tr_->sqlCode() : -1;
     Firebird::ITransaction* tra = tr_->handle();
     if (!tra)
@@ -661,7 +731,12 @@ int Statement::execute(const QList<Value>& params) {
 }
 
 int Statement::selectInto(const QList<Value>& params, const QList<Value*>& into) {
-    if (!ready() || !bind(params))
+    if (!ready())
+        return tr_ ? tr_->sqlCode() : -1;
+    // A procedure run for its outputs may write (see execute).
+    if (!isSelectType(type_) && tr_->hasPendingFetches())
+        tr_->completePendingFetches();
+    if (!bind(params))
         return tr_ ? tr_->sqlCode() : -1;
     Firebird::ITransaction* tra = tr_->handle();
     if (!tra)

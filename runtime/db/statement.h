@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
@@ -69,11 +70,25 @@ public:
     void close();
     bool isOpen() const { return rs_ != nullptr; }
 
+    // The next row kept as it came (0, 100 or -1 as fetch), for a reader that stores cells
+    // without making a Value of each: then per column (0-based) its null flag, its raw form
+    // where the column has one, or value() as fetch() decodes it.
+    int fetchNext();
+    bool isNull(int column) const;
+    // SMALLINT, INTEGER and BIGINT, and the mantissa of NUMERIC / DECIMAL kept in them.
+    bool rawInteger(int column, int64_t* v) const;
+    // VARCHAR in UTF8 or ASCII: the database's own text, UTF-8 as it is.
+    bool rawText(int column, std::string_view* utf8) const;
+    // DATE as its Julian day.
+    bool rawDate(int column, int64_t* julianDay) const;
+    Value value(int column);
+
 private:
     friend class Transaction;
     struct Impl;
     bool bind(const QList<Value>& params);
     void decodeRow(std::vector<Value>& row);
+    Value decodeColumn(size_t i);
     void releaseStatement();
     void forgetCursor(); // the transaction ended: the result set is gone
     bool ready();        // prepared and the connection is alive; sets the error otherwise

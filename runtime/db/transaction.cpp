@@ -1,8 +1,11 @@
 #include "runtime/db/transaction.h"
 
+#include <algorithm>
+
 #include <ibase.h>
 
 #include "runtime/db/fb_api.h"
+#include "runtime/db/pending_fetch.h"
 #include "runtime/db/statement.h"
 
 namespace rt {
@@ -10,6 +13,12 @@ namespace rt {
 Transaction::Transaction() = default;
 
 Transaction::~Transaction() {
+    // Each pending fetch lets go of its cursor (and unregisters) before the statements go.
+    while (!pending_.empty()) {
+        PendingFetch* f = pending_.back();
+        pending_.pop_back();
+        f->transactionGone();
+    }
     if (isConnected()) {
         closeCursors();
         if (tra_) {
@@ -83,6 +92,8 @@ bool Transaction::disconnect() {
         setStatus(fb::errorFor(isc_bad_db_handle));
         return false;
     }
+    // DISCONNECT commits: the rows still to come are read first, as before any commit.
+    completePendingFetches();
     DbStatus failure;
     if (tra_ && !end(true, false))
         failure = status_;
@@ -149,11 +160,41 @@ void Transaction::closeCursors() {
         s->forgetCursor();
 }
 
+void Transaction::addPendingFetch(PendingFetch* f) {
+    if (f && std::find(pending_.begin(), pending_.end(), f) == pending_.end())
+        pending_.push_back(f);
+}
+
+void Transaction::removePendingFetch(PendingFetch* f) {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), f), pending_.end());
+}
+
+void Transaction::completePendingFetches() {
+    // Reading a fetch's rest raises its events, whose scripts may end or start other fetches:
+    // each round takes the list as it is then. A fetch that is reading already (the commit
+    // comes from its own events) stays in the list and is not asked again.
+    std::vector<PendingFetch*> asked;
+    for (;;) {
+        PendingFetch* next = nullptr;
+        for (PendingFetch* f : pending_)
+            if (std::find(asked.begin(), asked.end(), f) == asked.end()) {
+                next = f;
+                break;
+            }
+        if (!next)
+            return;
+        asked.push_back(next);
+        next->readRest();
+    }
+}
+
 bool Transaction::end(bool commit, bool retaining) {
     if (!isConnected()) {
         setStatus(fb::errorFor(isc_bad_db_handle));
         return false;
     }
+    // A commit or rollback closes the cursors: whatever is still being read comes in first.
+    completePendingFetches();
     if (!tra_) {
         // Nothing started since the last commit: nothing to do.
         setOk();

@@ -16,6 +16,7 @@ class ITransaction;
 
 namespace rt {
 
+class PendingFetch;
 class Statement;
 
 // The runtime's transaction object: connection properties (DBMS, DBParm, LogId, LogPass),
@@ -76,6 +77,14 @@ public:
     // shared transaction like commit() / rollback().
     int executeImmediate(const QString& sql);
 
+    // A fetch still reading one of this transaction's cursors in steps: every commit, rollback
+    // or write on the transaction first has it read its rest (see PendingFetch).
+    void addPendingFetch(PendingFetch* f);
+    void removePendingFetch(PendingFetch* f);
+    // Reads the rest of every pending fetch now; a fetch already reading is left to finish.
+    void completePendingFetches();
+    bool hasPendingFetches() const { return !pending_.empty(); }
+
     // For the runtime's statements and data windows.
     Connection* connection() const { return conn_.get(); }
     Firebird::ITransaction* handle(); // starts the transaction when none is active
@@ -92,6 +101,7 @@ private:
     std::unique_ptr<Connection> conn_;
     Firebird::ITransaction* tra_ = nullptr;
     std::vector<Statement*> statements_; // prepared on this connection, freed on disconnect
+    std::vector<PendingFetch*> pending_;
     DbStatus status_;
     long long nRows_ = 0;
 };

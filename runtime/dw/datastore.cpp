@@ -86,7 +86,11 @@ long DataStoreContext::page(long row) const {
 }
 
 long DataStoreContext::pageCount() const {
-    return ds_.onPageCount ? ds_.onPageCount() : 1;
+    return ds_.onPageCount ? std::max(1L, ds_.onPageCount()) : 1;
+}
+
+bool DataStoreContext::pageCountPending() const {
+    return ds_.onPageCount && ds_.onPageCount() < 0;
 }
 
 ExpressionContext::RowRange DataStoreContext::groupRange(int level, long row) const {
@@ -176,6 +180,7 @@ DataStore::DataStore(QObject* parent)
       ctx_(std::make_unique<DataStoreContext>(*this)) {}
 
 DataStore::~DataStore() {
+    cancelFetch();
     // A store going away tells only the stores that stay; its own view is being destroyed.
     blockSignals(true);
     detachShares();
@@ -223,6 +228,7 @@ int DataStore::create(const QString& syntax, QString* error) {
 }
 
 int DataStore::setDefinition(std::shared_ptr<const DataObject> definition) {
+    cancelFetch();
     detachShares();
     def_ = std::move(definition);
     ownsCopy_ = false;
@@ -272,6 +278,7 @@ ColumnType DataStore::columnType(int col) const {
 }
 
 int DataStore::setTransObject(Transaction* t) {
+    settle();
     trans_ = t;
     return t ? 1 : -1;
 }
@@ -326,16 +333,20 @@ int DataStore::checkRow(long row, DwBuffer b) const {
 }
 
 long DataStore::rowCount() const {
+    settle();
     return long(rows_->primary.size());
 }
 long DataStore::filteredCount() const {
+    settle();
     return long(rows_->filter.size());
 }
 long DataStore::deletedCount() const {
+    settle();
     return long(rows_->deleted.size());
 }
 
 long DataStore::modifiedCount() const {
+    settle();
     long n = 0;
     for (const auto* b : {&rows_->primary, &rows_->filter})
         for (uint32_t id : *b) {
@@ -374,6 +385,7 @@ long DataStore::insertRow(long beforeRow) {
     }
     if (beforeRow < 0)
         return -1;
+    settle();
     RowStore& rs = *rows_;
     const uint32_t id = rs.allocate();
     for (int c = 1; c <= columnCount(); ++c)
@@ -388,6 +400,7 @@ long DataStore::insertRow(long beforeRow) {
 }
 
 int DataStore::deleteRow(long row) {
+    settle();
     if (row == 0)
         row = currentRow_;
     if (!checkRow(row, DwBuffer::Primary))
@@ -405,6 +418,7 @@ int DataStore::deleteRow(long row) {
 }
 
 int DataStore::reset() {
+    cancelFetch();
     rows_->clear();
     currentRow_ = 0;
     emitRowsChanged();
@@ -412,6 +426,7 @@ int DataStore::reset() {
 }
 
 int DataStore::setRow(long row) {
+    settleFor(row);
     if (!checkRow(row, DwBuffer::Primary))
         return -1;
     if (row != currentRow_) {
@@ -432,6 +447,10 @@ int DataStore::scrollToRow(long row) {
 // --- items ------------------------------------------------------------------------------------
 
 Value DataStore::getItem(long row, int col, DwBuffer b, bool original) const {
+    if (b == DwBuffer::Primary)
+        settleFor(row);
+    else
+        settle();
     if (col < 1 || col > columnCount() || !checkRow(row, b))
         return Value();
     const uint32_t id = buffer(b)[size_t(row - 1)];
@@ -529,6 +548,7 @@ void DataStore::setItemRaw(uint32_t id, int c, const Value& v) {
 }
 
 int DataStore::setItem(long row, int col, const Value& v, DwBuffer b) {
+    settle();
     if (col < 1 || col > columnCount() || !checkRow(row, b)) {
         lastError_ = QStringLiteral("Fila %1 o columna %2 inexistente").arg(row).arg(col);
         return -1;
@@ -556,6 +576,7 @@ int DataStore::setItem(long row, const QString& col, const Value& v, DwBuffer b)
 }
 
 QString DataStore::validate(long row, int col, const Value& candidate) {
+    settle();
     if (col < 1 || col > columnCount() || !checkRow(row, DwBuffer::Primary))
         return QStringLiteral("Fila o columna inexistente");
     const DwObject* o = nullptr;
@@ -612,6 +633,10 @@ int DataStore::setItemFromText(long row, int col, const QString& text, QString* 
 }
 
 ItemStatus DataStore::getItemStatus(long row, int col, DwBuffer b) const {
+    if (b == DwBuffer::Primary)
+        settleFor(row);
+    else
+        settle();
     if (!checkRow(row, b) || col < 0 || col > columnCount())
         return ItemStatus::NotModified;
     const uint32_t id = buffer(b)[size_t(row - 1)];
@@ -621,6 +646,7 @@ ItemStatus DataStore::getItemStatus(long row, int col, DwBuffer b) const {
 }
 
 int DataStore::setItemStatus(long row, int col, DwBuffer b, ItemStatus to) {
+    settle();
     if (!checkRow(row, b) || col < 0 || col > columnCount())
         return -1;
     RowStore& rs = *rows_;
@@ -687,6 +713,7 @@ int DataStore::setItemStatus(long row, int col, DwBuffer b, ItemStatus to) {
 }
 
 int DataStore::resetUpdate() {
+    settle();
     RowStore& rs = *rows_;
     for (uint32_t id : rs.deleted)
         rs.release(id);
@@ -708,6 +735,7 @@ int DataStore::resetUpdate() {
 // --- filter, sort, find, groups ---------------------------------------------------------------
 
 int DataStore::setFilter(const QString& expr) {
+    settle();
     if (!expr.trimmed().isEmpty()) {
         QString err;
         if (!bind(expr.trimmed(), &err)) {
@@ -754,6 +782,7 @@ private:
 } // namespace
 
 int DataStore::filter() {
+    settle();
     RowStore& rs = *rows_;
     std::vector<uint32_t> all;
     all.reserve(rs.primary.size() + rs.filter.size());
@@ -795,6 +824,7 @@ int DataStore::filter() {
 }
 
 int DataStore::setSort(const QString& criteria) {
+    settle();
     if (criteria.isNull()) {
         // SetSort with null: the user picks the columns in the runtime's sort dialog.
         SortDialogRequest request;
@@ -910,6 +940,7 @@ void DataStore::sortIds(std::vector<uint32_t>& ids, const QString& criteria, boo
 }
 
 int DataStore::sort() {
+    settle();
     const QString criteria = sortSet_ ? sort_ : definition().sort;
     bool ok = true;
     sortIds(rows_->primary, criteria, &ok);
@@ -921,6 +952,7 @@ int DataStore::sort() {
 }
 
 long DataStore::find(const QString& expr, long start, long end) {
+    settle();
     QString err;
     auto e = bind(expr.trimmed(), &err);
     if (!e) {
@@ -988,6 +1020,7 @@ void DataStore::computeGroups() {
 }
 
 int DataStore::groupCalc() {
+    settle();
     groupVersion_ = 0;
     computeGroups();
     emitRowsChanged();
@@ -995,6 +1028,7 @@ int DataStore::groupCalc() {
 }
 
 std::pair<long, long> DataStore::groupRange(int level, long row) const {
+    settle();
     const long n = rowCount();
     if (level == 0)
         return n ? std::pair<long, long>{1, n} : std::pair<long, long>{0, -1};
@@ -1010,6 +1044,7 @@ std::pair<long, long> DataStore::groupRange(int level, long row) const {
 }
 
 std::vector<long> DataStore::groupStarts(int level) const {
+    settle();
     auto* self = const_cast<DataStore*>(this);
     self->computeGroups();
     if (level < 1 || level > int(groupStarts_.size()))
@@ -1021,6 +1056,9 @@ std::vector<long> DataStore::groupStarts(int level) const {
 
 int DataStore::rowsCopy(long start, long end, DwBuffer from, DataStore* target, long beforeRow,
                         DwBuffer to) {
+    settle();
+    if (target)
+        target->settle();
     if (!target || !def_ || !target->def_ || to == DwBuffer::Delete)
         return -1;
     const auto& src = buffer(from);
@@ -1086,6 +1124,9 @@ int DataStore::rowsCopy(long start, long end, DwBuffer from, DataStore* target, 
 
 int DataStore::rowsMove(long start, long end, DwBuffer from, DataStore* target, long beforeRow,
                         DwBuffer to) {
+    settle();
+    if (target)
+        target->settle();
     if (!target)
         return -1;
     if (target->rows_ == rows_) {
@@ -1114,6 +1155,7 @@ int DataStore::rowsMove(long start, long end, DwBuffer from, DataStore* target, 
 }
 
 int DataStore::rowsDiscard(long start, long end, DwBuffer b) {
+    settle();
     auto& buf = buffer(b);
     end = std::min<long>(end, long(buf.size()));
     if (start < 1 || start > end)
@@ -1128,6 +1170,9 @@ int DataStore::rowsDiscard(long start, long end, DwBuffer b) {
 }
 
 int DataStore::shareData(DataStore* target) {
+    settle();
+    if (target)
+        target->settle();
     if (!target || target == this || !def_ || !target->def_)
         return -1;
     if (target->columnCount() != columnCount())
@@ -1149,6 +1194,7 @@ int DataStore::shareData(DataStore* target) {
 }
 
 int DataStore::shareDataOff() {
+    settle();
     if (shareSource_) {
         auto& v = shareSource_->shareTargets_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -1179,8 +1225,9 @@ void DataStore::emitRowsChanged() {
     // Every view over the same rows redraws, whichever of them changed them; a view whose
     // current row went with the rows another view removed moves onto the last row.
     for (DataStore* v : shareGroup()) {
-        if (v->currentRow_ > v->rowCount())
-            v->currentRow_ = v->rowCount();
+        const long n = long(v->rowsHeldNow());
+        if (v->currentRow_ > n)
+            v->currentRow_ = n;
         emit v->rowsChanged();
     }
 }
@@ -1214,6 +1261,7 @@ DataStore* DataStore::getChild(const QString& column) {
 }
 
 int DataStore::selectRow(long row, bool select) {
+    settle();
     if (row == 0) {
         for (uint32_t id : rows_->primary)
             rows_->selected[id] = select;
@@ -1232,6 +1280,7 @@ bool DataStore::isSelected(long row) const {
 }
 
 long DataStore::getSelectedRow(long afterRow) const {
+    settle();
     for (long r = std::max<long>(afterRow, 0) + 1; r <= rowCount(); ++r)
         if (rows_->selected[rows_->primary[size_t(r - 1)]])
             return r;
@@ -1241,6 +1290,7 @@ long DataStore::getSelectedRow(long afterRow) const {
 // --- expressions ------------------------------------------------------------------------------
 
 std::optional<Value> DataStore::evaluate(const QString& expr, long row, QString* error) {
+    settle();
     QString err;
     auto e = bind(expr, &err);
     if (!e) {
@@ -1259,6 +1309,7 @@ std::optional<Value> DataStore::evaluate(const QString& expr, long row, QString*
 }
 
 Value DataStore::computeValue(int k, long row) {
+    settle();
     if (!def_ || k < 0 || k >= int(def_->computes.size()))
         return Value();
     return ctx_->value(columnCount() + k + 1, row);

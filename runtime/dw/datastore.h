@@ -122,6 +122,35 @@ public:
     // --- database ---------------------------------------------------------------------------
     // Replaces every row with the rows of the select; -1 on a database error or when unbound.
     long retrieve(const QList<Value>& args = {});
+    // The same retrieval for a preview that shows its first pages while the rest arrives: it
+    // reads a first slice, then the rest in slices from the event loop (rowsArrived after each,
+    // retrieveend once at the end). Whatever needs the whole result first reads the rest: the
+    // row count, an item beyond the rows read, find, sort, filter, groups, expressions,
+    // updates, saves, copies, share data; a commit, rollback or write on the transaction too.
+    // A new retrieve, reset, a new definition or the store's end cancel it (nothing more is
+    // raised). With a filter or a sort in force it reads everything at once, as retrieve().
+    // Answers the rows of the first slice (not the count), or -1 as retrieve() does.
+    long retrieveInSlices(const QList<Value>& args = {});
+    // Rows are still arriving.
+    bool isFetching() const { return fetch_ != nullptr; }
+    // Rows in the primary buffer as they are now; never reads the rest.
+    long rowsRead() const { return long(rowsHeldNow()); }
+    // Reads every row still to come, now.
+    void finishFetch();
+    // At most this many rows per slice besides the time each slice may take (0: by time only).
+    void setSliceRows(long rows) { sliceRows_ = rows; }
+    // While one lives, the store answers over the rows read so far and nothing reads the rest:
+    // a preview lays out and draws with it the pages whose rows have all arrived.
+    class PartialView {
+    public:
+        explicit PartialView(const DataStore& ds) : ds_(ds) { ++ds_.partial_; }
+        ~PartialView() { --ds_.partial_; }
+        PartialView(const PartialView&) = delete;
+        PartialView& operator=(const PartialView&) = delete;
+
+    private:
+        const DataStore& ds_;
+    };
     // The arguments of the last retrieve asked, as given (also when it failed).
     const QList<Value>& lastRetrieveArgs() const { return lastArgs_; }
     // Sends deletes, then updates and inserts in row order; 1 or -1 (nothing half-written).
@@ -199,7 +228,8 @@ public:
         onDbError;
     std::function<int()> onAcceptText; // update(accept=true) asks the edit control first
     std::function<void(long row)> onRowFocusChanged;
-    // Pages of the print preview, for page() and pagecount() (1 when not set).
+    // Pages of the print preview, for page() and pagecount() (1 when not set); a count < 0 is
+    // not known yet (pagecount() then reads "…").
     std::function<long(long row)> onPageOfRow;
     std::function<long()> onPageCount;
 
@@ -213,12 +243,20 @@ public:
 signals:
     // Rows appeared, went or moved: the widget rereads everything.
     void rowsChanged();
+    // A slice of a retrieval in slices appended rows after those there were (nothing else
+    // changed).
+    void rowsArrived();
+    // The retrieval in slices ended: it read its last row (after its last rowsArrived), or a
+    // later slice failed (after the error was reported); the rows read stay.
+    void fetchEnded();
     void itemChanged(long row, int col);
     void definitionChanged();
     void propertiesChanged();
     void currentRowChanged(long row);
 
 private:
+    struct Fetch;
+    friend struct Fetch;
     friend class DataStoreContext;
     friend class DwModifier;
     friend class DwSaver;
@@ -240,6 +278,20 @@ private:
     void detachShares();
     std::vector<DataStore*> shareGroup();
     void emitRowsChanged();
+    // The rest of a retrieval in slices is read before a call that needs every row; within a
+    // PartialView (or while a slice itself is reading) nothing is read.
+    void settle() const;
+    void settleFor(long row) const; // only when `row` has not arrived yet
+    size_t rowsHeldNow() const;
+    long startRetrieve(const QList<Value>& args, bool sliced);
+    // Reads rows of the open fetch for about `budgetMs` (< 0: to the end): 0 more to come,
+    // 100 at the end (or a retrieverow that stopped it), -1 after an error (reported).
+    int readRows(Fetch& f, int budgetMs);
+    long finishRead(std::unique_ptr<Fetch> f);
+    void readNextSlice();
+    void cancelFetch();
+    // Group starts of rows appended after `from` rows, when they were current before.
+    void extendGroups(size_t from);
     DataObject& mutableDefinition();
     Value initialFor(int col) const;
 
@@ -267,6 +319,9 @@ private:
     QHash<QString, std::shared_ptr<const Expression>> exprCache_;
     std::map<int, std::unique_ptr<DataStore>> children_; // by column
     quint64 localVersion_ = 0;
+    std::unique_ptr<Fetch> fetch_; // a retrieval in slices still reading
+    mutable int partial_ = 0;      // PartialView depth
+    long sliceRows_ = 0;
 };
 
 } // namespace rt

@@ -1,13 +1,40 @@
 #pragma once
 // Private to runtime/dw: the expression context over a store's rows and shared helpers.
 
+#include <memory>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "runtime/core/expression.h"
+#include "runtime/db/pending_fetch.h"
+#include "runtime/db/statement.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/dwcell.h"
 
 namespace rt {
+
+// A retrieval whose rows are still arriving: its open cursor on the store's transaction, how
+// the result's columns map onto the store's, and the timer of its next slice.
+struct DataStore::Fetch : PendingFetch {
+    Fetch(DataStore& store, Transaction& transaction);
+    ~Fetch() override;
+    void readRest() override { ds.finishFetch(); }
+    void transactionGone() override;
+
+    DataStore& ds;
+    Transaction* trans;
+    Statement st;
+    QString sql;
+    std::vector<int> map; // result column -> store column (-1 none)
+    size_t before = 0;    // rows there were before this read (a retrieve that appends)
+    long count = 0;       // rows this read brought
+    bool reading = false; // inside a slice: nothing reads the rest meanwhile
+    bool registered = false;
+    QTimer timer;
+    QElapsedTimer since; // from the statement's open
+};
 
 // What expressions see of a data store: the rows of one buffer view (the primary buffer, or
 // during a filter every row of primary and filter), columns by name or number, then computed
@@ -26,6 +53,7 @@ public:
     long currentRow() const override;
     long page(long row) const override;
     long pageCount() const override;
+    bool pageCountPending() const override;
     RowRange groupRange(int level, long row) const override;
     quint64 dataVersion() const override;
 

@@ -47,6 +47,8 @@ DataWindow::DataWindow(QWidget* parent)
     QObject::connect(ds_.get(), &DataStore::propertiesChanged, this,
                      [this] { propertiesChanged(); });
     QObject::connect(ds_.get(), &DataStore::rowsChanged, this, [this] { rowsChanged(); });
+    QObject::connect(ds_.get(), &DataStore::rowsArrived, this, [this] { rowsArrived(); });
+    QObject::connect(ds_.get(), &DataStore::fetchEnded, this, [this] { fetchEnded(); });
     QObject::connect(ds_.get(), &DataStore::itemChanged, this, [this](long, int) {
         pagesDirty_ = true;
         renderer_->rowsChanged();
@@ -99,7 +101,11 @@ void DataWindow::installHooks() {
         const int p = pages().pageOfRow(row);
         return p ? p : 1;
     };
-    ds_->onPageCount = [this]() -> long { return preview_ ? pageCount() : 1; };
+    // While rows arrive only the drawing asks (everything else reads them all first): the
+    // count is not known yet.
+    ds_->onPageCount = [this]() -> long {
+        return preview_ ? (ds_->isFetching() ? -1 : pageCount()) : 1;
+    };
     ds_->onRowFocusChanged = [this](long row) {
         ensureVisible(row);
         placeEditor();
@@ -155,6 +161,9 @@ void DataWindow::propertiesChanged() {
     renderer_->invalidate();
     const auto& p = ds_->definition().props;
     preview_ = yes(p.value(QStringLiteral("print.preview"), QStringLiteral("no")));
+    // Only a preview shows rows while more arrive; the screen's lines need them all.
+    if (!preview_)
+        ds_->finishFetch();
     zoom_ = std::clamp(p.value(QStringLiteral("print.preview.zoom"), QStringLiteral("100")).toInt(),
                        10, 400);
     rulers_ = yes(p.value(QStringLiteral("print.preview.rulers"), QStringLiteral("no")));
@@ -164,6 +173,8 @@ void DataWindow::propertiesChanged() {
 }
 
 void DataWindow::rowsChanged() {
+    // The first slice of a retrieval in slices lands here too: nothing reads the rest.
+    const DataStore::PartialView partial(*ds_);
     pagesDirty_ = true;
     renderer_->rowsChanged();
     linesDirty_ = true;
@@ -186,6 +197,35 @@ void DataWindow::rowsChanged() {
     }
 }
 
+void DataWindow::rowsArrived() {
+    renderer_->rowsChanged();
+    linesDirty_ = true;
+    if (!view_ || !redraw_)
+        return;
+    // The pages the new rows complete are laid out now; the screen is drawn again only when
+    // one of them is in sight.
+    const int before = pagesDirty_ ? 0 : pages_->pageCount();
+    const int after = pagesReady();
+    updateScrollBarsLater();
+    if (after == before)
+        return;
+    const QRect shown = view_->viewport()->rect();
+    for (int n = before + 1; n <= after; ++n)
+        if (previewPageRect(n).intersects(shown)) {
+            view_->viewport()->update();
+            return;
+        }
+}
+
+void DataWindow::fetchEnded() {
+    if (!view_ || !redraw_)
+        return;
+    // The page count is known now: the pages say it.
+    pagesReady();
+    updateScrollBarsLater();
+    view_->viewport()->update();
+}
+
 void DataWindow::updateScrollBarsLater() {
     if (scrollBarsPending_)
         return;
@@ -199,6 +239,11 @@ void DataWindow::updateScrollBarsLater() {
 long DataWindow::retrieve(const QList<Value>& args) {
     removeEditor();
     return ds_->retrieve(args);
+}
+
+long DataWindow::retrieveInSlices(const QList<Value>& args) {
+    removeEditor();
+    return preview_ ? ds_->retrieveInSlices(args) : ds_->retrieve(args);
 }
 
 int DataWindow::update(bool accept, bool resetFlags) {
@@ -269,6 +314,7 @@ int DataWindow::saveAs(const QString& path, SaveAsType type, bool headings) {
         return ds_->saveAs(path, type, headings);
     if (acceptText() != 1)
         return -1;
+    ds_->finishFetch();
     pages_->setSetup(PageSetup::fromStore(*ds_));
     const QString title = ds_->definition().props.value(QStringLiteral("print.documentname"));
     pagesDirty_ = true;
@@ -385,11 +431,12 @@ double DataWindow::bodyHeight() const {
 void DataWindow::updateScrollBars() {
     if (!view_)
         return;
+    const DataStore::PartialView partial(*ds_);
     QScrollBar* v = view_->verticalScrollBar();
     QScrollBar* h = view_->horizontalScrollBar();
     const QSize vp = view_->viewport()->size();
     if (preview_) {
-        const int n = pageCount();
+        const int n = std::max(1, pagesReady());
         const QSizeF page = pages_->pageSizePx() * (zoom_ / 100.0);
         const int total =
             int(n * (page.height() + kPageGap)) + kPageGap + (rulers_ ? kRulerSize : 0);
@@ -414,7 +461,9 @@ void DataWindow::updateScrollBars() {
 
 void DataWindow::ensureVisible(long row) {
     if (view_ && preview_ && row >= 1) {
-        const int p = pages().pageOfRow(std::min(row, ds_->rowCount()));
+        // A row not laid out yet (still arriving) moves nothing.
+        const DataStore::PartialView partial(*ds_);
+        const int p = pages().pageOfRow(std::min(row, ds_->rowsRead()));
         if (p)
             showPage(p);
         return;
@@ -463,6 +512,8 @@ QRect DataWindow::cellRect(long row, int column) {
 
 void DataWindow::paint(QPainter& p, const QRect& area) {
     if (preview_) {
+        // Pages laid out show what has arrived; painting never waits for more.
+        const DataStore::PartialView partial(*ds_);
         paintPreview(p, area);
         return;
     }
@@ -515,13 +566,21 @@ void DataWindow::paint(QPainter& p, const QRect& area) {
 PageRenderer& DataWindow::pages() {
     if (pagesDirty_) {
         pages_->setSetup(PageSetup::fromStore(*ds_));
-        pages_->paginate();
+        pages_->begin();
         pagesDirty_ = false;
     }
+    // Extended with whatever arrived since; complete once the rows have all arrived.
+    if (!pages_->isComplete())
+        pages_->extend(ds_->rowsRead(), !ds_->isFetching());
     return *pages_;
 }
 
 int DataWindow::pageCount() {
+    ds_->finishFetch();
+    return pages().pageCount();
+}
+
+int DataWindow::pagesReady() {
     return pages().pageCount();
 }
 
@@ -536,7 +595,7 @@ QRect DataWindow::previewPageRect(int n) {
 
 int DataWindow::page() {
     if (preview_ && view_) {
-        const int n = pageCount();
+        const int n = pagesReady();
         for (int i = 1; i <= n; ++i)
             if (previewPageRect(i).bottom() > (rulers_ ? kRulerSize : 0))
                 return i;
@@ -552,6 +611,7 @@ CrosstabLayout* DataWindow::crosstab() {
 
 long DataWindow::noteFirstRowOnPage() {
     long first = 0, last = 0;
+    const DataStore::PartialView partial(*ds_);
     if (preview_) {
         const RenderPage& shown = pages().page(page());
         first = shown.firstRow;
@@ -568,7 +628,13 @@ long DataWindow::noteFirstRowOnPage() {
 long DataWindow::showPage(int n) {
     if (!view_)
         return -1;
-    n = std::clamp(n, 1, pageCount());
+    // A page not laid out yet is asked for: the rest of the rows come first.
+    if (n > pagesReady() && ds_->isFetching())
+        ds_->finishFetch();
+    const DataStore::PartialView partial(*ds_);
+    if (pagesReady() < 1)
+        return -1;
+    n = std::clamp(n, 1, pagesReady());
     updateScrollBars();
     const QSizeF size = pages_->pageSizePx() * (zoom_ / 100.0);
     view_->verticalScrollBar()->setValue(int((n - 1) * (size.height() + kPageGap)));
@@ -611,7 +677,7 @@ long DataWindow::scrollLastPage() {
 
 void DataWindow::paintPreview(QPainter& p, const QRect& area) {
     p.fillRect(area, QColor(128, 128, 128));
-    const int n = pageCount();
+    const int n = pagesReady();
     const double scale = zoom_ / 100.0;
     for (int i = 1; i <= n; ++i) {
         const QRect r = previewPageRect(i);
@@ -665,8 +731,9 @@ DwObjectRef DataWindow::objectAt(const QPoint& pos, long* rowOut) {
     }
     const double hs = view_->horizontalScrollBar()->value();
     if (preview_) {
+        const DataStore::PartialView partial(*ds_);
         const double scale = zoom_ / 100.0;
-        for (int i = 1; i <= pageCount(); ++i) {
+        for (int i = 1; i <= pagesReady(); ++i) {
             const QRect r = previewPageRect(i);
             if (!r.contains(pos))
                 continue;
@@ -814,6 +881,7 @@ int DataWindow::print(bool cancelDialog, bool prompt) {
     }
     if (!printer.isValid())
         return -1;
+    ds_->finishFetch();
     pagesDirty_ = true;
     PageRenderer& pr = pages();
     int from = 0, to = 0;
@@ -825,6 +893,7 @@ int DataWindow::print(bool cancelDialog, bool prompt) {
 }
 
 QString DataWindow::rowsText(bool headings) {
+    ds_->finishFetch();
     if (const CrosstabLayout* xt = renderer_->crosstab())
         return crosstabText(*xt, headings);
     QStringList lines;

@@ -60,6 +60,11 @@ public:
     int create(const QString& syntax, QString* error = nullptr);
     int setTransObject(Transaction* t) { return ds_->setTransObject(t); }
     long retrieve(const QList<Value>& args = {});
+    // In print preview: the retrieval whose first pages show while the rest of its rows arrive
+    // (DataStore::retrieveInSlices); otherwise retrieve(). The rows of the first slice, or -1.
+    long retrieveInSlices(const QList<Value>& args = {});
+    // Rows are still arriving.
+    bool isFetching() const { return ds_->isFetching(); }
     int update(bool accept = true, bool resetFlags = true);
     int resetUpdate() { return ds_->resetUpdate(); }
     long insertRow(long beforeRow);
@@ -138,7 +143,10 @@ public:
     // Page n of the preview on the control at the current zoom and scroll (pixels).
     QRect previewPageRect(int page);
     int page(); // the page shown (preview) or holding the current row
+    // Every page: the rest of a retrieval still arriving is read first.
     int pageCount();
+    // Pages laid out so far while rows arrive (all of them once they have); never reads more.
+    int pagesReady();
     // Page commands. In preview they show the next, previous, first or last page (at the
     // first or last page the preview stays where it is); otherwise they scroll the rows by one
     // screen. They answer the row at the top afterwards (datawindow.firstrowonpage), -1 when
@@ -169,6 +177,8 @@ private:
     void definitionChanged();
     void propertiesChanged();
     void rowsChanged();
+    void rowsArrived();
+    void fetchEnded();
     void layoutLines() const;
     long lineCount() const;
     Line lineAt(long index) const;

@@ -1,5 +1,7 @@
 // Retrieve and update: a data store's rows read from and written back to the database.
 
+#include <string_view>
+
 #include <QElapsedTimer>
 
 #include "runtime/core/expression.h"
@@ -8,6 +10,7 @@
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwcell.h"
+#include "runtime/ui/pointer.h"
 
 namespace rt {
 
@@ -113,6 +116,83 @@ bool storesAsRead(const ColumnType& t, const Value& v) {
     return t.kind != ColumnKind::Decimal || v.toDecimal().scale() == t.size;
 }
 
+// How a fetched column goes into its column without a Value made of each cell: only where
+// every value it can hold would be stored as read.
+enum class Direct : uint8_t { None, Text, Integer, Date };
+
+Direct directStore(const ColumnInfo& info, const ColumnType& t) {
+    if (info.type != t.valueType())
+        return Direct::None;
+    switch (t.kind) {
+    case ColumnKind::Char:
+        return Direct::Text;
+    case ColumnKind::Decimal:
+        return info.scale == t.size ? Direct::Integer : Direct::None;
+    case ColumnKind::Long:
+    case ColumnKind::Int:
+        return Direct::Integer;
+    case ColumnKind::Date:
+        return Direct::Date;
+    default:
+        return Direct::None;
+    }
+}
+
+// One fetched row into slot `id`: the direct columns as they came, the others made to fit as
+// setItem does. The message of the first value that does not fit, "" when all do.
+QString storeFetchedRow(Statement& st, const std::vector<int>& map,
+                        const std::vector<Direct>& direct, RowStore& rs, uint32_t id,
+                        long rowNumber, const DataObject& def) {
+    for (size_t i = 0; i < map.size(); ++i) {
+        const int c = map[i];
+        if (c < 0)
+            continue;
+        ColumnStore& col = rs.columns[size_t(c)];
+        if (st.isNull(int(i))) {
+            col.setNull(id);
+            continue;
+        }
+        std::string_view text;
+        int64_t x = 0;
+        switch (direct[i]) {
+        case Direct::Text:
+            if (st.rawText(int(i), &text)) {
+                col.setUtf8(id, text.data(), text.size());
+                continue;
+            }
+            break;
+        case Direct::Integer:
+            if (st.rawInteger(int(i), &x)) {
+                col.setRaw(id, x);
+                continue;
+            }
+            break;
+        case Direct::Date:
+            if (st.rawDate(int(i), &x)) {
+                col.setRaw(id, x);
+                continue;
+            }
+            break;
+        case Direct::None:
+            break;
+        }
+        const Value v = st.value(int(i));
+        if (storesAsRead(col.type(), v)) {
+            col.set(id, v);
+            continue;
+        }
+        // Made to fit as setItem does; a value that does not fit is never wrapped or cut.
+        QString err;
+        if (auto fit = dwcell::convert(col.type(), v, &err))
+            col.set(id, *fit);
+        else
+            return QStringLiteral("La fila %1 no se puede leer: columna «%2». %3.")
+                .arg(rowNumber)
+                .arg(def.columns[size_t(c)].name, err);
+    }
+    return QString();
+}
+
 const QString kRowChanged =
     QStringLiteral("La fila cambió entre la lectura y la actualización (otro usuario la modificó o "
                    "la eliminó).");
@@ -126,7 +206,125 @@ void DataStore::reportDbError(const DbStatus& s, const QString& sql, DwBuffer b,
         onDbError(int(s.sqlDbCode ? s.sqlDbCode : s.sqlCode), s.sqlErrText, sql, b, row);
 }
 
+// --- retrieval in slices -----------------------------------------------------------------------
+
+namespace {
+// A first slice holds the first pages of any report; later slices leave the event loop free
+// often enough that the window answers while the rest arrives.
+constexpr int kFirstSliceMs = 40;
+constexpr int kSliceMs = 15;
+// A statement that kept its first row back for long had its whole result ready (it sorted it):
+// its rows then come fast, so the first slice reads on for half that wait (up to this), and a
+// last page asked at once does not wait for them.
+constexpr qint64 kLongestFirstSliceMs = 300;
+} // namespace
+
+DataStore::Fetch::Fetch(DataStore& store, Transaction& transaction)
+    : ds(store), trans(&transaction), st(transaction) {
+    timer.setSingleShot(true);
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, &store, [this] { ds.readNextSlice(); });
+}
+
+DataStore::Fetch::~Fetch() {
+    timer.stop();
+    if (registered && trans)
+        trans->removePendingFetch(this);
+    st.close();
+}
+
+void DataStore::Fetch::transactionGone() {
+    // The transaction's destructor already took this fetch off its list.
+    registered = false;
+    trans = nullptr;
+    ds.cancelFetch();
+}
+
+size_t DataStore::rowsHeldNow() const {
+    return rows_->primary.size();
+}
+
+void DataStore::settle() const {
+    if (fetch_ && !partial_ && !fetch_->reading)
+        const_cast<DataStore*>(this)->finishFetch();
+}
+
+void DataStore::settleFor(long row) const {
+    if (fetch_ && row > long(rows_->primary.size()))
+        settle();
+}
+
+void DataStore::cancelFetch() {
+    // What arrived stays; the cursor closes and nothing more of this read is raised.
+    fetch_.reset();
+}
+
+void DataStore::finishFetch() {
+    if (!fetch_ || fetch_->reading)
+        return;
+    // The rest is read now, before what asked for it: the hourglass says so meanwhile.
+    setPointer(Pointer::HourGlass);
+    fetch_->timer.stop();
+    const int code = readRows(*fetch_, -1);
+    if (code == 100)
+        finishRead(std::move(fetch_));
+}
+
+void DataStore::readNextSlice() {
+    if (!fetch_ || fetch_->reading)
+        return;
+    const size_t from = rows_->primary.size();
+    // Groups laid out over the rows there were are extended over the new ones, not redone.
+    const bool groupsCurrent = groupStarts_.size() == definition().groups.size() &&
+                               groupVersion_ == (rows_->version ^ (quint64(localVersion_) << 40));
+    const int code = readRows(*fetch_, kSliceMs);
+    if (code == 100) {
+        finishRead(std::move(fetch_));
+        return;
+    }
+    if (code < 0)
+        return;
+    if (groupsCurrent)
+        extendGroups(from);
+    if (rows_->primary.size() > from)
+        for (DataStore* v : shareGroup())
+            emit v->rowsArrived();
+    if (fetch_)
+        fetch_->timer.start();
+}
+
+void DataStore::extendGroups(size_t from) {
+    const auto& groups = definition().groups;
+    const quint64 v = rows_->version ^ (quint64(localVersion_) << 40);
+    const auto& p = rows_->primary;
+    for (size_t level = 0; level < groups.size(); ++level) {
+        auto& starts = groupStarts_[level];
+        for (size_t r = from; r < p.size(); ++r) {
+            bool brk = r == 0;
+            for (size_t l = 0; l <= level && !brk; ++l)
+                for (int c : groups[l].columns)
+                    if (!rows_->columns[size_t(c - 1)].equal(p[r], p[r - 1])) {
+                        brk = true;
+                        break;
+                    }
+            if (brk)
+                starts.push_back(long(r) + 1);
+        }
+    }
+    groupVersion_ = v;
+}
+
 long DataStore::retrieve(const QList<Value>& args) {
+    return startRetrieve(args, false);
+}
+
+long DataStore::retrieveInSlices(const QList<Value>& args) {
+    return startRetrieve(args, true);
+}
+
+long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
+    // A read still arriving is dropped, whatever comes of this one.
+    cancelFetch();
     lastArgs_ = args;
     if (!def_) {
         lastError_ = QStringLiteral("No hay objeto de datos");
@@ -172,16 +370,18 @@ long DataStore::retrieve(const QList<Value>& args) {
         rows_->clear();
         currentRow_ = 0;
     }
-    Statement st(*trans_);
-    if (!st.prepare(bound.sql) || st.open(params) != 0) {
+    auto f = std::make_unique<Fetch>(*this, *trans_);
+    f->sql = bound.sql;
+    f->since.start();
+    if (!f->st.prepare(bound.sql) || f->st.open(params) != 0) {
         reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
         emitRowsChanged();
         return -1;
     }
     // Result columns to definition columns: by name first, else by position.
-    const auto& info = st.columns();
+    const auto& info = f->st.columns();
     const int ncols = columnCount();
-    std::vector<int> map(size_t(info.size()), -1);
+    f->map.assign(size_t(info.size()), -1);
     std::vector<bool> used(size_t(ncols), false);
     for (qsizetype i = 0; i < info.size() && !def_->verbatim; ++i) {
         int c = def_->columnNumber(info[i].alias);
@@ -193,72 +393,132 @@ long DataStore::retrieve(const QList<Value>& args) {
                                                             Qt::CaseInsensitive) == 0)
                     c = k + 1;
         if (c && !used[size_t(c - 1)]) {
-            map[size_t(i)] = c - 1;
+            f->map[size_t(i)] = c - 1;
             used[size_t(c - 1)] = true;
         }
     }
     for (qsizetype i = 0; i < info.size(); ++i)
-        if (map[size_t(i)] < 0 && i < ncols && !used[size_t(i)]) {
-            map[size_t(i)] = int(i);
+        if (f->map[size_t(i)] < 0 && i < ncols && !used[size_t(i)]) {
+            f->map[size_t(i)] = int(i);
             used[size_t(i)] = true;
         }
+    f->before = rows_->primary.size();
 
+    // A filter or a sort in force thins or orders the whole result: it is read at once.
+    if (sliced && (!filter_.isEmpty() || !(sortSet_ ? sort_ : def_->sort).isEmpty()))
+        sliced = false;
+    const int code = readRows(*f, sliced ? kFirstSliceMs : -1);
+    if (code < 0)
+        return -1;
+    if (code == 100)
+        return finishRead(std::move(f));
+    // More to come: the first pages are shown with what arrived.
+    fetch_ = std::move(f);
+    fetch_->registered = true;
+    trans_->addPendingFetch(fetch_.get());
+    emitRowsChanged();
+    if (fetch_ && rows_->primary.size() > 0 && currentRow_ == 0)
+        setRow(1);
+    if (fetch_)
+        fetch_->timer.start();
+    return long(rows_->primary.size());
+}
+
+int DataStore::readRows(Fetch& f, int budgetMs) {
     RowStore& rs = *rows_;
-    const size_t before = rs.primary.size();
-    std::vector<Value> row;
-    long count = 0;
+    f.reading = true;
+    QElapsedTimer clock;
+    clock.start();
+    // Which result columns go into their column as they came, found once per slice.
+    const auto& info = f.st.columns();
+    std::vector<Direct> direct(f.map.size(), Direct::None);
+    for (size_t i = 0; i < f.map.size(); ++i)
+        if (f.map[i] >= 0)
+            direct[i] = directStore(info[qsizetype(i)], rs.columns[size_t(f.map[i])].type());
     int code = 0;
-    while ((code = st.fetch(row)) == 0) {
+    bool stopped = false;
+    long taken = 0;
+    while ((code = f.st.fetchNext()) == 0) {
         const uint32_t id = rs.allocate();
-        QString misfit;
-        for (size_t i = 0; i < row.size() && i < map.size() && misfit.isEmpty(); ++i) {
-            const int c = map[i];
-            if (c < 0)
-                continue;
-            ColumnStore& col = rs.columns[size_t(c)];
-            const Value& v = row[i];
-            if (v.isNull() || storesAsRead(col.type(), v)) {
-                col.set(id, v);
-                continue;
-            }
-            // Made to fit as setItem does; a value that does not fit is never wrapped or cut.
-            QString err;
-            if (auto fit = dwcell::convert(col.type(), v, &err))
-                col.set(id, *fit);
-            else
-                misfit = QStringLiteral("La fila %1 no se puede leer: columna «%2». %3.")
-                             .arg(count + 1)
-                             .arg(def_->columns[size_t(c)].name, err);
-        }
+        const QString misfit = storeFetchedRow(f.st, f.map, direct, rs, id, f.count + 1, *def_);
         if (!misfit.isEmpty()) {
             // Nothing of a read that failed stays: a wrong row must not be saved back.
             rs.release(id);
-            for (size_t r = before; r < rs.primary.size(); ++r)
+            for (size_t r = f.before; r < rs.primary.size(); ++r)
                 rs.release(rs.primary[r]);
-            rs.primary.resize(before);
-            st.close();
-            reportDbError(DbStatus{-1, 0, 0, misfit}, bound.sql, DwBuffer::Primary,
-                          long(count) + 1);
+            rs.primary.resize(f.before);
+            const long at = f.count + 1;
+            const QString sql = f.sql;
+            const bool sliced = f.registered;
+            f.st.close();
+            f.reading = false;
+            if (fetch_.get() == &f)
+                fetch_.reset();
+            if (currentRow_ > long(rs.primary.size()))
+                currentRow_ = long(rs.primary.size());
+            reportDbError(DbStatus{-1, 0, 0, misfit}, sql, DwBuffer::Primary, at);
             changed();
             emitRowsChanged();
+            if (sliced)
+                for (DataStore* v : shareGroup())
+                    emit v->fetchEnded();
             return -1;
         }
         rs.status[id] = uint8_t(RowStatus::NotModified);
         rs.primary.push_back(id);
-        ++count;
-        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1)
+        ++f.count;
+        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1) {
+            stopped = true;
+            break;
+        }
+        ++taken;
+        if (budgetMs >= 0 && sliceRows_ > 0 && taken >= sliceRows_)
+            break;
+        if (budgetMs >= 0 && f.count == 1)
+            budgetMs = int(
+                std::max<qint64>(budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
+        // The clock is read now and then: a slice is many rows.
+        if (budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= budgetMs)
             break;
     }
+    f.reading = false;
     if (code < 0) {
-        const DbStatus s = trans_->status();
-        st.close();
-        reportDbError(s, bound.sql, DwBuffer::Primary, 0);
+        // The rows read so far stay, as they do after any retrieval that fails.
+        const DbStatus s = f.trans ? f.trans->status() : DbStatus{-1, 0, 0, QString()};
+        const QString sql = f.sql;
+        const bool sliced = f.registered;
+        f.st.close();
+        if (fetch_.get() == &f)
+            fetch_.reset();
+        reportDbError(s, sql, DwBuffer::Primary, 0);
         changed();
         emitRowsChanged();
+        if (sliced)
+            for (DataStore* v : shareGroup())
+                emit v->fetchEnded();
         return -1;
     }
-    st.close();
     changed();
+    return stopped || code == 100 ? 100 : 0;
+}
+
+long DataStore::finishRead(std::unique_ptr<Fetch> f) {
+    const bool sliced = f->registered;
+    f.reset(); // closes the cursor, leaves the transaction's list
+    changed();
+    if (sliced) {
+        // Rows were only appended (no filter or sort is in force): the groups and the pages
+        // laid out so far hold, and are extended over the last rows.
+        if (onRetrieveEnd)
+            onRetrieveEnd(rowCount());
+        for (DataStore* v : shareGroup()) {
+            emit v->rowsArrived();
+            emit v->fetchEnded();
+        }
+        if (rowCount() > 0 && currentRow_ == 0)
+            setRow(1);
+        return rowCount();
+    }
     // A filter set earlier stays in force; then the sort of the definition or the one set.
     if (!filter_.isEmpty())
         filter();
@@ -277,6 +537,7 @@ long DataStore::retrieve(const QList<Value>& args) {
 }
 
 int DataStore::update(bool accept, bool resetFlags) {
+    settle();
     lastSql_.clear();
     if (!def_) {
         lastError_ = QStringLiteral("No hay objeto de datos");

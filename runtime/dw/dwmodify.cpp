@@ -251,7 +251,8 @@ public:
         // Filter and sort criteria are the store's own, as setFilter and setSort set them.
         if (prop == QLatin1String("table.filter")) {
             if (!value.trimmed().isEmpty())
-                checks_.push_back({pos, QStringLiteral("datawindow.table.filter"), value.trimmed()});
+                checks_.push_back(
+                    {pos, QStringLiteral("datawindow.table.filter"), value.trimmed()});
             filter_ = value.trimmed();
             return;
         }
@@ -416,6 +417,9 @@ QString DataStore::modify(const QString& text) {
             return lastError_;
         }
     }
+    // A filter or sort set here applies to the whole result.
+    if (m.filter() || m.sort())
+        settle();
     if (m.filter())
         filter_ = *m.filter();
     if (m.sort()) {
@@ -566,6 +570,7 @@ QString DataStore::describe(const QString& request) {
 }
 
 QString DataStore::objectProperty(int oi, const QString& prop, long row) {
+    settle();
     if (!def_ || oi < 0 || oi >= int(def_->objects.size()))
         return kBang;
     const DwObject& o = def_->objects[size_t(oi)];

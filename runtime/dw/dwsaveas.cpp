@@ -1,6 +1,9 @@
 // SaveAs: a data store's primary rows written as text, CSV, XLSX or HTML.
 
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -402,15 +405,25 @@ public:
         format_set_num_format(timeFmt, "hh:mm:ss");
         const int n = table.columnCount();
         std::vector<lxw_format*> decFmt(size_t(n) + 1, nullptr);
+        // One format per scale: a second format equal to the first is looked up in the
+        // workbook's table at every cell that uses it.
+        std::map<int, lxw_format*> byScale;
         for (int c = 1; c <= n && !table.isSummary(); ++c) {
             const ColumnType t = ds_.columnType(c);
             if (t.kind == ColumnKind::Decimal && t.size > 0) {
-                decFmt[size_t(c)] = workbook_add_format(wb);
-                const QByteArray mask =
-                    (QStringLiteral("0.") + QString(t.size, QLatin1Char('0'))).toLatin1();
-                format_set_num_format(decFmt[size_t(c)], mask.constData());
+                lxw_format*& f = byScale[t.size];
+                if (!f) {
+                    f = workbook_add_format(wb);
+                    const QByteArray mask =
+                        (QStringLiteral("0.") + QString(t.size, QLatin1Char('0'))).toLatin1();
+                    format_set_num_format(f, mask.constData());
+                }
+                decFmt[size_t(c)] = f;
             }
         }
+        // The rows' texts are read as the store keeps them (UTF-8), not through a QString.
+        DataStoreContext cells(ds_);
+        std::string utf8;
         lxw_row_t row = 0;
         if (headings) {
             for (int c = 1; c <= n; ++c)
@@ -439,10 +452,27 @@ public:
                 workbook_close(wb);
                 return -1;
             }
-            const QList<Value> cells = table.values(r);
+            const QList<Value> values = table.isSummary() ? table.values(r) : QList<Value>();
             for (int c = 1; c <= n; ++c) {
-                const Value v = cells.value(c - 1);
                 const lxw_col_t col = lxw_col_t(c - 1);
+                std::string_view text;
+                if (!table.isSummary() && cells.itemText(c, r, &text) &&
+                    qsizetype(text.size()) <= kSheetTextLimit) {
+                    // Fewer bytes than the limit are fewer characters too.
+                    utf8.assign(text);
+                    const lxw_error written =
+                        worksheet_write_string(ws, row, col, utf8.c_str(), nullptr);
+                    if (written != LXW_NO_ERROR) {
+                        ds_.lastError_ =
+                            QStringLiteral("Fila %1, columna «%2»: %3")
+                                .arg(r)
+                                .arg(names.value(c - 1), QString::fromUtf8(lxw_strerror(written)));
+                        workbook_close(wb);
+                        return -1;
+                    }
+                    continue;
+                }
+                const Value v = table.isSummary() ? values.value(c - 1) : ds_.getItem(r, c);
                 if (v.isNull())
                     continue;
                 lxw_error written = LXW_NO_ERROR;
@@ -534,6 +564,7 @@ private:
 };
 
 int DataStore::saveAs(const QString& path, SaveAsType type, bool headings) {
+    settle(); // a file holds every row
     saveAsNotes_.clear();
     if (!def_ || path.isEmpty())
         return -1;

@@ -1,6 +1,7 @@
 #include "runtime/dw/render.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -17,6 +18,7 @@
 #include "runtime/dw/datastore_p.h"
 #include "runtime/dw/dwproperties.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pdf.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/units.h"
 
@@ -37,9 +39,11 @@ public:
     quint64 dataVersion() const override { return base_.dataVersion(); }
     long page(long) const override { return page_; }
     long pageCount() const override { return pageCount_; }
+    bool pageCountPending() const override { return pending_; }
 
     long page_ = 1;
     long pageCount_ = 1;
+    bool pending_ = false;
     QHash<QString, std::shared_ptr<const Expression>> cache;
 
 private:
@@ -117,6 +121,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::invalidate() {
     built_ = false;
+    elided_.clear();
+    completeLevel_ = -2;
     rawCache_.clear();
     fonts_.clear();
     ctx_->cache.clear();
@@ -137,9 +143,57 @@ CrosstabLayout* Renderer::crosstab() {
     return xt_.get();
 }
 
-void Renderer::setPage(long page, long pageCount) {
+void Renderer::setPage(long page, long pageCount, bool countPending) {
     ctx_->page_ = page;
     ctx_->pageCount_ = pageCount;
+    ctx_->pending_ = countPending;
+}
+
+int Renderer::completeGroupLevel() {
+    if (completeLevel_ != -2)
+        return completeLevel_;
+    const DataObject& d = ds_.definition();
+    int level = -1;
+    // The totals an expression prints in `band`, through the computed fields it names too.
+    std::function<void(const QString&, const QString&, int)> scan = [&](const QString& text,
+                                                                        const QString& band,
+                                                                        int depth) {
+        auto e = Expression::parse(text);
+        if (!e || band == QLatin1String("summary"))
+            return;
+        // A trailer prints once its group has ended, and its inner groups with it.
+        const int trailer = band.startsWith(QLatin1String("trailer.")) ? band.mid(8).toInt() : 0;
+        QList<int> scopes = e->totalScopes();
+        if (e->usesRowCount())
+            scopes << 0;
+        for (int scope : scopes)
+            if (!(trailer > 0 && scope >= trailer))
+                level = level < 0 ? scope : std::min(level, scope);
+        if (depth < 8)
+            for (const QString& name : e->names()) {
+                const int k = d.computeIndex(name);
+                if (k >= 0)
+                    scan(d.computes[size_t(k)].expression, band, depth + 1);
+            }
+    };
+    for (const DwObject& o : d.objects) {
+        const int k = o.type == QLatin1String("compute") ? d.computeIndex(o.name) : -1;
+        if (k >= 0)
+            scan(d.computes[size_t(k)].expression, o.band, 0);
+        for (auto it = o.props.cbegin(); it != o.props.cend(); ++it) {
+            const int tab = it.value().indexOf(QLatin1Char('\t'));
+            if (tab >= 0 && it.key() != QLatin1String("values"))
+                scan(it.value().mid(tab + 1), o.band, 0);
+        }
+    }
+    // Band properties by expression ("detail.color") belong to their band; the others to all.
+    for (auto it = d.props.cbegin(); it != d.props.cend(); ++it) {
+        const int tab = it.value().indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            scan(it.value().mid(tab + 1), it.key().section(QLatin1Char('.'), 0, 0), 0);
+    }
+    completeLevel_ = level;
+    return level;
 }
 
 QString Renderer::style() {
@@ -344,9 +398,9 @@ double Renderer::heightAt(const RenderObject& o, long row) {
     if (text.isEmpty())
         return o.rect.height();
     const QRectF r = rectAt(o, row);
-    const QRectF need = QFontMetricsF(font(o.index, row))
-                            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6),
-                                          Qt::TextWordWrap, text);
+    const QRectF need =
+        QFontMetricsF(font(o.index, row))
+            .boundingRect(QRectF(0, 0, std::max(1.0, r.width() - 2), 1e6), Qt::TextWordWrap, text);
     return std::max(o.rect.height(), std::ceil(need.height()) + 2);
 }
 
@@ -363,7 +417,7 @@ double Renderer::bandHeightAt(const QString& band, long row) {
         if (!isVisible(i, row ? row : 1))
             continue;
         h = std::max(h, o.type == QLatin1String("line") ? o.rect.bottom()
-                                                         : rectAt(o, row).y() + heightAt(o, row));
+                                                        : rectAt(o, row).y() + heightAt(o, row));
     }
     return h > 0 ? h + 2 : 0;
 }
@@ -466,8 +520,8 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
         w += adv.x();
     }
     const double h = raw.ascent() + raw.descent();
-    if (w > r.width() || h > r.height())
-        return false;
+    // A text larger than its box shows what the box holds, as a clipped line of the box does.
+    const bool clipped = w > r.width() || h > r.height();
     double x = r.left();
     if (a & Qt::AlignRight)
         x = r.right() - w;
@@ -478,11 +532,21 @@ bool drawFittingLine(QPainter& p, const QRectF& r, Qt::Alignment a, const QStrin
         y += (r.height() - h) / 2;
     else if (a & Qt::AlignBottom)
         y = r.bottom() - h;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    p.drawGlyphRun(QPointF(x, y + raw.ascent()), run);
+    if (clipped) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    // A PDF page takes the glyphs as they are, with what they read as.
+    auto* pdf = dynamic_cast<PdfDevice*>(p.device());
+    if (!pdf || !pdf->drawGlyphs(p, QPointF(x, y + raw.ascent()), raw, glyphs, positions, text)) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(QPointF(x, y + raw.ascent()), run);
+    }
+    if (clipped)
+        p.restore();
     return true;
 }
 
@@ -517,10 +581,13 @@ QString Renderer::dddwDisplay(int column, const QString& dataText) {
                 if (!map.contains(key))
                     map.insert(key, child->getItem(r, sc).toString());
             }
-            // The child may be retrieved later: forget the map when its rows change.
-            QObject::connect(
-                child, &DataStore::rowsChanged, guard_.get(),
-                [this, column] { dddwCache_.remove(column); }, Qt::UniqueConnection);
+            // The child may be retrieved later: forget the map when its rows change. (Qt makes
+            // no unique connection to a lambda, so each child is connected once by hand.)
+            if (!watched_.contains(child)) {
+                watched_.insert(child);
+                QObject::connect(child, &DataStore::rowsChanged, guard_.get(),
+                                 [this, column] { dddwCache_.remove(column); });
+            }
         }
         cache = dddwCache_.insert(column, map);
     }
@@ -716,8 +783,18 @@ void Renderer::paintObject(QPainter& p, const RenderObject& o, long row, const Q
     a |= align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     QString text = displayText(i, row);
     // A heading wider than its column ends in "…" instead of being cut off.
-    if (o.type == QLatin1String("text") && o.band == QLatin1String("header"))
+    if (o.type == QLatin1String("text") && o.band == QLatin1String("header") &&
+        !fonts_.contains(i)) {
         text = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, r.width() - 2);
+    } else if (o.type == QLatin1String("text") && o.band == QLatin1String("header")) {
+        // Every page repeats its headings (in a font of their own: fixed).
+        auto& known = elided_[{i, text}];
+        if (known.first != r.width() - 2 || known.second.isNull()) {
+            known.first = r.width() - 2;
+            known.second = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, known.first);
+        }
+        text = known.second;
+    }
     // So does a cell's text where the grid's lines are drawn, which would otherwise cut it.
     else if (cellLines && o.band == QLatin1String("detail") &&
              rawProperty(o, QStringLiteral("edit.autovscroll")) != QLatin1String("yes"))

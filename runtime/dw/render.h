@@ -107,7 +107,12 @@ public:
     QString dddwDisplay(int column, const QString& dataText);
     // Value of a computed field with page() and pagecount() of the page being drawn.
     Value computeValue(int computeIndex, long row);
-    void setPage(long page, long pageCount);
+    // `countPending`: the page count is not known yet (pagecount() reads "…").
+    void setPage(long page, long pageCount, bool countPending = false);
+    // The outermost group level whose rows may show only once all of them have arrived: a
+    // total over that group (or a rowcount()) stands somewhere other than that group's own
+    // trailer or the summary. 0: over all rows (nothing shows before the last row); -1: none.
+    int completeGroupLevel();
 
     // The crosstab of a crosstab data object, built again when the rows change; null for other
     // styles or a definition it cannot build (crosstabError() says why). Its lines are drawn
@@ -146,9 +151,13 @@ private:
     std::unique_ptr<PagedContext> ctx_;
     std::unique_ptr<QObject> guard_;
     QHash<int, QHash<QString, QString>> dddwCache_;
+    // Headings cut to their width, by object and text: (width, text shown).
+    QHash<std::pair<int, QString>, std::pair<double, QString>> elided_;
+    QSet<const DataStore*> watched_; // drop-down children whose row changes empty the cache
     // Picture buttons' icons by file name: looking a file up lists folders, too slow per paint.
     QHash<QString, QIcon> buttonPictures_;
     std::unique_ptr<CrosstabLayout> xt_;
+    int completeLevel_ = -2; // not worked out yet
     quint64 xtVersion_ = 0;
     bool xtBuilt_ = false;
     QString xtError_;

@@ -2,33 +2,39 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pdf.h"
 #include "runtime/ui/units.h"
 
 namespace rt {
 
 std::vector<BandItem> bandSequence(Renderer& r, bool withSummary) {
+    const long n = r.store().rowCount();
+    return bandSequence(r, 1, n, n, withSummary);
+}
+
+std::vector<BandItem> bandSequence(Renderer& r, long from, long to, long n, bool withSummary) {
     DataStore& ds = r.store();
-    const long n = ds.rowCount();
     const int levels = r.groupCount();
     std::vector<BandItem> out;
-    out.reserve(size_t(n) + 8);
+    out.reserve(size_t(std::max<long>(0, to - from + 1)) + 8);
     const size_t nl = static_cast<size_t>(levels);
     std::vector<std::vector<long>> starts(nl);
     std::vector<size_t> next(nl, 0);
     std::vector<bool> hasHeader(nl), hasTrailer(nl), newPage(nl);
     for (int l = 0; l < levels; ++l) {
         starts[size_t(l)] = ds.groupStarts(l + 1);
+        const auto& s = starts[size_t(l)];
+        next[size_t(l)] = size_t(std::lower_bound(s.begin(), s.end(), from) - s.begin());
         hasHeader[size_t(l)] = r.bandHeight(QStringLiteral("header.%1").arg(l + 1)) > 0;
         hasTrailer[size_t(l)] = r.bandHeight(QStringLiteral("trailer.%1").arg(l + 1)) > 0;
         newPage[size_t(l)] = ds.definition().groups[size_t(l)].newPage;
     }
     const QString detail = QStringLiteral("detail");
-    for (long row = 1; row <= n; ++row) {
+    for (long row = from; row <= to; ++row) {
         for (int l = 0; l < levels; ++l) {
             auto& s = starts[size_t(l)];
             size_t& k = next[size_t(l)];
@@ -93,69 +99,111 @@ QSizeF PageSetup::sizePx() const {
 PageRenderer::PageRenderer(Renderer& renderer) : r_(renderer) {}
 
 int PageRenderer::paginate() {
+    r_.store().finishFetch();
+    begin();
+    extend(r_.store().rowsRead(), true);
+    return pageCount();
+}
+
+void PageRenderer::begin() {
     pages_.clear();
-    const QSizeF size = setup_.sizePx();
-    const double headerH = r_.bandHeight(QStringLiteral("header"));
-    const double footerH = r_.bandHeight(QStringLiteral("footer"));
-    const double top = setup_.margins.top() + headerH;
-    const double limit = size.height() - setup_.margins.bottom() - footerH;
-    RenderPage page;
-    double y = top;
-    bool hasContent = false;
-    auto finish = [&] {
-        pages_.push_back(std::move(page));
-        page = RenderPage();
-        y = top;
-        hasContent = false;
-    };
-    // A graph presentation prints its graphs on one page, not the rows; a crosstab prints its
-    // own lines, the heading line again at the top of every page.
-    const bool graph = r_.style() == QLatin1String("graph");
-    const CrosstabLayout* xt = r_.crosstab();
-    std::vector<BandItem> items;
-    if (xt) {
-        for (int line = 1; line < xt->lineCount(); ++line)
-            items.push_back({QStringLiteral("crosstab"), line, 0});
-        if (r_.bandHeight(QStringLiteral("summary")) > 0)
-            items.push_back({QStringLiteral("summary"), r_.store().rowCount(), 0});
-    } else if (!graph) {
-        items = bandSequence(r_);
-    }
-    for (const BandItem& item : items) {
-        if (item.newPageLevel && hasContent)
-            finish();
-        if (item.band.isEmpty())
-            continue;
-        const double h = r_.bandHeightAt(item.band, item.row);
-        if (y + h > limit && hasContent)
-            finish();
-        if (xt && !hasContent) {
-            page.bands.push_back({QStringLiteral("crosstab"), 0, y, xt->lineHeight()});
-            y += xt->lineHeight();
-        }
-        page.bands.push_back({item.band, item.row, y, h});
-        if (item.band == QLatin1String("detail")) {
-            if (!page.firstRow)
-                page.firstRow = item.row;
-            page.lastRow = item.row;
-        }
-        y += h;
-        hasContent = true;
-    }
-    if (hasContent || pages_.empty())
-        finish();
+    open_ = RenderPage();
+    started_ = false;
+    complete_ = false;
+    hasContent_ = false;
+    nextRow_ = 1;
+}
+
+long PageRenderer::settledRows(long rowsRead) {
+    const int level = r_.completeGroupLevel();
+    if (level == 0 || rowsRead < 1)
+        return 0;
+    long settled = rowsRead - 1;
+    if (level > 0)
+        settled = std::min(settled, r_.store().groupRange(level, rowsRead).first - 1);
+    return std::max(0L, settled);
+}
+
+void PageRenderer::finishPage() {
     // Page header and footer on every page, showing the page's first and last rows.
-    const long rows = r_.store().rowCount();
-    for (RenderPage& p : pages_) {
-        const long first = p.firstRow ? p.firstRow : std::min<long>(1, rows);
-        if (headerH > 0)
-            p.bands.insert(p.bands.begin(), PlacedBand{QStringLiteral("header"), first,
-                                                       setup_.margins.top(), headerH});
-        if (footerH > 0)
-            p.bands.push_back(
-                {QStringLiteral("footer"), p.lastRow ? p.lastRow : first, limit, footerH});
+    const long rows = r_.store().rowsRead();
+    const long first = open_.firstRow ? open_.firstRow : std::min<long>(1, rows);
+    if (headerH_ > 0)
+        open_.bands.insert(open_.bands.begin(), PlacedBand{QStringLiteral("header"), first,
+                                                           setup_.margins.top(), headerH_});
+    if (footerH_ > 0)
+        open_.bands.push_back(
+            {QStringLiteral("footer"), open_.lastRow ? open_.lastRow : first, limit_, footerH_});
+    pages_.push_back(std::move(open_));
+    open_ = RenderPage();
+    y_ = top_;
+    hasContent_ = false;
+}
+
+void PageRenderer::place(const BandItem& item) {
+    if (item.newPageLevel && hasContent_)
+        finishPage();
+    if (item.band.isEmpty())
+        return;
+    const double h = r_.bandHeightAt(item.band, item.row);
+    if (y_ + h > limit_ && hasContent_)
+        finishPage();
+    if (xt_ && !hasContent_) {
+        open_.bands.push_back({QStringLiteral("crosstab"), 0, y_, xt_->lineHeight()});
+        y_ += xt_->lineHeight();
     }
-    return int(pages_.size());
+    open_.bands.push_back({item.band, item.row, y_, h});
+    if (item.band == QLatin1String("detail")) {
+        if (!open_.firstRow)
+            open_.firstRow = item.row;
+        open_.lastRow = item.row;
+    }
+    y_ += h;
+    hasContent_ = true;
+}
+
+void PageRenderer::extend(long rowsRead, bool ended) {
+    if (complete_)
+        return;
+    // Only the rows read are looked at: nothing here reads the rest.
+    DataStore::PartialView partial(r_.store());
+    if (!started_) {
+        started_ = true;
+        const QSizeF size = setup_.sizePx();
+        headerH_ = r_.bandHeight(QStringLiteral("header"));
+        footerH_ = r_.bandHeight(QStringLiteral("footer"));
+        top_ = setup_.margins.top() + headerH_;
+        limit_ = size.height() - setup_.margins.bottom() - footerH_;
+        y_ = top_;
+    }
+    // A graph presentation prints its graphs on one page, not the rows; a crosstab prints its
+    // own lines, the heading line again at the top of every page. Both need every row.
+    const bool graph = r_.style() == QLatin1String("graph");
+    const bool whole = graph || r_.style() == QLatin1String("crosstab");
+    if (whole && !ended)
+        return;
+    xt_ = ended ? r_.crosstab() : nullptr;
+    if (const CrosstabLayout* xt = xt_) {
+        for (int line = 1; line < xt->lineCount(); ++line)
+            place({QStringLiteral("crosstab"), line, 0});
+        if (r_.bandHeight(QStringLiteral("summary")) > 0)
+            place({QStringLiteral("summary"), rowsRead, 0});
+    } else if (!graph) {
+        const long settled = ended ? rowsRead : settledRows(rowsRead);
+        if (settled >= nextRow_) {
+            for (const BandItem& item : bandSequence(r_, nextRow_, settled, rowsRead, ended))
+                place(item);
+            nextRow_ = settled + 1;
+        } else if (ended) {
+            for (const BandItem& item : bandSequence(r_, 1, 0, rowsRead, true))
+                place(item);
+        }
+    }
+    if (!ended)
+        return;
+    if (hasContent_ || pages_.empty())
+        finishPage();
+    complete_ = true;
 }
 
 const RenderPage& PageRenderer::page(int n) const {
@@ -172,12 +220,13 @@ int PageRenderer::pageOfRow(long row) const {
 
 void PageRenderer::paintPage(QPainter& p, int n) {
     const RenderPage& pg = page(n);
-    r_.setPage(n, pageCount());
+    // Until every page is laid out the count shows as pending.
+    r_.setPage(n, pageCount(), !complete_);
     // page() and pagecount() in property expressions answer the page being drawn.
     DataStore& ds = r_.store();
     auto savedPage = std::move(ds.onPageOfRow);
     auto savedCount = std::move(ds.onPageCount);
-    const long count = pageCount();
+    const long count = complete_ ? pageCount() : -1;
     ds.onPageOfRow = [n](long) { return long(n); };
     ds.onPageCount = [count] { return count; };
     RenderOptions o;
@@ -196,13 +245,13 @@ void PageRenderer::paintPage(QPainter& p, int n) {
                 paintGraph(p, r_, g.index, area);
     }
     p.restore();
-    r_.setPage(1, 1);
+    r_.setPage(1, 1, false);
     ds.onPageOfRow = std::move(savedPage);
     ds.onPageCount = std::move(savedCount);
 }
 
 int PageRenderer::printTo(QPagedPaintDevice& device, int from, int to) {
-    if (pages_.empty())
+    if (pages_.empty() || !complete_)
         paginate();
     from = std::max(1, from);
     to = to <= 0 ? pageCount() : std::min(to, pageCount());
@@ -228,14 +277,24 @@ int PageRenderer::printTo(QPagedPaintDevice& device, int from, int to) {
 }
 
 int PageRenderer::savePdf(const QString& path, const QString& title) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("torvenpc"));
-    if (!title.isEmpty())
-        writer.setTitle(title);
+    PdfDevice pdf(path, setup_.pageSize, setup_.orientation);
+    if (!pdf.isOpen())
+        return -1;
+    pdf.setCreator(QStringLiteral("torvenpc"));
+    pdf.setTitle(title);
     paginate();
-    const int rc = printTo(writer);
-    return rc == 1 && QFileInfo(path).size() > 0 ? 1 : -1;
+    QPainter p;
+    if (!p.begin(&pdf))
+        return -1;
+    for (int n = 1; n <= pageCount(); ++n) {
+        if (n > 1)
+            pdf.newPage();
+        p.save();
+        paintPage(p, n);
+        p.restore();
+    }
+    p.end();
+    return pdf.finish() && QFileInfo(path).size() > 0 ? 1 : -1;
 }
 
 } // namespace rt

@@ -14,6 +14,7 @@ class QPainter;
 
 namespace rt {
 
+class CrosstabLayout;
 class DataStore;
 
 // The bands of every row in reading order: group headers where a group starts, the detail,
@@ -25,6 +26,9 @@ struct BandItem {
     int newPageLevel = 0; // a group header whose group starts on a new page
 };
 std::vector<BandItem> bandSequence(Renderer& r, bool withSummary = true);
+// The bands of rows from..to of the `rows` there are (a row ends its groups only when a later
+// row starts others, or it is the last of `rows`); the summary only when asked.
+std::vector<BandItem> bandSequence(Renderer& r, long from, long to, long rows, bool withSummary);
 
 // Paper, orientation and margins from the datawindow.print.* properties.
 struct PageSetup {
@@ -49,8 +53,18 @@ public:
 
     const PageSetup& setup() const { return setup_; }
     void setSetup(const PageSetup& s) { setup_ = s; }
-    // Lays out every page again; answers the page count (at least 1).
+    // Lays out every page again (after the rest of a retrieval still arriving has been read);
+    // answers the page count (at least 1).
     int paginate();
+    // Pages laid out as rows arrive: begin() drops them, extend() lays out the pages that the
+    // rows read so far complete (every row they show and every total they print is in), all of
+    // them once the retrieval has ended. A row waits for the row after it (that decides its
+    // group trailers); a group whose total shows outside its trailer waits for its last row.
+    void begin();
+    void extend(long rowsRead, bool ended);
+    // Every page is laid out: the count is known.
+    bool isComplete() const { return complete_; }
+    // Pages laid out so far (0 while no page is complete yet).
     int pageCount() const { return int(pages_.size()); }
     const RenderPage& page(int n) const; // 1-based
     int pageOfRow(long row) const;       // 0 when the row is on no page
@@ -64,9 +78,22 @@ public:
     int savePdf(const QString& path, const QString& title = {});
 
 private:
+    // Rows whose pages may be laid out while the retrieval goes on.
+    long settledRows(long rowsRead);
+    void place(const BandItem& item);
+    void finishPage();
+
     Renderer& r_;
     PageSetup setup_;
     std::vector<RenderPage> pages_;
+    // Laying out: the page being filled, where the next band goes, the next row to place.
+    RenderPage open_;
+    double y_ = 0, top_ = 0, limit_ = 0, headerH_ = 0, footerH_ = 0;
+    bool hasContent_ = false;
+    const CrosstabLayout* xt_ = nullptr; // the crosstab whose heading tops every page
+    bool started_ = false;
+    bool complete_ = false;
+    long nextRow_ = 1;
 };
 
 } // namespace rt

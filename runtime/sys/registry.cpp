@@ -108,24 +108,39 @@ int Registry::get(const QString& key, const QString& name, QString& value) {
 }
 
 int Registry::set(const QString& key, const QString& name, const QString& value) {
+    return setValues(key, {{name, value}});
+}
+
+int Registry::setValues(const QString& key, const QList<std::pair<QString, QString>>& values) {
     const QString k = normaliseKey(key);
     ProfileFile store;
     if (!store.load(storePath()))
         return -1;
-    // The stored value is trimmed by the format, so blanks at the ends are escaped too.
-    QString v = escape(value);
-    int lead = 0;
-    while (lead < v.size() && v[lead] == QLatin1Char(' '))
-        ++lead;
-    int trail = 0;
-    while (trail < v.size() - lead && v[v.size() - 1 - trail] == QLatin1Char(' '))
-        ++trail;
-    v = QStringLiteral("\\s").repeated(lead) + v.mid(lead, v.size() - lead - trail) +
-        QStringLiteral("\\s").repeated(trail);
-    if (!store.setValue(k, name, v))
-        return -1;
+    bool changed = false;
+    for (const auto& [name, value] : values) {
+        // The stored value is trimmed by the format, so blanks at the ends are escaped too.
+        QString v = escape(value);
+        int lead = 0;
+        while (lead < v.size() && v[lead] == QLatin1Char(' '))
+            ++lead;
+        int trail = 0;
+        while (trail < v.size() - lead && v[v.size() - 1 - trail] == QLatin1Char(' '))
+            ++trail;
+        v = QStringLiteral("\\s").repeated(lead) + v.mid(lead, v.size() - lead - trail) +
+            QStringLiteral("\\s").repeated(trail);
+        bool found = false;
+        if (store.value(k, name, {}, &found) == v && found)
+            continue;
+        if (!store.setValue(k, name, v))
+            return -1;
+        changed = true;
+    }
+    // The store is made private whether or not it is written: one left readable by an older
+    // version is closed at the first write call.
     if (!makePrivate(storePath()))
         return -1;
+    if (!changed)
+        return 1;
     return store.save(storePath()) ? 1 : -1;
 }
 

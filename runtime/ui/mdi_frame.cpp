@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
@@ -111,6 +112,23 @@ private:
     bool pending_ = false;
 };
 
+// A top menu's letter (Alt and the letter after "&") and an item's key on the same Alt
+// combination make Qt call the key ambiguous and hand it to either; the item's key wins, as
+// keys of the menu go before its letters.
+class MnemonicGuard : public QObject {
+public:
+    explicit MnemonicGuard(MdiFrame* frame) : QObject(frame), frame_(frame) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Shortcut || !frame_)
+            return false;
+        auto* se = static_cast<QShortcutEvent*>(e);
+        return se->isAmbiguous() && frame_->chooseShortcut(se->key());
+    }
+
+private:
+    QPointer<MdiFrame> frame_;
+};
+
 // The client area leaves a strip free under the floating panels the frame owns (popups over
 // its left or right side), so no sheet, its title bar or its grid lies under one.
 void placeSheetsBesidePanels(MdiFrame& frame) {
@@ -167,6 +185,7 @@ MdiFrame::MdiFrame() : Window(WindowType::MdiFrame) {
     frames().append(this);
     applyToolbarStyle();
     mw->installEventFilter(new PanelWatcher(this));
+    mw->menuBar()->installEventFilter(new MnemonicGuard(this));
 }
 
 MdiFrame::~MdiFrame() {
@@ -472,8 +491,20 @@ void MdiFrame::rebuildShortcuts() {
             if (target)
                 target->choose();
         });
+        QObject::connect(sc, &QShortcut::activatedAmbiguously, this,
+                         [this, key = sc->key()] { chooseShortcut(key); });
         shortcuts_.append(sc);
     }
+}
+
+bool MdiFrame::chooseShortcut(const QKeySequence& key) {
+    for (QShortcut* s : shortcuts_) {
+        if (s->isEnabled() && s->key() == key) {
+            emit s->activated();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MdiFrame::placeToolbar() {

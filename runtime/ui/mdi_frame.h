@@ -48,6 +48,8 @@ public:
     Menu* shownMenu() const { return shown_.data(); }
     // The key sequences live now (those of the shown menu only).
     QList<QKeySequence> liveShortcuts() const;
+    // Chooses the item of the first live shortcut on that key; false when there is none.
+    bool chooseShortcut(const QKeySequence& key);
 
     // Toolbar: alignment 0 left, 1 top, 2 right, 3 bottom, 4 floating.
     void setToolbarAlignment(int alignment);

@@ -420,6 +420,7 @@ void Window::showAsOpened(int arrange) {
         case 0:
         case 2:
             subWindow_->showNormal();
+            keepSheetSize();
             keepInsideClientArea();
             break;
         default:
@@ -448,6 +449,17 @@ void Window::showAsOpened(int arrange) {
         placeOverFrame();
     top->raise();
     top->activateWindow();
+}
+
+// A size the window gave its surface before it opened is the sheet's, as far as the client area
+// allows: the sub-window would otherwise take what the surface's layout asks, far too little for
+// a window that places its controls itself.
+void Window::keepSheetSize() {
+    QMdiArea* area = subWindow_ ? subWindow_->mdiArea() : nullptr;
+    if (!area || !surface_ || !sheetSize_.isValid())
+        return;
+    const QSize marco = subWindow_->size() - surface_->size();
+    subWindow_->resize((sheetSize_ + marco).boundedTo(area->viewport()->size()));
 }
 
 // A sheet the client area placed past its right or bottom edge (no free room left) is moved
@@ -589,6 +601,8 @@ int openWindow(Window* w, Window* parent, MdiFrame* frame, int arrange) {
     w->parentWindow_ = parent ? parent : frame;
     QWidget* surface = w->widget();
     if (frame) {
+        if (surface && surface->testAttribute(Qt::WA_Resized))
+            w->sheetSize_ = surface->size();
         auto* sub = new QMdiSubWindow;
         sub->setWidget(surface);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);

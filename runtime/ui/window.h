@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include "runtime/ui/message.h"
@@ -100,6 +101,7 @@ private:
     void showAsOpened(int arrange);
     void placeOverFrame();
     void keepInsideClientArea();
+    void keepSheetSize();
     void runModal();
     bool closeChildren();
 
@@ -107,6 +109,7 @@ private:
     QPointer<QWidget> surface_;
     QPointer<QMdiSubWindow> subWindow_;
     QPointer<MdiFrame> sheetOf_;
+    QSize sheetSize_; // the surface's own size when it became a sheet, if it was given one
     QPointer<Window> parentWindow_;
     QPointer<Menu> menu_;
     QTimer* timer_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "companion/core/globals.h"
@@ -62,6 +63,16 @@ protected:
     // (month, account) pairs whose movement totals differ from their lines.
     long long descuadres() {
         return scalar("select count(*) from sp_verificar_movimientos(?)", {demo}).toLongLong();
+    }
+    // Months of the company whose kept document count differs from its documents.
+    long long conteosDistintos() {
+        return scalar("select count(*) from sp_periodos_de_empresa(?) p "
+                      "where (select count(*) from documentos_contables dc "
+                      "       where dc.idf_periodo_mensual = p.id_periodo_mensual) <> "
+                      "      (select coalesce(sum(c.conteo), 0) from conteos_de_documentos c "
+                      "       where c.idf_periodo_mensual = p.id_periodo_mensual)",
+                      {demo})
+            .toLongLong();
     }
     long long documentos() {
         return scalar("select count(*) from documentos_contables where idf_empresa = ?", {demo})
@@ -141,9 +152,10 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
                      "where id_periodo_mensual = ?",
                      {julio})
                   .toLongLong());
-    // The totals were added for the whole import at once; they agree with the lines, and a
-    // line written afterwards moves them again.
+    // The totals and the months' counts were added for the whole import at once; they agree
+    // with the lines and the documents, and a line written afterwards moves them again.
     EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
     ASSERT_EQ(tr().execute("insert into detalles_de_diario (id_detalle_de_diario, "
                            " idf_documento_contable, idf_cuenta_contable, debe, haber) "
                            "select first 1 'PRUEBA000001', dd.idf_documento_contable, "
@@ -172,6 +184,7 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     EXPECT_EQ(documentos(), docs);
     EXPECT_EQ(origenesCsv(), 0);
     EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
     EXPECT_EQ(e->dw_1->rowCount(), 0);
     rt::close(e.data());
 }
@@ -310,6 +323,25 @@ TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
                      {origen})
                   .toLongLong(),
               1);
+}
+
+// The closed-month check reads the import's own documents through their origin: joined from
+// the months, it walked the documents of every closed month in the file.
+TEST_F(ImportacionCsv_, ElMesCerradoSeBuscaDesdeLosDocumentosDeLaImportacion) {
+    rt::Statement st(tr(), f_sql_mes_cerrado_de_importacion());
+    const QString plan = st.plan();
+    EXPECT_TRUE(
+        plan.contains(QRegularExpression("^PLAN JOIN \\(JOIN \\(DC INDEX \\(RDB\\$FOREIGN\\d+\\), "
+                                         "PM INDEX \\(RDB\\$PRIMARY\\d+\\)\\)")))
+        << qPrintable(plan);
+    rt::Value origen;
+    ASSERT_EQ(tr().selectInto("select trim(i.rdb$index_name) from rdb$indices i "
+                              "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                              "where i.rdb$relation_name = 'DOCUMENTOS_CONTABLES' "
+                              "and s.rdb$field_name = 'IDF_ORIGEN_DE_DOCUMENTO'",
+                              {}, {&origen}),
+              0);
+    EXPECT_TRUE(plan.contains("DC INDEX (" + origen.toString() + ")")) << qPrintable(plan);
 }
 
 // The marker a bulk writer sets for its line writes lets no line into a closed month, whoever

@@ -580,6 +580,16 @@ TEST_F(Cifras, AClientsASuppliersAndAnAccountsMonthAgreeWithTheLines) {
 
 // --- bad input -----------------------------------------------------------------------------------
 
+// The account mask goes into the list's edit mask whole, a quote in it included.
+TEST_F(Tablero, AnAccountMaskWithAQuoteReachesTheExpensesListWhole) {
+    gs_formato_cuenta = QStringLiteral("#'##.###");
+    ASSERT_NE(abrir(), nullptr);
+    w->pb_compras->click();
+    rt::test::processPosted();
+    EXPECT_EQ(w->dw_gastos->describe("cuenta.editmask.mask"), gs_formato_cuenta);
+    EXPECT_GT(w->dw_gastos->rowCount(), 0);
+}
+
 TEST_F(Tablero, ACompanyWithoutYearsGivesEmptyListsAndTheButtonsStillSwitch) {
     gs_id_empresa = "000000000999";
     ASSERT_NE(abrir(), nullptr);

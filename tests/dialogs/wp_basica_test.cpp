@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include "companion/core/globals.h"
 #include "dialogs/w_seleccion_base.h"
 #include "dialogs/w_seleccion_fecha.h"
@@ -283,6 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The row Enter would take stands out, and follows the arrow keys.
+TEST_F(WpBasica, ThePickersCurrentRowStandsOutAsTheKeysMoveIt) {
+    n_parametros_de_reportes lista;
+    lista.of_agregar_parametro("periodo_inicio", "");
+    QList<bool> marcadas;
+    long antes = 0, despues = 0;
+    responses.on("w_seleccion_periodo_mensual", [&](rt::Window* w) {
+        auto* p = dynamic_cast<w_seleccion_base*>(w);
+        ASSERT_NE(p, nullptr);
+        ASSERT_GT(p->dw_1->rowCount(), 2);
+        antes = p->dw_1->getRow();
+        marcadas << p->dw_1->isSelected(antes);
+        rt::test::keyClick(p->dw_1->widget(), rt::vk::Down);
+        despues = p->dw_1->getRow();
+        marcadas << p->dw_1->isSelected(despues) << p->dw_1->isSelected(antes);
+        p->wf_cancelar();
+    });
+    abrir(lista, [&](wp_basica* f) {
+        pulsarF2(f, "periodo_inicio");
+        f->pb_cancelar->click();
+    });
+    EXPECT_EQ(despues, antes + 1);
+    EXPECT_EQ(marcadas, (QList<bool>{true, true, false}));
+}
+
 TEST_F(WpBasica, F2ElsewhereOrAnotherKeyOpensNothingAndCancelledPickerChangesNothing) {
     n_parametros_de_reportes lista;
     lista.of_agregar_parametro("moneda", "");
@@ -462,6 +489,25 @@ TEST_F(WpBasica, EnterMovesToTheNextFieldAndNeverAccepts) {
         f->pb_cancelar->click();
     });
     EXPECT_TRUE(abierta);
+}
+
+// Typing right after the form opens goes into the first field the report asks, whichever
+// column comes first in the form.
+TEST_F(WpBasica, TypingAtOpenGoesIntoTheFirstFieldAsked) {
+    n_parametros_de_reportes lista;
+    lista.of_agregar_parametro("fecha_inicio", "");
+    lista.of_agregar_parametro("fecha_final", "");
+    QString columna;
+    Value escrito;
+    abrir(lista, [&](wp_basica* f) {
+        columna = f->dw_1->getColumnName();
+        QTest::keyClicks(f->dw_1->editWidget(), "02/02/2024");
+        f->dw_1->acceptText();
+        escrito = f->dw_1->getItem(1, "fecha_inicio");
+        f->pb_cancelar->click();
+    });
+    EXPECT_EQ(columna.toStdString(), "fecha_inicio");
+    EXPECT_EQ(escrito.toDate(), QDate(2024, 2, 2));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "companion/core/documentos.h"
 #include "companion/core/globals.h"
 #include "runtime/core/decimal.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datawindow.h"
 #include "tests/documents/documentos_support.h"
@@ -395,6 +396,15 @@ TEST_F(Salvar, UnNumeroYaOcupadoSeVuelveASacar) {
     EXPECT_GT(contar("select secuencia from documentos_contables where id_documento_contable = ?",
                      {id()}),
               ocupado);
+}
+
+// The check reads the month's number through its unique index: walking the month's documents
+// took longer than the rest of a save in a full month.
+TEST_F(Salvar, ElNumeroOcupadoSeBuscaPorElIndiceUnico) {
+    rt::Statement s(tr(), f_sql_numero_de_asiento_ocupado());
+    const QString plan = s.plan();
+    EXPECT_TRUE(plan.contains("UX_DC_PERIODO_SECUENCIA")) << qPrintable(plan);
+    EXPECT_FALSE(plan.contains("NATURAL")) << qPrintable(plan);
 }
 
 struct OtraEstacionCase {

@@ -384,6 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
         Destino{"UnUsuario",
                 "m_resultados/m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
                 "wr_empresas_usua_aplics_vrs_fechas", true},
+        Destino{"DocumentosYAplicaciones",
+                "m_resultados/m_documentosoperadosyaplicacionesporusuario",
+                "wr_estadist_doctos_aplicaciones_usuario", true},
         Destino{"PorPeriodo", "m_resultados/m_estadísticadedocumentos", "wr_estadisticas_empresa",
                 true},
         Destino{"PorTipo", "m_resultados/m_estadísticaportipodedocumento", "wr_estadisticas_x_tipo",
@@ -485,7 +488,7 @@ TEST_F(MenuEnMarco, SinEmpresaLasEstadisticasDeTodasLasEmpresasQuedan) {
     rt::MenuItem* todas = menu->m_resultados->m_todaslasempresas;
     EXPECT_TRUE(menu->m_resultados->m_monitoreodeladministrador->enabled());
     EXPECT_TRUE(todas->enabled());
-    ASSERT_EQ(todas->items().size(), 7);
+    ASSERT_EQ(todas->items().size(), 8);
     for (rt::MenuItem* i : todas->items())
         EXPECT_TRUE(i->enabled()) << qPrintable(i->text());
     EXPECT_FALSE(menu->m_empresaactual->enabled());

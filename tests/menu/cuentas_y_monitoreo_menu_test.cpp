@@ -153,6 +153,10 @@ const Entrada otras[] = {
      "m_matrizdedocumentosoperadosyaplicacionesempresafechavrsusuario",
      "Matriz Empresa y Fecha vrs documentos operados y aplicaciones de un usuario",
      "wr_empresas_usua_aplics_vrs_fechas", ""},
+    {"m_resultados/m_monitoreodeladministrador/m_todaslasempresas/"
+     "m_documentosoperadosyaplicacionesporusuario",
+     "Documentos operados y aplicaciones por usuario", "wr_estadist_doctos_aplicaciones_usuario",
+     ""},
     {"m_resultados/m_monitoreodeladministrador/m_empresaactual/m_estadísticaportipodedocumento",
      "Estadística por 'Tipo de Documento' por periodo contable", "wr_estadisticas_x_tipo", ""},
     {"m_resultados/m_monitoreodeladministrador/m_erroresyvalidaciones/m_erroresdeoperación",
@@ -246,7 +250,7 @@ TEST(MenuDeCuentas, LugaresYEstadosAlCrearseEnMarcoHojaYReporte) {
         EXPECT_EQ(hijos, QStringList({"Listados y estadísticas de todas las empresas",
                                       "Listados y estadísticas de Empresa actual", "-",
                                       "Errores y validaciones"}));
-        EXPECT_EQ(m.menu->m_resultados->m_todaslasempresas->items().size(), 7);
+        EXPECT_EQ(m.menu->m_resultados->m_todaslasempresas->items().size(), 8);
         EXPECT_EQ(m.menu->m_resultados->m_erroresyvalidaciones->items().size(), 4);
         EXPECT_EQ(m.menu->m_resultados->m_erroresyvalidaciones->items()[2]->text(), "-");
     }

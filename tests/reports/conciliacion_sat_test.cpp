@@ -10,6 +10,7 @@
 #include "runtime/ui/class_registry.h"
 #include "tests/reports/reportes_support.h"
 #include "tests/support/xls_escritura.h"
+#include "tests/support/xls_protegido.h"
 
 namespace {
 
@@ -182,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchivoMalo{"no_existe", "-", "no existe"},
                       ArchivoMalo{"xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(900, 'x'),
                                   "no es un libro XLS"},
-                      ArchivoMalo{"csv", "Fecha;Serie\n2024-07-01;A\n", "no es un libro XLS"}),
+                      ArchivoMalo{"csv", "Fecha;Serie\n2024-07-01;A\n", "no es un libro XLS"},
+                      ArchivoMalo{"con_contrasena",
+                                  tv::test::libroXls(tv::test::registrosDeLibroMinimo(true)),
+                                  "El libro está protegido con contraseña: guárdelo sin ella."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // The sales list in the purchase window matches nothing: every list row is the list's only.

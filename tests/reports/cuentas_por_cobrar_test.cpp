@@ -576,6 +576,58 @@ TEST_F(Cuentas, DocumentsOfOneCounterpartByDatesAndByPeriodsAgree) {
         << qPrintable(uno->dw_1->describe("t_parametros.text"));
 }
 
+// A counterpart's documents are found by its NIT on the document, as list 1's or as list 2's,
+// each once whichever of them names it, and nothing else of the company is read for them.
+TEST_F(Cuentas, DocumentsOfOneCounterpartComeOnceByAnyOfItsNitsAndAloneAreRead) {
+    const QString nit = QStringLiteral("FIXT03");
+    struct Columnas {
+        const char* id;
+        const char* nit;
+        const char* nit_cxx;
+        const char* nit2_cxx;
+    };
+    const Columnas documentos[] = {{"FXN-1", "FIXT03", "FIXT03", nullptr},
+                                   {"FXN-2", "OTRO", "FIXT03", nullptr},
+                                   {"FXN-3", nullptr, nullptr, "FIXT03"},
+                                   {"FXN-4", "FIXT03", "FIXT03", "FIXT03"},
+                                   {"FXN-5", "OTRO", nullptr, "OTRO"}};
+    auto texto = [](const char* v) {
+        return v ? Value(QString::fromLatin1(v)) : Value::null(Value::Type::String);
+    };
+    for (const Columnas& c : documentos) {
+        tr().execute("insert into documentos_contables (id_documento_contable, idf_documento, "
+                     "idf_periodo_mensual, fecha, numero, nit, nit_cxx, nit2_cxx, valor, "
+                     "estado_del_documento) select ?, id_documento, ?, '2024-07-15', ?, ?, ?, "
+                     "?, 10, '1' from documentos where idf_empresa = ? and abreviatura = 'FV'",
+                     {Value(c.id), Value(periodo(7)), Value(c.id), texto(c.nit), texto(c.nit_cxx),
+                      texto(c.nit2_cxx), Value(empresa())});
+        ASSERT_EQ(tr().sqlCode(), 0) << qPrintable(tr().sqlErrText());
+    }
+    const long long antes = registrosLeidos(QStringLiteral("DOCUMENTOS_CONTABLES"));
+    auto* w = abrirCon("wr_documentos_un_proveedor", "",
+                       {{"fecha_inicio", Value(QDate(2024, 7, 1))},
+                        {"fecha_final", Value(QDate(2024, 7, 31))},
+                        {"nit", Value(nit.toLower())}});
+    const long long leidos = registrosLeidos(QStringLiteral("DOCUMENTOS_CONTABLES")) - antes;
+    QStringList ids;
+    for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+        ids << w->dw_1->getItem(r, "id_documento_contable").toString().trimmed();
+    ids.sort();
+    EXPECT_EQ(ids.join(','), "FXN-1,FXN-2,FXN-3,FXN-4");
+    // Each document at most once per NIT column; the month holds many more.
+    EXPECT_GT(leidos, 0);
+    EXPECT_LE(leidos, 3 * 4);
+    EXPECT_GT(scalar("select count(*) from documentos_contables where idf_periodo_mensual = ?",
+                     {Value(periodo(7))})
+                  .toLongLong(),
+              3 * 4);
+    auto* periodos = abrirCon("wr_documentos_un_proveedor_periodo", "",
+                              {{"periodo_inicio", Value(periodo(7))},
+                               {"periodo_final", Value(periodo(7))},
+                               {"nit", Value(nit)}});
+    EXPECT_EQ(periodos->dw_1->rowCount(), 4);
+}
+
 } // namespace
 
 #include "companion/core/preferencias.h"

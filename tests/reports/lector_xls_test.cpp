@@ -6,6 +6,7 @@
 #include "companion/core/n_lector_xls.h"
 #include "runtime/core/decimal.h"
 #include "tests/support/xls_escritura.h"
+#include "tests/support/xls_protegido.h"
 
 namespace {
 
@@ -105,6 +106,17 @@ TEST_F(LectorXls, SheetsAlternate) {
     EXPECT_EQ(lector.of_texto_de_celda(2, 1, 1), "otra hoja");
 }
 
+// The hand-written workbook the password case is made of opens when it has no FILEPASS: its
+// one sheet, empty.
+TEST_F(LectorXls, TheSmallestWorkbookOpensWithoutItsPassword) {
+    const QString archivo = dir_->filePath(QStringLiteral("minimo.xls"));
+    ASSERT_EQ(tv::test::escribirLibroMinimo(archivo, false), "");
+    n_lector_xls lector;
+    ASSERT_EQ(lector.of_abrir(archivo), 1) << qPrintable(lector.of_causa());
+    EXPECT_EQ(lector.of_tipo_de_celda(1, 1, 1), "CELLTYPE_NONE");
+    EXPECT_EQ(lector.of_texto_de_celda(1, 1, 1), "");
+}
+
 struct Falla {
     const char* nombre;
     QByteArray contenido; // written as the file; "-" none at all, "" no name
@@ -154,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                             "<html><body><table><tr><td>1</td></tr></table>"
                             "</body></html>",
                             "no es un libro XLS"},
-                      Falla{"truncado", "truncado", "dañado"}),
+                      Falla{"truncado", "truncado", "dañado"},
+                      Falla{"con_contrasena",
+                            tv::test::libroXls(tv::test::registrosDeLibroMinimo(true)),
+                            "El libro está protegido con contraseña: guárdelo sin ella."}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "libs/companion_ui/register_classes.h"
 #include "libs/torvenpcv2/register_classes.h"
 #include "libs/tvqwr02/register_classes.h"
+#include "runtime/db/dsn.h"
+#include "runtime/db/transaction.h"
 #include "runtime/dw/dataobject.h"
 #include "runtime/sys/key_state.h"
 #include "runtime/sys/registry.h"
@@ -112,6 +114,28 @@ QString Reportes::periodo(int mes) {
                   "where pa.idf_empresa = ? and pa.ano = '2024' and pm.correlativo = ?",
                   {rt::Value(empresa()), rt::Value(mes)})
         .toString();
+}
+
+// Seen from a second connection: the monitoring tables give a transaction one snapshot, and the
+// test's own transaction must neither commit nor end.
+long long Reportes::registrosLeidos(const QString& tabla) {
+    const QString archivo = scalar("select mon$database_name from mon$database").toString();
+    const rt::Value yo = scalar("select current_connection from rdb$database");
+    rt::ConnectParams p;
+    p.database = archivo;
+    p.user = QStringLiteral("SYSDBA");
+    rt::Transaction vigia;
+    if (!vigia.connect(p))
+        return -1;
+    rt::Value leidos;
+    vigia.selectInto(
+        QStringLiteral("select coalesce(sum(r.mon$record_seq_reads + r.mon$record_idx_reads), 0) "
+                       "from mon$table_stats s join mon$record_stats r on r.mon$stat_id = "
+                       "s.mon$record_stat_id join mon$attachments a on a.mon$stat_id = "
+                       "s.mon$stat_id where a.mon$attachment_id = ? and s.mon$table_name = ?"),
+        {yo, rt::Value(tabla)}, {&leidos});
+    vigia.disconnect();
+    return leidos.isNull() ? -1 : leidos.toLongLong();
 }
 
 } // namespace reportes_test

@@ -31,6 +31,8 @@ protected:
     void soltar();
     // The id of the demo company's monthly period (year 2024, month 1..13).
     static QString periodo(int mes);
+    // Records this test's connection has read from the table so far (upper-case name).
+    static long long registrosLeidos(const QString& tabla);
 
 private:
     Qt::KeyboardModifiers sostenidas_ = Qt::NoModifier;

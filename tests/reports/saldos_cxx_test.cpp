@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "reports/definidos/wr_reporte_definido.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
@@ -289,6 +290,150 @@ TEST_F(SaldosCxx, AgeingBracketsAndWhatTheCutOffLeavesOut) {
     // A day after the payment that came late, the first invoice is settled.
     auto* despues = alCorte("wr_saldos_cxx_docto_un_nit", "C", QDate(2025, 1, 5), nit);
     EXPECT_EQ(despues->dw_1->rowCount(), 10); // the one paid left, the one of January came
+}
+
+// Each base document's charge and payments at a day are the movements view's rows of that
+// document summed, on the demo books and on documents at the edges: paid by a voided document,
+// voided itself and paid, dated after the day and paid before it, paid after the day, paid 0.00,
+// a payment applied to a payment, and base documents of the second list.
+TEST_F(SaldosCxx, PerDocumentFiguresAreTheMovementsViewsSums) {
+    const QString nit = QStringLiteral("FIXT02");
+    ejecutar("update documentos set base_cx2 = 'CB' where idf_empresa = ? and abreviatura = 'FV'",
+             {Value(empresa())});
+    const QString pago = tipoDePago();
+    const QString b1 = documento("FV", QDate(2024, 12, 1), 100, nit);
+    const QString anulada = documento("FV", QDate(2024, 12, 5), 200, nit, "GTQ", "2");
+    const QString despues = documento("FV", QDate(2025, 1, 3), 400, nit);
+    const QString anuladaEnCero = documento("FV", QDate(2024, 12, 2), 300, nit, "GTQ", "2");
+    const QString p1 = documento(pago, QDate(2024, 12, 10), 30, nit);
+    const QString p2 = documento(pago, QDate(2024, 12, 6), 50, nit);
+    aplicar(p1, b1, 30);
+    aplicar(p2, anulada, 50);
+    aplicar(documento(pago, QDate(2024, 12, 7), 20, nit, "GTQ", "2"), b1, 20);
+    aplicar(documento(pago, QDate(2024, 12, 20), 10, nit), despues, 10);
+    aplicar(documento(pago, QDate(2025, 1, 4), 5, nit), b1, 5);
+    aplicar(p1, anuladaEnCero, 0);
+    aplicar(p1, p2, 3);
+    const QString lista2 = documento("FV", QDate(2024, 11, 15), 700, nit);
+    ejecutar("update documentos_contables set nit2_cxx = nit_cxx, nit_cxx = null where "
+             "id_documento_contable = ?",
+             {Value(lista2)});
+    ejecutar("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+             "idf_documento_aplicado, cxx, cantidad_aplicacion) values ('FXA2-1', ?, ?, '2', 70)",
+             {Value(p1), Value(lista2)});
+
+    // Per document: "nit|currency|charge|payments".
+    auto filas = [](const QString& sql, const QList<Value>& p) {
+        std::map<std::string, std::string> m;
+        rt::Cursor c(tr(), sql);
+        EXPECT_EQ(c.open(p), 0) << qPrintable(tr().sqlErrText());
+        std::vector<Value> f;
+        while (c.fetch(f) == 0)
+            m[f[0].toString().trimmed().toStdString()] =
+                QStringList{f[1].toString().trimmed(), f[2].toString().trimmed(), f[3].toString(),
+                            f[4].toString()}
+                    .join('|')
+                    .toStdString();
+        c.close();
+        return m;
+    };
+    // The documents whose figures differ, each as "id: procedure / view".
+    auto diferencias = [](const std::map<std::string, std::string>& a,
+                          const std::map<std::string, std::string>& b) {
+        std::vector<std::string> d;
+        for (const auto& [id, v] : a)
+            if (!b.count(id) || b.at(id) != v)
+                d.push_back(id + ": " + v + " / " + (b.count(id) ? b.at(id) : "-"));
+        for (const auto& [id, v] : b)
+            if (!a.count(id))
+                d.push_back(id + ": - / " + v);
+        return d;
+    };
+    EXPECT_EQ(diferencias({{"1", "a"}}, {{"1", "b"}, {"2", "c"}}),
+              (std::vector<std::string>{"1: a / b", "2: - / c"}));
+    long conPagos = 0;
+    for (const char* tipo : {"C", "P"})
+        for (int cxx : {1, 2})
+            for (const QDate& dia : {QDate(2024, 6, 30), QDate(2024, 12, 31), QDate(2025, 1, 31)})
+                for (const Value& n : {Value::null(Value::Type::String),
+                                       Value(QStringLiteral(" fixt02")), Value("")}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2 %3 [%4]")
+                                     .arg(tipo)
+                                     .arg(cxx)
+                                     .arg(dia.toString(Qt::ISODate), n.toString())
+                                     .toStdString());
+                    const QList<Value> p{Value(empresa()), Value(tipo), Value(cxx), Value(dia), n};
+                    const auto documentos = filas(
+                        "select id_documento_contable, nit_cxx, idf_moneda, cargo, abono from "
+                        "sp_cargos_y_abonos_cxx(?, ?, ?, ?, ?)",
+                        p);
+                    EXPECT_EQ(
+                        diferencias(
+                            documentos,
+                            filas("select id_documento_contable, nit, idf_moneda, sum(cargo), "
+                                  "sum(abono) from v_movimientos_cxx where idf_empresa = ? "
+                                  "and lado = ? and cxx = cast(? as char(1)) and fecha <= ? "
+                                  "and (cast(? as varchar(30)) is null or nit = "
+                                  "f_nit_para_comparar(?)) group by 1, 2, 3",
+                                  p + QList<Value>{n})),
+                        std::vector<std::string>{});
+                    for (const auto& [id, figuras] : documentos)
+                        conPagos += !figuras.ends_with("|0.00");
+                }
+    EXPECT_GT(conPagos, 0);
+    // The fixture's own figures at the year's end, list 1: the voided base document keeps its
+    // payment, the one dated after the day its payment before it, the one paid 0.00 shows.
+    const auto alFinal =
+        filas("select id_documento_contable, nit_cxx, idf_moneda, cargo, abono from "
+              "sp_cargos_y_abonos_cxx(?, 'C', 1, '2024-12-31', 'FIXT02')",
+              {Value(empresa())});
+    EXPECT_EQ(alFinal, (std::map<std::string, std::string>{
+                           {b1.toStdString(), "FIXT02|GTQ|100.00|30.00"},
+                           {anulada.toStdString(), "FIXT02|GTQ|0.00|50.00"},
+                           {despues.toStdString(), "FIXT02|GTQ|0.00|10.00"},
+                           {anuladaEnCero.toStdString(), "FIXT02|GTQ|0.00|0.00"}}));
+}
+
+// The company's balances walk its base documents of the side and what was applied to them, not
+// its receipts; one counterpart's go through the NIT index to its own documents.
+TEST_F(SaldosCxx, PerDocumentFiguresReadOnlyTheBaseDocuments) {
+    const Value bases = scalar("select count(*) from documentos_contables b join documentos t on "
+                               "t.id_documento = b.idf_documento where b.idf_empresa = ? and "
+                               "t.base_cxx = 'CB'",
+                               {Value(empresa())});
+    const Value pagos = scalar("select count(*) from aplicaciones a join documentos_contables b "
+                               "on b.id_documento_contable = a.idf_documento_aplicado join "
+                               "documentos t on t.id_documento = b.idf_documento where "
+                               "b.idf_empresa = ? and t.base_cxx = 'CB' and a.cxx = '1'",
+                               {Value(empresa())});
+    const Value todos = scalar("select count(*) from documentos_contables where idf_empresa = ?",
+                               {Value(empresa())});
+    ASSERT_GT(pagos.toLongLong(), 0);
+    ASSERT_GT(todos.toLongLong(), 2 * (bases.toLongLong() + pagos.toLongLong()));
+    const auto leidos = [&](const Value& nit) {
+        const long long antes = registrosLeidos(QStringLiteral("DOCUMENTOS_CONTABLES"));
+        scalar("select count(*) from sp_cargos_y_abonos_cxx(?, 'C', 1, '2024-12-31', ?)",
+               {Value(empresa()), nit});
+        return registrosLeidos(QStringLiteral("DOCUMENTOS_CONTABLES")) - antes;
+    };
+    const Value todosLosNits = Value::null(Value::Type::String);
+    EXPECT_GT(leidos(todosLosNits), 0);
+    EXPECT_LE(leidos(todosLosNits), bases.toLongLong() + pagos.toLongLong());
+    const QString nit = scalar("select first 1 nit_cxx from documentos_contables b join "
+                               "documentos t on t.id_documento = b.idf_documento where "
+                               "b.idf_empresa = ? and t.base_cxx = 'CB' group by 1 order by "
+                               "count(*) desc",
+                               {Value(empresa())})
+                            .toString();
+    const Value deUno = scalar(
+        "select count(*) + (select count(*) from aplicaciones a join documentos_contables b on "
+        "b.id_documento_contable = a.idf_documento_aplicado join documentos t on t.id_documento "
+        "= b.idf_documento where b.idf_empresa = ? and b.nit_cxx = ? and t.base_cxx = 'CB' and "
+        "a.cxx = '1') from documentos_contables b join documentos t on t.id_documento = "
+        "b.idf_documento where b.idf_empresa = ? and b.nit_cxx = ? and t.base_cxx = 'CB'",
+        {Value(empresa()), Value(nit), Value(empresa()), Value(nit)});
+    EXPECT_GT(leidos(Value(nit)), 0);
+    EXPECT_LE(leidos(Value(nit)), deUno.toLongLong());
 }
 
 // No NIT, an unknown one or one with an apostrophe: an empty report, no box.

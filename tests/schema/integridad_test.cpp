@@ -171,10 +171,16 @@ TEST_F(Integridad, UnDocumentoEnUnPeriodoDeOtraEmpresaSeRechaza) {
         << qPrintable(t().sqlErrText());
     t().rollback();
 
-    // Moving an existing document to the other company's period is refused as well.
+    // Moving an existing document to the other company's period is refused as well, and so is
+    // naming another company, or none that exists, for it: no key of its own guards the column.
     document("FV1", "E1-FV");
-    EXPECT_FALSE(exec(t(), "UPDATE documentos_contables SET idf_periodo_mensual = 'E2-P1'"));
-    t().rollback();
+    for (const char* sql : {"UPDATE documentos_contables SET idf_periodo_mensual = 'E2-P1'",
+                            "UPDATE documentos_contables SET idf_empresa = 'E2'",
+                            "UPDATE documentos_contables SET idf_empresa = 'NO-EXISTE'"}) {
+        EXPECT_FALSE(exec(t(), sql)) << sql;
+        t().rollback();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM documentos_contables WHERE idf_empresa = 'E1'"), 1);
 }
 
 struct Refused {

@@ -331,6 +331,43 @@ TEST(ExpressionBind, ReportsWhatItDependsOn) {
     EXPECT_FALSE(plain->isAggregate());
 }
 
+// What a preview must wait for before it shows a row: the rows each total reads.
+TEST(ExpressionBind, SaysWhichRowsItsTotalsRead) {
+    struct Case {
+        const char* text;
+        QList<int> scopes;
+        bool rowCount;
+    };
+    for (const Case& c : {Case{"monto * 2", {}, false},
+                          Case{"sum(monto for group 2) + max(monto for all)", {2, 0}, false},
+                          Case{"count(monto) / sum(monto for group 1)", {0, 1}, false},
+                          Case{"sum(monto for group 1) - sum(nulo for group 1)", {1}, false},
+                          Case{"if(getrow() = rowcount(), 1, 0)", {}, true}}) {
+        const auto e = Expression::parse(QString::fromLatin1(c.text));
+        ASSERT_TRUE(e) << c.text;
+        EXPECT_EQ(e->totalScopes(), c.scopes) << c.text;
+        EXPECT_EQ(e->usesRowCount(), c.rowCount) << c.text;
+    }
+}
+
+// A page counter drawn before the count is known reads "de …", never a wrong number.
+TEST(ExpressionBind, PendingPageCountReadsAsAnEllipsis) {
+    struct Pending : FakeRows {
+        long pageCount() const override { return 3; }
+        bool pageCountPending() const override { return pending; }
+        bool pending = true;
+    } ctx;
+    const auto e = Expression::parse(
+        QStringLiteral("'Página ' + string(page()) + ' de ' + string(pagecount())"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->evaluate(ctx, 1).toString(), QStringLiteral("Página 1 de …"));
+    const auto last = Expression::parse(QStringLiteral("if(page() = pagecount(), 'fin', 'sigue')"));
+    ASSERT_TRUE(last);
+    EXPECT_NE(last->evaluate(ctx, 1).toString(), QStringLiteral("fin"));
+    ctx.pending = false;
+    EXPECT_EQ(e->evaluate(ctx, 1).toString(), QStringLiteral("Página 1 de 3"));
+}
+
 struct FaultCase {
     const char* name;
     const char* text;

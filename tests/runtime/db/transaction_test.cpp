@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "runtime/core/decimal.h"
 #include "runtime/core/value.h"
+#include "runtime/db/pending_fetch.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/test/temp_database.h"
@@ -317,6 +321,82 @@ TEST(DbTypes, AliasesAndExpressionsDescribeTheirColumns) {
     EXPECT_EQ(s.columns()[1].alias, QStringLiteral("LETRA"));
     EXPECT_EQ(s.columns()[1].type, Value::Type::String);
     EXPECT_EQ(s.columns()[2].type, Value::Type::Date);
+}
+
+// A reader still holding a cursor of the transaction: what the transaction asked of it.
+struct RecordingFetch : rt::PendingFetch {
+    explicit RecordingFetch(rt::Transaction& t) : t(&t) { t.addPendingFetch(this); }
+    ~RecordingFetch() override {
+        if (t)
+            t->removePendingFetch(this);
+    }
+    void readRest() override {
+        ++rest;
+        t->removePendingFetch(this); // read to the end: no longer pending
+    }
+    void transactionGone() override {
+        ++gone;
+        t = nullptr;
+    }
+    rt::Transaction* t;
+    int rest = 0;
+    int gone = 0;
+};
+
+// Every call that would close the cursor, or write where the cursor may still read, has the
+// pending fetch read its rest first; reads do not.
+TEST_F(DbFixture, PendingFetchReadsItsRestBeforeCommitRollbackAndWrites) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::Transaction&)> call;
+        int rest;
+    };
+    const std::vector<Case> cases = {
+        {"commit", [](rt::Transaction& t) { t.commit(); }, 1},
+        {"rollback", [](rt::Transaction& t) { t.rollback(); }, 1},
+        {"commit retaining", [](rt::Transaction& t) { t.commitRetaining(); }, 1},
+        {"COMMIT as text", [](rt::Transaction& t) { t.executeImmediate("COMMIT"); }, 1},
+        {"insert",
+         [](rt::Transaction& t) { t.execute("INSERT INTO t (id, nombre) VALUES (9, 'x')"); }, 1},
+        {"savepoint", [](rt::Transaction& t) { t.execute("SAVEPOINT s1"); }, 1},
+        {"select into",
+         [](rt::Transaction& t) {
+             Value v;
+             t.selectInto("SELECT COUNT(*) FROM t", {}, {&v});
+         },
+         0},
+        {"cursor",
+         [](rt::Transaction& t) {
+             rt::Statement c(t, "SELECT id FROM t");
+             c.open();
+             c.close();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        RecordingFetch f(t());
+        c.call(t());
+        EXPECT_EQ(f.rest, c.rest) << c.name;
+        EXPECT_EQ(t().sqlCode(), 0) << c.name << ": " << qPrintable(t().sqlErrText());
+        t().rollback();
+    }
+}
+
+TEST(PendingFetches, DisconnectReadsTheRestAndTheEndLetsGo) {
+    rt::test::TempDatabase db;
+    ASSERT_TRUE(db.isValid()) << qPrintable(db.error());
+    auto t = std::make_unique<rt::Transaction>();
+    ASSERT_TRUE(t->connect(db.params()));
+    {
+        RecordingFetch f(*t);
+        EXPECT_TRUE(t->disconnect());
+        EXPECT_EQ(f.rest, 1);
+    }
+    ASSERT_TRUE(t->connect(db.params()));
+    RecordingFetch f(*t);
+    t.reset();
+    EXPECT_EQ(f.gone, 1);
+    EXPECT_EQ(f.rest, 0);
 }
 
 } // namespace

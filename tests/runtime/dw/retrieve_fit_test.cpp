@@ -131,3 +131,60 @@ TEST_F(ReadBack, CharCountsCharactersAndComparesWithoutPadding) {
 
 } // namespace
 } // namespace rt
+
+namespace rt {
+namespace {
+
+struct ReadCase {
+    const char* name;
+    const char* dbType;
+    const char* dbValue;
+    const char* columnType;
+    Value expected;
+};
+
+class ReadIntoColumn : public ReadBack, public ::testing::WithParamInterface<ReadCase> {};
+
+// Cells stored as they come from the database (text, whole numbers, decimals of the column's
+// scale, dates) and cells made to fit read the same values; a null stays null in every kind.
+TEST_P(ReadIntoColumn, KeepsTheValueAndTheNull) {
+    const ReadCase& c = GetParam();
+    run(QStringLiteral("CREATE TABLE prueba_lectura (id INTEGER NOT NULL PRIMARY KEY, valor %1)")
+            .arg(QString::fromLatin1(c.dbType)));
+    ASSERT_TRUE(t().commit());
+    run(QStringLiteral("INSERT INTO prueba_lectura VALUES (1, %1)")
+            .arg(QString::fromUtf8(c.dbValue)));
+    run("INSERT INTO prueba_lectura VALUES (2, NULL)");
+    DataStore ds;
+    open(ds, QStringLiteral("sql: select id, valor from prueba_lectura order by id\n"
+                            "columns:\n  - {name: id, type: long}\n"
+                            "  - {name: valor, type: %1}\n")
+                 .arg(QString::fromLatin1(c.columnType)));
+    ASSERT_EQ(ds.retrieve(), 2) << ds.lastError().toStdString();
+    const Value v = ds.getItem(1, "valor");
+    EXPECT_EQ(v.type(), c.expected.type());
+    EXPECT_EQ(v.toString(), c.expected.toString());
+    EXPECT_TRUE(ds.getItem(2, "valor").isNull());
+    EXPECT_EQ(ds.getItem(2, "id").toLongLong(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columnas, ReadIntoColumn,
+    ::testing::Values(
+        ReadCase{"TextoConAcentos", "VARCHAR(40)", "'Señor Núñez 😀'", "char(40)",
+                 Value(QString::fromUtf8("Señor Núñez 😀"))},
+        ReadCase{"TextoAscii", "VARCHAR(20) CHARACTER SET ASCII", "'000000000042'", "char(20)",
+                 Value(QStringLiteral("000000000042"))},
+        ReadCase{"TextoVacio", "VARCHAR(20)", "''", "char(20)", Value(QString(""))},
+        ReadCase{"EnteroCorto", "SMALLINT", "-7", "int", Value(-7)},
+        ReadCase{"Entero", "INTEGER", "2000000000", "long", Value(2000000000)},
+        ReadCase{"NumericDeLaEscala", "NUMERIC(18,2)", "-90071992547409.93", "decimal(2)",
+                 Value(*Decimal::parse("-90071992547409.93"))},
+        ReadCase{"NumericDeOtraEscala", "NUMERIC(18,2)", "12.30", "decimal(4)",
+                 Value(*Decimal::parse("12.3000"))},
+        ReadCase{"Fecha", "DATE", "DATE '2024-02-29'", "date", Value(QDate(2024, 2, 29))},
+        ReadCase{"EnteroEnTexto", "INTEGER", "15", "char(10)", Value(QStringLiteral("15"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace rt

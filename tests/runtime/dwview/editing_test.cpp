@@ -36,6 +36,23 @@ protected:
     QWidget* edit() { return dw->editWidget(); }
 };
 
+// A drop-down column shows its display value once its list has rows, also when it was drawn
+// before the list was filled.
+using DropDown = test::ShownDataWindow;
+
+TEST_F(DropDown, ShowsTheDisplayValueOnceItsListArrives) {
+    ASSERT_EQ(dw->setDataObject("d_vista_edicion"), 1);
+    const long r = dw->insertRow(0);
+    dw->setItem(r, "moneda", Value(2));
+    const int columna = dw->store().columnNumber("moneda");
+    EXPECT_EQ(dw->renderer().editText(columna, r), QStringLiteral("2"));
+    DataStore* monedas = dw->getChild("moneda");
+    ASSERT_NE(monedas, nullptr);
+    monedas->setItem(monedas->insertRow(0), "id", Value(2));
+    monedas->setItem(1, "nombre", Value("Dólar"));
+    EXPECT_EQ(dw->renderer().editText(columna, r), QStringLiteral("Dólar"));
+}
+
 struct ChangedCase {
     const char* name;
     int itemChanged;    // what the handler answers

@@ -7,9 +7,12 @@
 #include <QPieSeries>
 #include <QStackedBarSeries>
 #include <QFile>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "runtime/dw/render_graph.h"
+#include "runtime/dw/render_pages.h"
 #include "tests/runtime/dwview/dwview_support.h"
 
 namespace rt {
@@ -131,8 +134,36 @@ TEST_F(Graph, DrawsOnScreenAndPrintsOnOnePage) {
             drawn = shot.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(drawn);
     QTemporaryDir dir;
-    EXPECT_EQ(dw->saveAs(dir.filePath("g.pdf"), SaveAsType::PDF), 1);
+    ASSERT_EQ(dw->saveAs(dir.filePath("g.pdf"), SaveAsType::PDF), 1);
     EXPECT_EQ(dw->pageCount(), 1);
+    // The printed page is the page the preview draws: the chart's gradient background came out
+    // black and its transparent lines solid. Compared in blocks of 8 by 8 pixels at 96 dpi.
+    QImage preview(dw->pages().pageSizePx().toSize(), QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    {
+        QPainter p(&preview);
+        dw->pages().paintPage(p, 1);
+    }
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                    dir.filePath("g.pdf"), dir.filePath("g")});
+    ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+    const QImage printed(dir.filePath("g-1.png"));
+    ASSERT_EQ(printed.size(), preview.size()) << "pdftoppm missing";
+    int blocks = 0, unlike = 0;
+    for (int by = 0; by + 8 <= preview.height(); by += 8)
+        for (int bx = 0; bx + 8 <= preview.width(); bx += 8) {
+            int a = 0, b = 0;
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) {
+                    a += qGray(preview.pixel(x, y));
+                    b += qGray(printed.pixel(x, y));
+                }
+            ++blocks;
+            unlike += std::abs(a - b) / 64 > 24;
+        }
+    EXPECT_LT(unlike, blocks / 200) << unlike << " of " << blocks << " blocks differ";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +190,38 @@ TEST_F(RegistryStore, OddKeysAreRefusedWithoutWriting) {
     EXPECT_FALSE(QFile::exists(rt::Registry::storePath()));
     QString v;
     EXPECT_EQ(rt::registryGet("HKEY_CURRENT_USER\\Mal]Nombre", "v", v), -1);
+}
+
+// Each write of the store reaches the disk before it returns: several values go in one
+// write, and values the store already holds are not written again.
+TEST_F(RegistryStore, SeveralValuesInOneWriteAndNoneForWhatIsThere) {
+    const QString key = "HKEY_CURRENT_USER\\Preferencias\\Balance";
+    const auto archivo = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(rt::Registry::storePath()).constData(), &st) == 0
+                   ? st.st_ino
+                   : ino_t(0);
+    };
+    ASSERT_EQ(rt::Registry::setValues(key, {{"inicio", "07/2024"}, {"fin", " 12/2024 "}}), 1);
+    QString v;
+    EXPECT_EQ(rt::registryGet(key, "inicio", v), 1);
+    EXPECT_EQ(v, "07/2024");
+    EXPECT_EQ(rt::registryGet(key, "fin", v), 1);
+    EXPECT_EQ(v, " 12/2024 ");
+    // A write replaces the file, so an unchanged inode means nothing was written.
+    const ino_t escrito = archivo();
+    ASSERT_NE(escrito, ino_t(0));
+    EXPECT_EQ(rt::Registry::setValues(key, {{"INICIO", "07/2024"}, {"fin", " 12/2024 "}}), 1);
+    EXPECT_EQ(rt::registrySet(key, "inicio", "07/2024"), 1);
+    EXPECT_EQ(archivo(), escrito);
+    EXPECT_EQ(rt::Registry::setValues(key, {{"inicio", "07/2024"}, {"fin", "11/2024"}}), 1);
+    EXPECT_NE(archivo(), escrito);
+    EXPECT_EQ(rt::registryGet(key, "fin", v), 1);
+    EXPECT_EQ(v, "11/2024");
+    // One name the store cannot hold: nothing of the call is written.
+    EXPECT_EQ(rt::Registry::setValues(key, {{"inicio", "01/2025"}, {"mal=nombre", "1"}}), -1);
+    EXPECT_EQ(rt::registryGet(key, "inicio", v), 1);
+    EXPECT_EQ(v, "07/2024");
 }
 
 // The store keeps this user's secrets: only its owner reads it, whatever was there before.

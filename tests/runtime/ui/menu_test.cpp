@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -71,6 +73,28 @@ public:
     int closedByKey = 0;
 };
 
+// A sheet's menu with an item on Alt+A, the letter of "&Archivo".
+class m_prueba_alt : public m_prueba_frame {
+public:
+    m_prueba_alt() {
+        setClassName("m_prueba_alt");
+        m_informe = new MenuItem(m_ayuda, "m_informe");
+        m_informe->setText("Informe\tAlt+A");
+        m_informe->setShortcut(512 + 'A');
+        m_informe->onClicked([this] { ++informes; });
+    }
+    MenuItem* m_informe;
+    int informes = 0;
+};
+
+class w_sheet_alt : public rt::Window {
+public:
+    w_sheet_alt() {
+        setClassName("w_sheet_alt");
+        setMenu(new m_prueba_alt);
+    }
+};
+
 class w_frame_menu : public rt::MdiFrame {
 public:
     w_frame_menu() {
@@ -137,6 +161,7 @@ protected:
     static void SetUpTestSuite() {
         rt::registerClass<w_frame_menu>("w_frame_menu");
         rt::registerClass<w_sheet_menu>("w_sheet_menu");
+        rt::registerClass<w_sheet_alt>("w_sheet_alt");
         rt::registerClass<w_sheet_sin_menu>("w_sheet_sin_menu");
         rt::registerClass<w_en_marco>("w_en_marco");
         rt::registerClass<w_panel>("w_panel");
@@ -222,6 +247,27 @@ TEST_F(Menus, OnlyTheShownMenusShortcutsAreLive) {
     menu2->m_archivo->setEnabled(false);
     rt::test::sendShortcut(s2->widget(), ctrlP);
     EXPECT_EQ(menu2->printed, 1); // a disabled parent kills the key too
+}
+
+// An item's Alt key is the item's, every time, though a top menu shows the same letter.
+TEST_F(Menus, AnItemsAltKeyWinsOverTheSameLetterOfATopMenu) {
+    rt::WindowPtr sheet;
+    ASSERT_EQ(rt::openSheet(sheet, "w_sheet_alt", frame, 0, 1), 1);
+    auto* m = static_cast<m_prueba_alt*>(sheet->menu());
+    const QKeySequence altA = rt::shortcutSequence(512 + 'A');
+    for (int i = 0; i < 3; ++i) {
+        rt::test::sendShortcut(sheet->widget(), altA);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << i;
+    }
+    EXPECT_EQ(m->informes, 3);
+    // Disabled, the key opens nothing, and the top menu's letter is left alone.
+    m->m_informe->setEnabled(false);
+    rt::test::sendShortcut(sheet->widget(), altA);
+    QApplication::processEvents();
+    EXPECT_EQ(m->informes, 3);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST_F(Menus, ShortcutCodes) {
@@ -335,6 +381,29 @@ TEST_F(Menus, SheetsOpenedOneAfterAnotherStayInsideTheClientArea) {
         EXPECT_TRUE(room.contains(sub->geometry()))
             << sub->x() << "," << sub->y() << " " << sub->width() << "x" << sub->height()
             << " in " << room.width() << "x" << room.height();
+}
+
+// A sheet whose surface is laid out by a layout keeps the size its window gave it before it
+// opened, cut down to the client area when that is smaller.
+TEST_F(Menus, ASheetKeepsTheSizeItsWindowGaveItWithinTheClientArea) {
+    frame->mainWindow()->setGeometry(50, 50, 1000, 700);
+    frame->mainWindow()->show();
+    const auto abrir = [](const QSize& tamano) {
+        auto* sheet = new w_en_marco;
+        auto* layout = new QVBoxLayout(sheet->widget());
+        layout->addWidget(new QLabel(QStringLiteral("Ingresos"), sheet->widget()));
+        sheet->widget()->resize(tamano);
+        EXPECT_EQ(rt::open(sheet), 1);
+        QApplication::processEvents();
+        return sheet;
+    };
+    EXPECT_EQ(abrir(QSize(560, 380))->widget()->size(), QSize(560, 380));
+    w_en_marco* grande = abrir(QSize(3000, 2000));
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    QMdiSubWindow* sub = frame->mdiArea()->subWindowList().value(1);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(room.contains(sub->geometry())) << sub->width() << "x" << sub->height();
+    EXPECT_GT(grande->widget()->width(), room.width() - 40);
 }
 
 // A shown sheet that its script moves to the right edge and then widens stays inside too.
