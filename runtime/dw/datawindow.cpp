@@ -489,8 +489,9 @@ long DataWindow::firstVisibleRow() const {
         return 0;
     const long first = lineOfY(view_->verticalScrollBar()->value());
     for (long i = first; i < lineCount(); ++i)
-        if (lineAt(i).band == QLatin1String("detail"))
-            return lineAt(i).row;
+        if (const Line l = lineAt(i);
+            l.band == QLatin1String("detail") || (l.band == QLatin1String("crosstab") && l.row > 0))
+            return l.row;
     return ds_->rowCount();
 }
 

@@ -125,15 +125,16 @@ long PageRenderer::settledRows(long rowsRead) {
 }
 
 void PageRenderer::finishPage() {
-    // Page header and footer on every page, showing the page's first and last rows.
+    // Page header and footer on every page, showing the page's first and last rows (a
+    // crosstab's rows are its lines, not source rows: its bands show the first source row).
     const long rows = r_.store().rowsRead();
-    const long first = open_.firstRow ? open_.firstRow : std::min<long>(1, rows);
+    const long first = open_.firstRow && !xt_ ? open_.firstRow : std::min<long>(1, rows);
+    const long last = open_.lastRow && !xt_ ? open_.lastRow : first;
     if (headerH_ > 0)
         open_.bands.insert(open_.bands.begin(), PlacedBand{QStringLiteral("header"), first,
                                                            setup_.margins.top(), headerH_});
     if (footerH_ > 0)
-        open_.bands.push_back(
-            {QStringLiteral("footer"), open_.lastRow ? open_.lastRow : first, limit_, footerH_});
+        open_.bands.push_back({QStringLiteral("footer"), last, limit_, footerH_});
     pages_.push_back(std::move(open_));
     open_ = RenderPage();
     y_ = top_;
@@ -153,7 +154,8 @@ void PageRenderer::place(const BandItem& item) {
         y_ += xt_->lineHeight();
     }
     open_.bands.push_back({item.band, item.row, y_, h});
-    if (item.band == QLatin1String("detail")) {
+    // The rows a page holds: the source rows of its details, or the lines of a crosstab.
+    if (item.band == QLatin1String("detail") || item.band == QLatin1String("crosstab")) {
         if (!open_.firstRow)
             open_.firstRow = item.row;
         open_.lastRow = item.row;
@@ -212,6 +214,13 @@ const RenderPage& PageRenderer::page(int n) const {
 }
 
 int PageRenderer::pageOfRow(long row) const {
+    // A crosstab has fewer lines than source rows: a row beyond them is on the last line's page.
+    if (xt_)
+        for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
+            if (it->lastRow) {
+                row = std::min(row, it->lastRow);
+                break;
+            }
     for (size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i].firstRow && row >= pages_[i].firstRow && row <= pages_[i].lastRow)
             return int(i) + 1;

@@ -41,6 +41,8 @@ struct PageSetup {
 
 struct RenderPage {
     std::vector<PlacedBand> bands;
+    // The rows on the page: source rows, or a crosstab's lines (1 is its first line after the
+    // heading, the totals line the last), as its screen and its scrolling count them.
     long firstRow = 0;
     long lastRow = 0;
 };
