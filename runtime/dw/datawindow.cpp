@@ -99,6 +99,13 @@ void DataWindow::installHooks() {
         if (!preview_)
             return 1;
         const int p = pages().pageOfRow(row);
+        // A row printed on pages across too is on the one shown when that one holds it.
+        if (p && view_) {
+            const int shown = page();
+            const RenderPage& pg = pages().page(shown);
+            if (pg.to > 0 && pg.firstRow == pages().page(p).firstRow)
+                return long(shown);
+        }
         return p ? p : 1;
     };
     // While rows arrive only the drawing asks (everything else reads them all first): the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,6 +152,71 @@ TEST_F(CrosstabView, PagesAreFoundByLine) {
     dw->scrollNextPage();
     EXPECT_EQ(dw->page(), 2);
     EXPECT_EQ(pageLine(), QStringLiteral("2/%1").arg(n));
+}
+
+// Columns past the paper's width continue on the pages after, each repeating the row keys:
+// on paper, in PDF and in the preview alike no figure is left out.
+TEST_F(CrosstabView, ColumnsWiderThanThePaperContinueOnPagesAcross) {
+    load("cuenta", "anio", "sum(monto for crosstab)");
+    const int narrow = dw->pageCount();
+    ASSERT_EQ(narrow, 1);
+    for (int anio = 2000; anio < 2030; ++anio) {
+        const long r = dw->insertRow(0);
+        dw->setItem(r, "cuenta", Value(anio % 2 ? "1101" : "2101"));
+        dw->setItem(r, "anio", Value(anio));
+        dw->setItem(r, "monto", Value(Decimal(anio - 1999)));
+    }
+    CrosstabLayout* layout = dw->crosstab();
+    ASSERT_NE(layout, nullptr);
+    PageRenderer& pages = dw->pages();
+    const int n = dw->pageCount();
+    ASSERT_GE(n, 2);
+    const double printed =
+        pages.pageSizePx().width() - pages.setup().margins.left() - pages.setup().margins.right();
+    EXPECT_GT(layout->width(), printed);
+    for (int k = 1; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        const RenderPage& pg = pages.page(k);
+        EXPECT_EQ(pg.firstRow, 1) << "one page down, its columns across";
+        EXPECT_LE(pg.keys + (pg.to - pg.from), printed + 3);
+        EXPECT_EQ(pg.from, k == 1 ? 0 : pages.page(k - 1).to);
+        EXPECT_EQ(pg.keys, k == 1 ? 0 : layout->keysWidth());
+    }
+    EXPECT_GE(pages.page(n).to, layout->width() - 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ancho.pdf");
+    ASSERT_EQ(dw->saveAs(pdf, SaveAsType::PDF), 1);
+    QStringList pageTexts;
+    for (int k = 1; k <= n; ++k) {
+        QProcess p;
+        p.start("pdftotext",
+                {"-layout", "-f", QString::number(k), "-l", QString::number(k), pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        pageTexts << QString::fromUtf8(p.readAllStandardOutput());
+    }
+    const QString all = pageTexts.join('\n');
+    for (int anio = 2000; anio < 2030; ++anio)
+        EXPECT_EQ(all.count(QString::number(anio)), 1) << anio;
+    EXPECT_TRUE(all.contains("2025")) << "the fixture's own years";
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_TRUE(pageTexts[k].contains("1101")) << "the row keys on every page";
+        EXPECT_TRUE(pageTexts[k].contains("Comparación por año")) << "the page header";
+    }
+    // The totals column, and its grand total (45.75 + 1 + 2 + ... + 30), on the last page only.
+    EXPECT_TRUE(pageTexts.last().contains("510.75"));
+    EXPECT_FALSE(pageTexts.first().contains("510.75"));
+    QImage shot(int(pages.pageSizePx().width()), int(pages.pageSizePx().height()),
+                QImage::Format_ARGB32);
+    for (int k = 1; k <= n; ++k) {
+        shot.fill(Qt::white);
+        QPainter p(&shot);
+        pages.paintPage(p, k);
+        p.end();
+        if (qEnvironmentVariableIsSet("ANCHOS_SHOTS"))
+            shot.save(QStringLiteral("/tmp/ancho_%1.png").arg(k));
+    }
 }
 
 TEST_F(CrosstabView, AnUnknownColumnIsReportedAndNothingIsDrawn) {
