@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -207,16 +206,6 @@ TEST_F(CrosstabView, ColumnsWiderThanThePaperContinueOnPagesAcross) {
     // The totals column, and its grand total (45.75 + 1 + 2 + ... + 30), on the last page only.
     EXPECT_TRUE(pageTexts.last().contains("510.75"));
     EXPECT_FALSE(pageTexts.first().contains("510.75"));
-    QImage shot(int(pages.pageSizePx().width()), int(pages.pageSizePx().height()),
-                QImage::Format_ARGB32);
-    for (int k = 1; k <= n; ++k) {
-        shot.fill(Qt::white);
-        QPainter p(&shot);
-        pages.paintPage(p, k);
-        p.end();
-        if (qEnvironmentVariableIsSet("ANCHOS_SHOTS"))
-            shot.save(QStringLiteral("/tmp/ancho_%1.png").arg(k));
-    }
 }
 
 TEST_F(CrosstabView, AnUnknownColumnIsReportedAndNothingIsDrawn) {
