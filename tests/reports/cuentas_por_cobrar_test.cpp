@@ -27,7 +27,7 @@ protected:
     // summed from the base documents and the applications themselves, not through the view the
     // reports read.
     static Value saldoIndependiente(const QString& empresa, const QString& lado, const QString& nit,
-                                    int hastaPeriodo) {
+                             int hastaPeriodo) {
         return scalar(
             "select coalesce((select sum(dc.valor) from documentos_contables dc "
             "  join documentos t on t.id_documento = dc.idf_documento "
@@ -45,9 +45,10 @@ protected:
             " where b.idf_empresa = ? and a.cxx = '1' and left(t.base_cxx, 1) = ? "
             "   and b.nit_cxx = ? and m.estado_del_documento = '1' "
             "   and cast(pa.ano as integer) * 100 + pm.correlativo <= ?), 0) from rdb$database",
-            {Value(empresa), Value(lado), Value(nit), Value(hastaPeriodo), Value(empresa),
-             Value(lado), Value(nit), Value(hastaPeriodo)});
+            {Value(empresa), Value(lado), Value(nit), Value(hastaPeriodo), Value(empresa), Value(lado),
+             Value(nit), Value(hastaPeriodo)});
     }
+
 
     // Opens the class with the kind in the message, answers the form with `valores` and runs
     // what the open posted.
@@ -94,20 +95,20 @@ TEST_F(Cuentas, LedgerStatementsAndBalanceFunctionsAgreeWithTheDocuments) {
             << qPrintable(nit);
         EXPECT_DOUBLE_EQ(w->dw_1->getItem(r, "saldo_anterior").toDouble(), 0.0);
         // The next day's opening is the closing.
-        EXPECT_DOUBLE_EQ(f_saldo_anterior_cxx(empresa(), "C", 1, nit, QDate(2024, 8, 1)).toDouble(),
-                         cierre);
+        EXPECT_DOUBLE_EQ(
+            f_saldo_anterior_cxx(empresa(), "C", 1, nit, QDate(2024, 8, 1)).toDouble(), cierre);
         EXPECT_DOUBLE_EQ(f_saldo_anterior_cliente(empresa(), nit, QDate(2024, 8, 1)).toDouble(),
                          cierre);
         EXPECT_DOUBLE_EQ(
-            f_saldo_anterior_cxx_periodo(empresa(), "C", nit, 202408, "GTQ", 1).toDouble(), cierre);
+            f_saldo_anterior_cxx_periodo(empresa(), "C", nit, 202408, "GTQ", 1).toDouble(),
+            cierre);
         // The opening of a later range is the closing before it.
         EXPECT_DOUBLE_EQ(
             f_saldo_anterior_cxx_periodo(empresa(), "C", nit, 202404, "GTQ", 1).toDouble(),
             saldoIndependiente(empresa(), "C", nit, 202403).toDouble());
     }
     EXPECT_EQ(w->title(), "Auxiliar de cuentas por cobrar");
-    EXPECT_NE(w->dw_1->describe("t_parametros.text").indexOf("De Enero de 2024 a Julio de 2024"),
-              -1)
+    EXPECT_NE(w->dw_1->describe("t_parametros.text").indexOf("De Enero de 2024 a Julio de 2024"), -1)
         << qPrintable(w->dw_1->describe("t_parametros.text"));
 }
 
@@ -175,8 +176,7 @@ struct Tipo {
 class TipoDelAuxiliar : public Cuentas, public ::testing::WithParamInterface<Tipo> {};
 
 TEST_P(TipoDelAuxiliar, AnyOtherTextIsSuppliers) {
-    responses.on("wp_basica",
-                 [](rt::Window* f) { dynamic_cast<wp_basica*>(f)->pb_cancelar_clicked(); });
+    responses.on("wp_basica", [](rt::Window* f) { dynamic_cast<wp_basica*>(f)->pb_cancelar_clicked(); });
     rt::message().stringParm = QString::fromUtf8(GetParam().apertura);
     if (QString(GetParam().nombre) == "nulo")
         rt::message().stringParm = QString();
@@ -186,16 +186,15 @@ TEST_P(TipoDelAuxiliar, AnyOtherTextIsSuppliers) {
     EXPECT_EQ(w->title(), QString::fromUtf8(GetParam().titulo));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipos, TipoDelAuxiliar,
-                         ::testing::Values(Tipo{"C", "C", "C", "Auxiliar de cuentas por cobrar"},
-                                           Tipo{"c", "c", "C", "Auxiliar de cuentas por cobrar"},
-                                           Tipo{"P", "P", "P", "Auxiliar de cuentas por pagar"},
-                                           Tipo{"vacio", "", "P", "Auxiliar de cuentas por pagar"},
-                                           Tipo{"nulo", "", "P", "Auxiliar de cuentas por pagar"},
-                                           Tipo{"X", "X", "P", "Auxiliar de cuentas por pagar"}),
-                         [](const ::testing::TestParamInfo<Tipo>& i) {
-                             return std::string(i.param.nombre);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, TipoDelAuxiliar,
+    ::testing::Values(Tipo{"C", "C", "C", "Auxiliar de cuentas por cobrar"},
+                      Tipo{"c", "c", "C", "Auxiliar de cuentas por cobrar"},
+                      Tipo{"P", "P", "P", "Auxiliar de cuentas por pagar"},
+                      Tipo{"vacio", "", "P", "Auxiliar de cuentas por pagar"},
+                      Tipo{"nulo", "", "P", "Auxiliar de cuentas por pagar"},
+                      Tipo{"X", "X", "P", "Auxiliar de cuentas por pagar"}),
+    [](const ::testing::TestParamInfo<Tipo>& i) { return std::string(i.param.nombre); });
 
 TEST_F(Cuentas, OnePeriodIsNamedAloneAndZeroBalancesHideOnRequest) {
     auto* w = abrirCon("wr_auxiliar_cxx", "C",
@@ -248,19 +247,18 @@ TEST_F(Banco, ClosingIsTheLedgerAccountsBalanceAtTheEndDate) {
     ASSERT_GE(w->dw_1->rowCount(), 2);
     EXPECT_EQ(w->dw_1->getItem(1, "descripcion").toString(), "Saldo anterior");
     const double libro =
-        scalar(
-            "select coalesce(sum(d.cantidad), 0) from detalles_de_diario d "
-            "join documentos_contables dc on dc.id_documento_contable = d.idf_documento_contable "
-            "join cuentas_contables c on c.id_cuenta_contable = d.idf_cuenta_contable "
-            "where dc.idf_empresa = ? and c.cuenta = '110102001' and dc.fecha <= '2024-07-31' "
-            "and dc.estado_del_documento = '1'",
-            {Value(empresa())})
+        scalar("select coalesce(sum(d.cantidad), 0) from detalles_de_diario d "
+               "join documentos_contables dc on dc.id_documento_contable = d.idf_documento_contable "
+               "join cuentas_contables c on c.id_cuenta_contable = d.idf_cuenta_contable "
+               "where dc.idf_empresa = ? and c.cuenta = '110102001' and dc.fecha <= '2024-07-31' "
+               "and dc.estado_del_documento = '1'",
+               {Value(empresa())})
             .toDouble();
     const long n = w->dw_1->rowCount();
     EXPECT_NEAR(w->dw_1->getItem(n, "saldo").toDouble(), libro, 0.001);
     // Opening plus deposits less withdrawals.
-    const double apertura =
-        w->dw_1->getItem(1, "valor").toDouble() * w->dw_1->getItem(1, "signo").toDouble();
+    const double apertura = w->dw_1->getItem(1, "valor").toDouble() *
+                            w->dw_1->getItem(1, "signo").toDouble();
     EXPECT_NEAR(apertura + suma(w->dw_1, "depositos") - suma(w->dw_1, "retiros"), libro, 0.001);
     for (long r = 2; r <= n; ++r) {
         EXPECT_GE(w->dw_1->getItem(r, "valor").toDouble(), 0.0);
@@ -326,16 +324,12 @@ TEST_F(Cuentas, EveryStatementOfACustomerClosesAtTheLedgersBalance) {
     };
     for (const Caso& c :
          {Caso{"wr_edc_cxx_v2_2columnasv2",
-               {{"nit", Value(nit)},
-                {"fecha_inicio", desde},
-                {"fecha_final", hasta},
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
                 {"cxx", Value(1)}}},
           Caso{"wr_edc_cxx_v2_2columnas",
                {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}}},
           Caso{"wr_edc_cxx_v2_1moneda",
-               {{"nit", Value(nit)},
-                {"fecha_inicio", desde},
-                {"fecha_final", hasta},
+               {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
                 {"moneda", Value("GTQ")}}},
           Caso{"wr_estado_de_cuenta_de_cliente",
                {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}}}}) {
@@ -360,16 +354,15 @@ TEST_F(Cuentas, TheOlderStatementsCloseWhereTheTwoColumnOneDoes) {
     const Value desde(QDate(2024, 3, 1)), hasta(QDate(2024, 7, 31));
     struct Caso {
         const char* clase;
-        const char* tipo; // what the menu left in the message
-        const char* lado; // the kind the statement shows
+        const char* tipo;    // what the menu left in the message
+        const char* lado;    // the kind the statement shows
         const char* titulo;
     };
     for (const Caso& c :
          {Caso{"wr_estado_de_cuenta_de_proveedor", "C", "P", "Estado de cuenta de proveedor"},
           Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "P", "P", "Estado de cuenta de proveedor"},
           Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "c", "C", "Estado de cuenta de cliente"},
-          Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "x", "P",
-               "Estado de cuenta de proveedor"}}) {
+          Caso{"wr_estadodecuenta_cxx_v2_solo_doctos", "x", "P", "Estado de cuenta de proveedor"}}) {
         SCOPED_TRACE(std::string(c.clase) + " " + c.tipo);
         const QString nit =
             scalar("select first 1 nit from v_movimientos_cxx where idf_empresa = ? and lado = ? "
@@ -401,9 +394,9 @@ TEST_F(Cuentas, TheOlderStatementsCloseWhereTheTwoColumnOneDoes) {
 TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
     for (const char* lado : {"C", "P"}) {
         SCOPED_TRACE(lado);
-        auto* w =
-            abrirCon("wrc_provclie_vrs_meses_carabon", lado,
-                     {{"periodo_inicio", Value(periodo(3))}, {"periodo_final", Value(periodo(7))}});
+        auto* w = abrirCon("wrc_provclie_vrs_meses_carabon", lado,
+                           {{"periodo_inicio", Value(periodo(3))},
+                            {"periodo_final", Value(periodo(7))}});
         ASSERT_GT(w->dw_1->rowCount(), 0);
         std::map<QString, double> neto;
         for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
@@ -420,10 +413,9 @@ TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
                             saldoIndependiente(empresa(), lado, nit, 202402).toDouble(),
                         0.001)
                 << qPrintable(nit);
-        EXPECT_EQ(w->title(),
-                  lado == QString("C")
-                      ? "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo"
-                      : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
+        EXPECT_EQ(w->title(), lado == QString("C")
+                                  ? "Matriz de operaciones. Cargos y abonos. Cliente vrs periodo"
+                                  : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
@@ -458,14 +450,14 @@ TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {
     double libro = 0;
     for (const QString& nit : nitsDeClientes())
         libro += saldoIndependiente(empresa(), "C", nit, 202407).toDouble();
-    auto* todos = abrirCon(
-        "wr_edc_cxx_todos", "C",
-        {{"fecha_inicio", Value(QDate(2024, 1, 1))}, {"fecha_final", Value(QDate(2024, 7, 31))}});
+    auto* todos = abrirCon("wr_edc_cxx_todos", "C",
+                           {{"fecha_inicio", Value(QDate(2024, 1, 1))},
+                            {"fecha_final", Value(QDate(2024, 7, 31))}});
     EXPECT_EQ(todos->title(), "Estado de cuenta de varios clientes");
     EXPECT_NEAR(suma(todos->dw_1, "cargos") - suma(todos->dw_1, "abonos"), libro, 0.001);
-    auto* edades =
-        abrirCon("wr_auxiliar_cxx_det_fecha_venc", "c",
-                 {{"periodo_inicio", Value(periodo(1))}, {"periodo_final", Value(periodo(7))}});
+    auto* edades = abrirCon("wr_auxiliar_cxx_det_fecha_venc", "c",
+                            {{"periodo_inicio", Value(periodo(1))},
+                             {"periodo_final", Value(periodo(7))}});
     EXPECT_EQ(edades->tipo(), "C");
     ASSERT_GE(edades->dw_1->rowCount(), 1);
     EXPECT_NEAR(suma(edades->dw_1, "saldo"), libro, 0.001);
@@ -474,10 +466,8 @@ TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {
                 libro, 0.001);
     for (long r = 1; r <= edades->dw_1->rowCount(); ++r) {
         const long long dias = edades->dw_1->getItem(r, "dias").toLongLong();
-        const char* tramo = dias <= 30   ? "a_30"
-                            : dias <= 60 ? "a_60"
-                            : dias <= 90 ? "a_90"
-                                         : "mas_de_90";
+        const char* tramo = dias <= 30 ? "a_30" : dias <= 60 ? "a_60" : dias <= 90 ? "a_90"
+                                                                                  : "mas_de_90";
         EXPECT_EQ(edades->dw_1->getItem(r, tramo).toDouble(),
                   edades->dw_1->getItem(r, "saldo").toDouble());
         EXPECT_EQ(dias, edades->dw_1->getItem(r, "fecha").toDate().daysTo(QDate(2024, 7, 31)));
@@ -508,15 +498,14 @@ TEST_P(TipoDelEstado, KindIsKeptAsGiven) {
     EXPECT_EQ(forma, conocido ? "Reporte '" + w->title() + "'" : QString("Reporte ''"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tipos, TipoDelEstado,
-                         ::testing::Values(Tipo2{"C", "C", "C", "Estado de cuenta de cliente"},
-                                           Tipo2{"P", "P", "P", "Estado de cuenta de proveedor"},
-                                           Tipo2{"c", "c", "c", "Estado de cuenta"},
-                                           Tipo2{"vacio", "", "", "Estado de cuenta"},
-                                           Tipo2{"X", "X", "X", "Estado de cuenta"}),
-                         [](const ::testing::TestParamInfo<Tipo2>& i) {
-                             return std::string(i.param.nombre);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, TipoDelEstado,
+    ::testing::Values(Tipo2{"C", "C", "C", "Estado de cuenta de cliente"},
+                      Tipo2{"P", "P", "P", "Estado de cuenta de proveedor"},
+                      Tipo2{"c", "c", "c", "Estado de cuenta"},
+                      Tipo2{"vacio", "", "", "Estado de cuenta"},
+                      Tipo2{"X", "X", "X", "Estado de cuenta"}),
+    [](const ::testing::TestParamInfo<Tipo2>& i) { return std::string(i.param.nombre); });
 
 } // namespace
 
@@ -525,7 +514,7 @@ namespace {
 struct Saldo {
     const char* nombre;
     double saldo;
-    double cargos2, abonos2;        // two columns: positive in the charges, else negated
+    double cargos2, abonos2;       // two columns: positive in the charges, else negated
     double valor1, cargos1, signo1; // one currency: as it comes, signo 1
 };
 class AperturaDelEstado : public Cuentas, public ::testing::WithParamInterface<Saldo> {};
@@ -535,19 +524,18 @@ TEST_P(AperturaDelEstado, OpeningRowPerLayout) {
     const QString nit = QStringLiteral("1500750-1");
     if (c.saldo != 0) {
         // One base document before the start carries the whole balance (in an open month).
-        ASSERT_EQ(
-            tr().execute(
-                "insert into documentos_contables (id_documento_contable, idf_empresa, "
-                "idf_documento, idf_periodo_mensual, fecha, nit_cxx, valor, idf_moneda) "
-                "select first 1 'prueba-apertura', dc.idf_empresa, dc.idf_documento, "
-                "dc.idf_periodo_mensual, dc.fecha, ?, ?, dc.idf_moneda "
-                "from v_movimientos_cxx m join documentos_contables dc on "
-                "dc.id_documento_contable = m.id_documento_contable "
-                "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
-                "where m.idf_empresa = ? and m.lado = 'C' and m.cargo > 0 and "
-                "pm.periodo_abierto = 'S' and m.cxx = '1' order by dc.fecha desc",
-                {Value(nit), Value(rt::Decimal::fromDouble(c.saldo)), Value(empresa())}),
-            0)
+        ASSERT_EQ(tr().execute(
+                      "insert into documentos_contables (id_documento_contable, idf_empresa, "
+                      "idf_documento, idf_periodo_mensual, fecha, nit_cxx, valor, idf_moneda) "
+                      "select first 1 'prueba-apertura', dc.idf_empresa, dc.idf_documento, "
+                      "dc.idf_periodo_mensual, dc.fecha, ?, ?, dc.idf_moneda "
+                      "from v_movimientos_cxx m join documentos_contables dc on "
+                      "dc.id_documento_contable = m.id_documento_contable "
+                      "join periodos_mensuales pm on pm.id_periodo_mensual = dc.idf_periodo_mensual "
+                      "where m.idf_empresa = ? and m.lado = 'C' and m.cargo > 0 and "
+                      "pm.periodo_abierto = 'S' and m.cxx = '1' order by dc.fecha desc",
+                      {Value(nit), Value(rt::Decimal::fromDouble(c.saldo)), Value(empresa())}),
+                  0)
             << qPrintable(tr().sqlErrText());
     }
     const QDate dia = c.saldo != 0 ? scalar("select fecha from documentos_contables where "
@@ -555,16 +543,14 @@ TEST_P(AperturaDelEstado, OpeningRowPerLayout) {
                                          .toDate()
                                    : QDate(2024, 3, 1);
     const Value desde(dia.addDays(1)), hasta(dia.addDays(1));
-    auto* dos = abrirCon(
-        "wr_edc_cxx_v2_2columnasv2", "C",
-        {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta}, {"cxx", Value(1)}});
+    auto* dos = abrirCon("wr_edc_cxx_v2_2columnasv2", "C",
+                         {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
+                          {"cxx", Value(1)}});
     ASSERT_EQ(dos->dw_1->rowCount(), 1);
     EXPECT_DOUBLE_EQ(dos->dw_1->getItem(1, "cargos").toDouble(), c.cargos2);
     EXPECT_DOUBLE_EQ(dos->dw_1->getItem(1, "abonos").toDouble(), c.abonos2);
     auto* una = abrirCon("wr_edc_cxx_v2_1moneda", "C",
-                         {{"nit", Value(nit)},
-                          {"fecha_inicio", desde},
-                          {"fecha_final", hasta},
+                         {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
                           {"moneda", Value("GTQ")}});
     ASSERT_EQ(una->dw_1->rowCount(), 1);
     EXPECT_DOUBLE_EQ(una->dw_1->getItem(1, "valor").toDouble(), c.valor1);
@@ -597,10 +583,10 @@ TEST_F(Cuentas, DocumentsOfOneCounterpartByDatesAndByPeriodsAgree) {
                             {{"fecha_inicio", Value(QDate(2024, 1, 1))},
                              {"fecha_final", Value(QDate(2024, 7, 31))},
                              {"nit", Value(nit.toLower())}});
-    const Value cuantos =
-        scalar("select count(*) from documentos_contables where idf_empresa = ? and fecha between "
-               "'2024-01-01' and '2024-07-31' and (nit = ? or nit_cxx = ? or nit2_cxx = ?)",
-               {Value(empresa()), Value(nit), Value(nit), Value(nit)});
+    const Value cuantos = scalar(
+        "select count(*) from documentos_contables where idf_empresa = ? and fecha between "
+        "'2024-01-01' and '2024-07-31' and (nit = ? or nit_cxx = ? or nit2_cxx = ?)",
+        {Value(empresa()), Value(nit), Value(nit), Value(nit)});
     ASSERT_GT(cuantos.toLongLong(), 0);
     EXPECT_EQ(fechas->dw_1->rowCount(), cuantos.toLongLong());
     auto* periodos = abrirCon("wr_documentos_un_proveedor_periodo", "",
@@ -682,8 +668,8 @@ namespace {
 
 struct Recordada {
     const char* nombre;
-    const char* fecha; // remembered start date
-    bool mesActual;    // the form offers the first of today's month
+    const char* fecha;  // remembered start date
+    bool mesActual;     // the form offers the first of today's month
 };
 class FechaRecordada : public Cuentas, public ::testing::WithParamInterface<Recordada> {};
 
@@ -748,9 +734,7 @@ TEST_F(Cuentas, TheApplicationDetailStatementClosesAtTheBalanceWithEachApplicati
                 .trimmed();
         ASSERT_FALSE(nit.isEmpty());
         auto* w = abrirCon("wr_estadodecuenta_cxx_v2", lado,
-                           {{"nit", Value(nit)},
-                            {"fecha_inicio", desde},
-                            {"fecha_final", hasta},
+                           {{"nit", Value(nit)}, {"fecha_inicio", desde}, {"fecha_final", hasta},
                             {"moneda", Value("GTQ")}});
         ASSERT_NE(w, nullptr);
         ASSERT_GE(w->dw_1->rowCount(), 3);
@@ -821,10 +805,11 @@ TEST_F(Cuentas, EachMonthOfTheMatricesIsTheMonthsIvaBook) {
         const char* nota;
         const char* titulo;
     };
-    for (const Caso& c : {Caso{"wrc_compras_x_proveedor_mes", "'5', '6', '7', '8'", "7",
-                               "Matriz de compras. Proveedores vrs meses"},
-                          Caso{"wrc_ventas_x_cliente_mes", "'1', '2', '3', '4'", "2",
-                               "Matriz de ventas. Clientes vrs meses"}}) {
+    for (const Caso& c :
+         {Caso{"wrc_compras_x_proveedor_mes", "'5', '6', '7', '8'", "7",
+               "Matriz de compras. Proveedores vrs meses"},
+          Caso{"wrc_ventas_x_cliente_mes", "'1', '2', '3', '4'", "2",
+               "Matriz de ventas. Clientes vrs meses"}}) {
         SCOPED_TRACE(c.clase);
         auto* w = abrirCon(c.clase, "C", {{"ano", ano}});
         ASSERT_NE(w, nullptr);
