@@ -324,11 +324,19 @@ CrosstabLayout::CrosstabLayout(DataStore& ds, Crosstab crosstab) : xt_(std::move
     lineHeight_ = detail > 0 ? std::max(12.0, double(unitsToPixelsY(detail))) : 20;
 }
 
-double CrosstabLayout::width() const {
+double CrosstabLayout::keysWidth() const {
     double w = 0;
     for (double k : keyWidths_)
         w += k;
-    return w + cellWidth_ * (xt_.columnCount() + 1) * std::max(1, xt_.valueCount()) + 2;
+    return w;
+}
+
+double CrosstabLayout::width() const {
+    return keysWidth() + columnWidth() * (xt_.columnCount() + 1) + 2;
+}
+
+int CrosstabLayout::fontPixels() const {
+    return std::max(8, int(lineHeight_ * 0.55));
 }
 
 QString CrosstabLayout::valueText(const Value& v, int measure) const {
@@ -373,20 +381,25 @@ QStringList CrosstabLayout::lineTexts(int line) const {
     return out;
 }
 
-void CrosstabLayout::paintLine(QPainter& p, int line, double y, double xOffset, bool screen) const {
+void CrosstabLayout::paintLine(QPainter& p, int line, double y, double xOffset, bool screen,
+                               double from, double to) const {
     const QStringList texts = lineTexts(line);
     const int nk = int(keyWidths_.size());
     const bool heading = line == 0, totals = line > xt_.rowCount();
     if (heading && screen)
         p.fillRect(QRectF(-xOffset, y, width(), lineHeight_), QColor(240, 240, 240));
     QFont f;
-    f.setPixelSize(std::max(8, int(lineHeight_ * 0.55)));
+    f.setPixelSize(fontPixels());
     f.setBold(heading || totals);
     p.setFont(f);
     double x = -xOffset;
     for (int i = 0; i < texts.size(); ++i) {
         const double w = i < nk ? keyWidths_[size_t(i)] : cellWidth_;
         const QRectF cell(x, y, w, lineHeight_);
+        if (x + xOffset + w <= from || x + xOffset >= to) {
+            x += w;
+            continue;
+        }
         p.setPen(Qt::black);
         const Qt::Alignment a = Qt::AlignVCenter | (i < nk    ? Qt::AlignLeft
                                                     : heading ? Qt::AlignHCenter

@@ -91,9 +91,17 @@ public:
     int lineCount() const { return xt_.rowCount() + 2; }
     double lineHeight() const { return lineHeight_; }
     double width() const;
+    // The row keys at the left, and the cells of one column key (all its values) after them:
+    // a page continued across is cut between those.
+    double keysWidth() const;
+    double columnWidth() const { return cellWidth_ * std::max(1, xt_.valueCount()); }
+    int fontPixels() const;
     // The texts of a line, one per drawn cell, left to right.
     QStringList lineTexts(int line) const;
-    void paintLine(QPainter& p, int line, double y, double xOffset, bool screen) const;
+    // Draws the cells that meet [from, to) of the line (x before the offset); the others are
+    // left out, so a page continued across holds only its own.
+    void paintLine(QPainter& p, int line, double y, double xOffset, bool screen, double from = -1e9,
+                   double to = 1e9) const;
 
 private:
     QString valueText(const Value& v, int measure) const;

@@ -99,6 +99,13 @@ void DataWindow::installHooks() {
         if (!preview_)
             return 1;
         const int p = pages().pageOfRow(row);
+        // A row printed on pages across too is on the one shown when that one holds it.
+        if (p && view_) {
+            const int shown = page();
+            const RenderPage& pg = pages().page(shown);
+            if (pg.to > 0 && pg.firstRow == pages().page(p).firstRow)
+                return long(shown);
+        }
         return p ? p : 1;
     };
     // While rows arrive only the drawing asks (everything else reads them all first): the
@@ -489,8 +496,9 @@ long DataWindow::firstVisibleRow() const {
         return 0;
     const long first = lineOfY(view_->verticalScrollBar()->value());
     for (long i = first; i < lineCount(); ++i)
-        if (lineAt(i).band == QLatin1String("detail"))
-            return lineAt(i).row;
+        if (const Line l = lineAt(i);
+            l.band == QLatin1String("detail") || (l.band == QLatin1String("crosstab") && l.row > 0))
+            return l.row;
     return ds_->rowCount();
 }
 

@@ -431,6 +431,18 @@ double Renderer::contentWidth() {
     return w + 4;
 }
 
+bool Renderer::isColumnHeading(int index) {
+    const RenderObject* o = object(index);
+    if (!o || (o->band != QLatin1String("header") && o->band != QLatin1String("footer")) ||
+        !o->name.endsWith(QLatin1String("_t")))
+        return false;
+    const QString column = o->name.chopped(2);
+    for (const RenderObject& c : objects_)
+        if (c.name == column)
+            return c.band != QLatin1String("header") && c.band != QLatin1String("footer");
+    return false;
+}
+
 void Renderer::setObjectWidth(int index, double width) {
     widthOverride_[index] = std::max(8.0, width);
     built_ = false;
@@ -822,7 +834,8 @@ void Renderer::paintBorder(QPainter& p, const RenderObject& o, long row, const Q
 void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOptions& options) {
     if (placed.band == QLatin1String("crosstab")) {
         if (const CrosstabLayout* xt = crosstab())
-            xt->paintLine(p, int(placed.row), placed.y, options.xOffset, options.screen);
+            xt->paintLine(p, int(placed.row), placed.y, options.xOffset, options.screen,
+                          options.from, options.to);
         return;
     }
     const QPointF origin(-options.xOffset, placed.y);
@@ -847,6 +860,9 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
             const int h = ds_.definition().objectIndex(c.name + QStringLiteral("_t"));
             if (h >= 0 && objects_[size_t(h)].band == QLatin1String("header"))
                 continue;
+            if (c.rect.right() <= options.from || c.rect.left() >= options.to ||
+                options.part == RenderOptions::Part::Rest)
+                continue;
             const QRectF cell(c.rect.x() - options.xOffset, placed.y, c.rect.width(),
                               placed.height);
             p.setPen(Qt::black);
@@ -864,6 +880,19 @@ void Renderer::paintBand(QPainter& p, const PlacedBand& placed, const RenderOpti
         }
         if (!isVisible(i, placed.row ? placed.row : 1))
             continue;
+        if (options.part != RenderOptions::Part::All &&
+            isColumnHeading(i) != (options.part == RenderOptions::Part::Headings))
+            continue;
+        if (o.rect.right() <= options.from || o.rect.left() >= options.to)
+            continue;
+        if (options.squeeze != 1) {
+            RenderObject narrowed = o;
+            const double k = options.squeeze;
+            narrowed.rect = QRectF(o.rect.x() * k, o.rect.y(), o.rect.width() * k, o.rect.height());
+            narrowed.line = QLineF(o.line.x1() * k, o.line.y1(), o.line.x2() * k, o.line.y2());
+            paintObject(p, narrowed, placed.row, origin, options.gridLines, !options.screen);
+            continue;
+        }
         paintObject(p, o, placed.row, origin, options.gridLines, !options.screen);
     }
     if (options.gridLines && (detail || header)) {

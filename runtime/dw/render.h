@@ -38,7 +38,15 @@ struct RenderOptions {
     long currentRow = 0;
     int editingObject = -1; // the cell under the edit control is left to it
     bool gridLines = false; // grid style: cell lines
-    double xOffset = 0;     // horizontal scroll (screen)
+    double xOffset = 0;     // horizontal scroll (screen), or where a page across starts
+    // A page continued across draws only the objects that meet [from, to) (x before the
+    // offset); of a page header or footer, only its column headings or only the rest, the
+    // rest narrowed by `squeeze` to the printed width.
+    enum class Part { All, Headings, Rest };
+    Part part = Part::All;
+    double from = -1e9;
+    double to = 1e9;
+    double squeeze = 1;
 };
 
 // A drawn object of the data object with the properties that do not change per row read
@@ -93,6 +101,9 @@ public:
     double contentWidth();
     // Grid columns the user resized; the header text above follows.
     void setObjectWidth(int index, double width);
+    // A page header or footer object named after an object of the other bands ("debe_t"):
+    // the heading of that column, which goes where the column goes.
+    bool isColumnHeading(int index);
 
     // Property of object `index` at `row`: its expression evaluated when it has one.
     QString property(int index, const QString& prop, long row);

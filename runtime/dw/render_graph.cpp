@@ -7,6 +7,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
@@ -204,13 +206,36 @@ std::unique_ptr<QChart> buildChart(Renderer& r, int oi) {
     return chart;
 }
 
+void layoutChart(QChart& chart, const QSizeF& size) {
+    chart.setGeometry(QRectF(QPointF(0, 0), size));
+    for (QAbstractAxis* a : chart.axes()) {
+        auto* axis = qobject_cast<QBarCategoryAxis*>(a);
+        if (!axis || axis->count() == 0)
+            continue;
+        // A label elided reads as another ("Ma…" is March or May): the axis takes the room.
+        axis->setTruncateLabels(false);
+        if (axis->orientation() != Qt::Horizontal)
+            continue;
+        axis->setLabelsAngle(0);
+        chart.layout()->activate();
+        const QFontMetricsF fm(axis->labelsFont());
+        double widest = 0;
+        for (const QString& c : axis->categories())
+            widest = std::max(widest, fm.horizontalAdvance(c));
+        if (widest + 8 > chart.plotArea().width() / axis->count()) {
+            axis->setLabelsAngle(-90);
+            chart.layout()->activate();
+        }
+    }
+}
+
 void paintGraph(QPainter& p, Renderer& r, int oi, const QRectF& rect) {
     if (rect.width() < 20 || rect.height() < 20)
         return;
     QGraphicsScene scene;
     QChart* chart = buildChart(r, oi).release();
     scene.addItem(chart); // the scene owns it from here
-    chart->setGeometry(QRectF(QPointF(0, 0), rect.size()));
+    layoutChart(*chart, rect.size());
     scene.setSceneRect(QRectF(QPointF(0, 0), rect.size()));
     scene.render(&p, rect, scene.sceneRect());
     if (graphIs3D(r.property(oi, QStringLiteral("graphtype"), 0).toInt()))

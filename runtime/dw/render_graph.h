@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ bool graphIs3D(int graphType);
 GraphData graphData(Renderer& r, int objectIndex);
 // A chart of the graph object (owned by the caller).
 std::unique_ptr<QChart> buildChart(Renderer& r, int objectIndex);
+// Lays a chart (in a scene) out at `size`, its category labels whole: turned upright when they
+// do not fit side by side under their categories.
+void layoutChart(QChart& chart, const QSizeF& size);
 void paintGraph(QPainter& p, Renderer& r, int objectIndex, const QRectF& rect);
 // The faces that give a chart laid out at `rect` its depth (nothing for a pie or scatter).
 void paintDepth(QPainter& p, QChart& chart, const QRectF& rect);

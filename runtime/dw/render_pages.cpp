@@ -125,15 +125,16 @@ long PageRenderer::settledRows(long rowsRead) {
 }
 
 void PageRenderer::finishPage() {
-    // Page header and footer on every page, showing the page's first and last rows.
+    // Page header and footer on every page, showing the page's first and last rows (a
+    // crosstab's rows are its lines, not source rows: its bands show the first source row).
     const long rows = r_.store().rowsRead();
-    const long first = open_.firstRow ? open_.firstRow : std::min<long>(1, rows);
+    const long first = open_.firstRow && !xt_ ? open_.firstRow : std::min<long>(1, rows);
+    const long last = open_.lastRow && !xt_ ? open_.lastRow : first;
     if (headerH_ > 0)
         open_.bands.insert(open_.bands.begin(), PlacedBand{QStringLiteral("header"), first,
                                                            setup_.margins.top(), headerH_});
     if (footerH_ > 0)
-        open_.bands.push_back(
-            {QStringLiteral("footer"), open_.lastRow ? open_.lastRow : first, limit_, footerH_});
+        open_.bands.push_back({QStringLiteral("footer"), last, limit_, footerH_});
     pages_.push_back(std::move(open_));
     open_ = RenderPage();
     y_ = top_;
@@ -153,7 +154,8 @@ void PageRenderer::place(const BandItem& item) {
         y_ += xt_->lineHeight();
     }
     open_.bands.push_back({item.band, item.row, y_, h});
-    if (item.band == QLatin1String("detail")) {
+    // The rows a page holds: the source rows of its details, or the lines of a crosstab.
+    if (item.band == QLatin1String("detail") || item.band == QLatin1String("crosstab")) {
         if (!open_.firstRow)
             open_.firstRow = item.row;
         open_.lastRow = item.row;
@@ -203,7 +205,122 @@ void PageRenderer::extend(long rowsRead, bool ended) {
         return;
     if (hasContent_ || pages_.empty())
         finishPage();
+    splitAcross();
     complete_ = true;
+}
+
+void PageRenderer::splitAcross() {
+    squeeze_ = 1;
+    if (r_.style() == QLatin1String("graph"))
+        return;
+    const QSizeF size = setup_.sizePx();
+    const double printed = size.width() - setup_.margins.left() - setup_.margins.right();
+    // What prints today: everything up to the paper's edge (the right margin too).
+    const double paper = size.width() - setup_.margins.left();
+    auto isPageBand = [](const QString& band) {
+        return band == QLatin1String("header") || band == QLatin1String("footer");
+    };
+    // The columns: the objects of the bands the rows print in and their headings. The rest of
+    // a page header or footer (title, company, page number) is narrowed to the printed width.
+    std::vector<std::pair<double, double>> spans;
+    double width = 0, rest = 0;
+    for (const RenderObject& o : r_.objects()) {
+        if (o.band == QLatin1String("foreground") || o.band == QLatin1String("background"))
+            continue;
+        if (isPageBand(o.band) && !r_.isColumnHeading(o.index)) {
+            rest = std::max(rest, o.rect.right());
+            continue;
+        }
+        spans.emplace_back(o.rect.left(), o.rect.right());
+        width = std::max(width, o.rect.right());
+    }
+    const CrosstabLayout* xt = xt_;
+    if (xt)
+        width = std::max(width, xt->width());
+    if (width <= paper + 0.5 || printed < 50)
+        return;
+    // The parts across: [from, to) of the content, each after the keys it repeats.
+    struct Part {
+        double from, to, keys;
+    };
+    std::vector<Part> parts;
+    if (xt) {
+        // Cut between column keys; the row keys head every part.
+        const double keys = xt->keysWidth(), column = xt->columnWidth();
+        const int per = std::max(1, int((printed - keys) / column));
+        const int columns = xt->crosstab().columnCount() + 1; // and the totals
+        for (int c = 0; c < columns; c += per) {
+            const double from = c == 0 ? 0 : keys + c * column;
+            const double to = c + per >= columns ? width : keys + (c + per) * column;
+            parts.push_back({from, to, c == 0 ? 0 : keys});
+        }
+    } else {
+        // Cut where no column is cut through; an object wider than a page is shared out.
+        for (double from = 0; from < width - 0.5;) {
+            const double limit = from + printed;
+            double cut = limit;
+            if (limit < width) {
+                auto through = [&](double x) {
+                    for (const auto& [l, r] : spans)
+                        if (r - l < printed && l < x - 0.5 && r > x + 0.5)
+                            return true;
+                    return false;
+                };
+                double best = 0;
+                for (const auto& [l, r] : spans)
+                    for (double x : {l, r})
+                        if (x > from + 1 && x <= limit && x > best && !through(x))
+                            best = x;
+                if (best > 0)
+                    cut = best;
+            } else {
+                cut = width;
+            }
+            parts.push_back({from, cut, 0});
+            from = cut;
+        }
+    }
+    if (parts.size() < 2)
+        return;
+    if (rest > printed)
+        squeeze_ = printed / rest;
+    std::vector<RenderPage> across;
+    across.reserve(pages_.size() * parts.size());
+    for (const RenderPage& pg : pages_)
+        for (const Part& part : parts) {
+            RenderPage copy = pg;
+            copy.from = part.from;
+            copy.to = part.to;
+            copy.keys = part.keys;
+            across.push_back(std::move(copy));
+        }
+    pages_ = std::move(across);
+}
+
+void PageRenderer::paintAcross(QPainter& p, const RenderPage& pg, const PlacedBand& b,
+                               const RenderOptions& o) {
+    const bool pageBand = b.band == QLatin1String("header") || b.band == QLatin1String("footer");
+    if (pageBand) {
+        RenderOptions rest = o;
+        rest.part = RenderOptions::Part::Rest;
+        rest.squeeze = squeeze_;
+        r_.paintBand(p, b, rest);
+    }
+    // The repeated keys at the left, then the part's own columns after them.
+    auto region = [&](double from, double to, double at) {
+        RenderOptions c = o;
+        c.part = pageBand ? RenderOptions::Part::Headings : RenderOptions::Part::All;
+        c.from = from;
+        c.to = to;
+        c.xOffset = from - at;
+        p.save();
+        p.setClipRect(QRectF(at - 1, b.y - 1, to - from + 2, b.height + 2), Qt::IntersectClip);
+        r_.paintBand(p, b, c);
+        p.restore();
+    };
+    if (pg.keys > 0)
+        region(0, pg.keys, 0);
+    region(pg.from, pg.to, pg.keys);
 }
 
 const RenderPage& PageRenderer::page(int n) const {
@@ -212,6 +329,13 @@ const RenderPage& PageRenderer::page(int n) const {
 }
 
 int PageRenderer::pageOfRow(long row) const {
+    // A crosstab has fewer lines than source rows: a row beyond them is on the last line's page.
+    if (xt_)
+        for (auto it = pages_.rbegin(); it != pages_.rend(); ++it)
+            if (it->lastRow) {
+                row = std::min(row, it->lastRow);
+                break;
+            }
     for (size_t i = 0; i < pages_.size(); ++i)
         if (pages_[i].firstRow && row >= pages_[i].firstRow && row <= pages_[i].lastRow)
             return int(i) + 1;
@@ -234,7 +358,10 @@ void PageRenderer::paintPage(QPainter& p, int n) {
     p.save();
     p.translate(setup_.margins.left(), 0);
     for (const PlacedBand& b : pg.bands)
-        r_.paintBand(p, b, o);
+        if (pg.to > 0)
+            paintAcross(p, pg, b, o);
+        else
+            r_.paintBand(p, b, o);
     if (r_.style() == QLatin1String("graph")) {
         const QSizeF size = setup_.sizePx();
         const QRectF area(0, setup_.margins.top() + r_.bandHeight(QStringLiteral("header")),

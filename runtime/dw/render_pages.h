@@ -41,8 +41,13 @@ struct PageSetup {
 
 struct RenderPage {
     std::vector<PlacedBand> bands;
+    // The rows on the page: source rows, or a crosstab's lines (1 is its first line after the
+    // heading, the totals line the last), as its screen and its scrolling count them.
     long firstRow = 0;
     long lastRow = 0;
+    // A page of content wider than the paper holds the part [from, to) of it, after the
+    // `keys` repeated at its left (a crosstab's row keys); to == 0: the whole width.
+    double from = 0, to = 0, keys = 0;
 };
 
 // Lays the bands of a data store onto pages and draws those pages: the screen preview, the
@@ -82,6 +87,11 @@ private:
     long settledRows(long rowsRead);
     void place(const BandItem& item);
     void finishPage();
+    // Content wider than the paper continues on further pages, each page down followed by
+    // the pages across that hold the rest of its width.
+    void splitAcross();
+    void paintAcross(QPainter& p, const RenderPage& pg, const PlacedBand& b,
+                     const RenderOptions& o);
 
     Renderer& r_;
     PageSetup setup_;
@@ -94,6 +104,7 @@ private:
     bool started_ = false;
     bool complete_ = false;
     long nextRow_ = 1;
+    double squeeze_ = 1; // of a page header or footer on pages across
 };
 
 } // namespace rt

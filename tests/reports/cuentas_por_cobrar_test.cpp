@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "companion/core/globals.h"
 #include "companion/core/saldos_cxx.h"
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/crosstab.h"
 #include "runtime/ui/class_registry.h"
 #include "runtime/ui/message.h"
 #include "runtime/ui/window.h"
@@ -415,6 +418,32 @@ TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
                                   : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// The matrix over the months read is wider than its legal landscape page: in PDF its periods
+// continue on the pages across, and every figure of its totals line is printed.
+TEST_F(Cuentas, TheOperationsMatrixPrintsEveryPeriod) {
+    auto* w =
+        abrirCon("wrc_provclie_vrs_meses_carabon", "C",
+                 {{"periodo_inicio", Value(periodo(1))}, {"periodo_final", Value(periodo(7))}});
+    rt::CrosstabLayout* xt = w->dw_1->crosstab();
+    ASSERT_NE(xt, nullptr);
+    ASSERT_GE(xt->crosstab().columnCount(), 12);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("matriz.pdf");
+    ASSERT_EQ(w->dw_1->saveAs(pdf, rt::SaveAsType::PDF), 1);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    EXPECT_GE(pages.size(), 2);
+    EXPECT_EQ(w->dw_1->pageCount(), pages.size());
+    const QStringList totals = xt->lineTexts(xt->lineCount() - 1);
+    ASSERT_EQ(totals.size(), xt->crosstab().columnCount() + 3); // NIT, name, columns, total
+    for (const QString& t : totals.mid(2))
+        EXPECT_TRUE(t.isEmpty() || text.contains(t)) << qPrintable(t);
+    EXPECT_TRUE(pages.last().contains(totals.last())) << "the grand total on the last page";
 }
 
 TEST_F(Cuentas, EveryCustomersStatementAndTheAgesAddUpToTheLedger) {

@@ -6,6 +6,7 @@
 
 #include "runtime/dw/crosstab.h"
 #include "runtime/dw/render.h"
+#include "runtime/dw/render_pages.h"
 #include "tests/runtime/dwview/dwview_support.h"
 #include "tests/support/rutas.h"
 
@@ -17,8 +18,8 @@ namespace {
 class CrosstabView : public test::ShownDataWindow {
 protected:
     void load(const QString& rows, const QString& columns, const QString& values) {
-        QFile f(
-            test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
+        QFile f(test_support::testDataDir() +
+                QStringLiteral("/runtime/dwview/dataobjects/d_vista_crosstab.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString err;
         auto d = DataObject::fromYaml(f.readAll(), "d_vista_crosstab", &err);
@@ -105,6 +106,106 @@ TEST_F(CrosstabView, DrawsAndPrintsAsAGridWithATotalsLine) {
     EXPECT_EQ(lineWith("1101"), "1101 10.50 25.00 35.50");
     EXPECT_EQ(lineWith("2101"), "2101 7.00 7.00");
     EXPECT_EQ(lineWith("Total"), "Total 17.50 28.25 45.75");
+}
+
+// A crosstab's rows, for its pages, are its lines (1 the first after the heading): the page
+// buttons, the page line and scrollToRow all count them, as its screen does.
+TEST_F(CrosstabView, PagesAreFoundByLine) {
+    load("cuenta", "anio", "sum(monto for crosstab)");
+    // 150 more accounts, two source rows each, entered from the last account to the first:
+    // the source rows do not follow the lines.
+    for (int k = 150; k >= 1; --k)
+        for (int anio : {2024, 2025}) {
+            const long r = dw->insertRow(0);
+            dw->setItem(r, "cuenta", Value(QStringLiteral("5%1").arg(k, 3, 10, QChar('0'))));
+            dw->setItem(r, "anio", Value(anio));
+            dw->setItem(r, "monto", Value(Decimal(k)));
+        }
+    ASSERT_NE(dw->crosstab(), nullptr);
+    const int lines = dw->crosstab()->crosstab().rowCount() + 1; // and the totals line
+    ASSERT_EQ(lines, 154);
+    EXPECT_EQ(dw->modify("datawindow.print.preview=yes"), "");
+    const int n = dw->pageCount();
+    ASSERT_GE(n, 3);
+    PageRenderer& pages = dw->pages();
+    EXPECT_EQ(pages.page(1).firstRow, 1);
+    EXPECT_EQ(pages.page(n).lastRow, lines);
+    for (int p = 1; p < n; ++p)
+        EXPECT_EQ(pages.page(p + 1).firstRow, pages.page(p).lastRow + 1) << "page " << p;
+    EXPECT_EQ(pages.pageOfRow(pages.page(2).firstRow), 2);
+    EXPECT_EQ(pages.pageOfRow(lines + 500), n) << "beyond the lines: the last page";
+
+    auto firstRow = [&] { return dw->describe("datawindow.firstrowonpage"); };
+    auto pageLine = [&] {
+        return dw->describe(QStringLiteral("Evaluate('page()', %1)").arg(firstRow())) + "/" +
+               dw->describe(QStringLiteral("Evaluate('pagecount()', %1)").arg(firstRow()));
+    };
+    // The report window's buttons: last page, first page, next page.
+    EXPECT_EQ(dw->scrollToRow(9999999), 1);
+    EXPECT_EQ(dw->page(), n);
+    EXPECT_EQ(firstRow(), QString::number(pages.page(n).firstRow));
+    EXPECT_EQ(pageLine(), QStringLiteral("%1/%1").arg(n));
+    EXPECT_EQ(dw->scrollToRow(1), 1);
+    EXPECT_EQ(dw->page(), 1);
+    EXPECT_EQ(pageLine(), QStringLiteral("1/%1").arg(n));
+    dw->scrollNextPage();
+    EXPECT_EQ(dw->page(), 2);
+    EXPECT_EQ(pageLine(), QStringLiteral("2/%1").arg(n));
+}
+
+// Columns past the paper's width continue on the pages after, each repeating the row keys:
+// on paper, in PDF and in the preview alike no figure is left out.
+TEST_F(CrosstabView, ColumnsWiderThanThePaperContinueOnPagesAcross) {
+    load("cuenta", "anio", "sum(monto for crosstab)");
+    const int narrow = dw->pageCount();
+    ASSERT_EQ(narrow, 1);
+    for (int anio = 2000; anio < 2030; ++anio) {
+        const long r = dw->insertRow(0);
+        dw->setItem(r, "cuenta", Value(anio % 2 ? "1101" : "2101"));
+        dw->setItem(r, "anio", Value(anio));
+        dw->setItem(r, "monto", Value(Decimal(anio - 1999)));
+    }
+    CrosstabLayout* layout = dw->crosstab();
+    ASSERT_NE(layout, nullptr);
+    PageRenderer& pages = dw->pages();
+    const int n = dw->pageCount();
+    ASSERT_GE(n, 2);
+    const double printed =
+        pages.pageSizePx().width() - pages.setup().margins.left() - pages.setup().margins.right();
+    EXPECT_GT(layout->width(), printed);
+    for (int k = 1; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        const RenderPage& pg = pages.page(k);
+        EXPECT_EQ(pg.firstRow, 1) << "one page down, its columns across";
+        EXPECT_LE(pg.keys + (pg.to - pg.from), printed + 3);
+        EXPECT_EQ(pg.from, k == 1 ? 0 : pages.page(k - 1).to);
+        EXPECT_EQ(pg.keys, k == 1 ? 0 : layout->keysWidth());
+    }
+    EXPECT_GE(pages.page(n).to, layout->width() - 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("ancho.pdf");
+    ASSERT_EQ(dw->saveAs(pdf, SaveAsType::PDF), 1);
+    QStringList pageTexts;
+    for (int k = 1; k <= n; ++k) {
+        QProcess p;
+        p.start("pdftotext",
+                {"-layout", "-f", QString::number(k), "-l", QString::number(k), pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        pageTexts << QString::fromUtf8(p.readAllStandardOutput());
+    }
+    const QString all = pageTexts.join('\n');
+    for (int anio = 2000; anio < 2030; ++anio)
+        EXPECT_EQ(all.count(QString::number(anio)), 1) << anio;
+    EXPECT_TRUE(all.contains("2025")) << "the fixture's own years";
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_TRUE(pageTexts[k].contains("1101")) << "the row keys on every page";
+        EXPECT_TRUE(pageTexts[k].contains("Comparación por año")) << "the page header";
+    }
+    // The totals column, and its grand total (45.75 + 1 + 2 + ... + 30), on the last page only.
+    EXPECT_TRUE(pageTexts.last().contains("510.75"));
+    EXPECT_FALSE(pageTexts.first().contains("510.75"));
 }
 
 TEST_F(CrosstabView, AnUnknownColumnIsReportedAndNothingIsDrawn) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QGraphicsScene>
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
@@ -164,6 +166,51 @@ TEST_F(Graph, DrawsOnScreenAndPrintsOnOnePage) {
             unlike += std::abs(a - b) / 64 > 24;
         }
     EXPECT_LT(unlike, blocks / 200) << unlike << " of " << blocks << " blocks differ";
+}
+
+// Month names along the category axis read whole at the sizes the dashboard and the reports
+// draw their graphs: turned when they do not fit side by side, never cut short.
+TEST_F(Graph, CategoryLabelsReadWhole) {
+    const QStringList meses = {"Enero",      "Febrero", "Marzo",     "Abril",
+                               "Mayo",       "Junio",   "Julio",     "Agosto",
+                               "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    dw->reset();
+    for (const QString& mes : meses)
+        for (const char* moneda : {"GTQ", "USD"}) {
+            const long r = dw->insertRow(0);
+            dw->setItem(r, "mes", Value(mes));
+            dw->setItem(r, "moneda", Value(moneda));
+            dw->setItem(r, "monto", Value(Decimal(1000)));
+        }
+    struct Case {
+        int graphType;
+        QSizeF size;
+        bool turned;
+    } cases[] = {{7, {437, 306}, true},   // columns, the dashboard's year graph
+                 {12, {437, 306}, true},  // lines
+                 {7, {1300, 500}, false}, // a printed page's width: side by side
+                 {2, {437, 600}, false}}; // bars: the labels stand at the left
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graphType);
+        ASSERT_EQ(dw->modify(QStringLiteral("gr_1.graphtype=%1").arg(c.graphType)), "");
+        QGraphicsScene scene;
+        QChart* chart = buildChart(dw->renderer(), graph).release();
+        scene.addItem(chart);
+        layoutChart(*chart, c.size);
+        QImage shot(c.size.toSize(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        QPainter p(&shot);
+        scene.render(&p);
+        p.end();
+        QBarCategoryAxis* axis = nullptr;
+        for (QAbstractAxis* a : chart->axes())
+            if (auto* cat = qobject_cast<QBarCategoryAxis*>(a))
+                axis = cat;
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->categories().size(), 12);
+        EXPECT_FALSE(axis->labelsTruncated()) << "a label is cut short";
+        EXPECT_EQ(axis->labelsAngle() != 0, c.turned);
+    }
 }
 
 } // namespace

@@ -26,13 +26,18 @@ QStringList pdfPages(const QString& path) {
 // d_vista_reporte with `perAccount` lines for each of the accounts 1101, 1102 and 2101.
 class Report : public test::ShownDataWindow {
 protected:
-    void load(int perAccount, bool newPage) {
-        QFile f(
-            test_support::testDataDir() + QStringLiteral("/runtime/dwview/dataobjects/d_vista_reporte.yaml"));
+    void load(int perAccount, bool newPage, bool wide = false) {
+        QFile f(test_support::testDataDir() +
+                QStringLiteral("/runtime/dwview/dataobjects/d_vista_reporte.yaml"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString yaml = QString::fromUtf8(f.readAll());
         if (!newPage)
             yaml.replace("newpage: yes", "newpage: no");
+        if (wide) // the amount far past a letter page's width, headed in the page header
+            yaml.replace("x: 1660, y: 4, width: 500", "x: 4000, y: 4, width: 500")
+                .replace("objects:\n", "objects:\n  - {type: text, name: monto_t, band: header, "
+                                       "text: \"Importe\", x: 4000, y: 4, width: 500, "
+                                       "height: 60}\n");
         QString err;
         ASSERT_EQ(dw->create(yaml, &err), 1) << err.toStdString();
         for (const char* cuenta : {"1101", "1102", "2101"})
@@ -75,6 +80,37 @@ TEST_F(Report, GroupsOnNewPagesWithTotalsAndPageNumbers) {
     }
     EXPECT_TRUE(pages[2].contains("Total general: 165.00"));
     EXPECT_FALSE(pages[1].contains("Total general"));
+}
+
+// A report wider than its paper continues across: each page down is followed by a page with
+// the columns past the width, cut between columns, headed by their headings.
+TEST_F(Report, ColumnsPastThePaperContinueOnThePageAfter) {
+    load(10, true, true);
+    ASSERT_EQ(dw->saveAs(pdf(), SaveAsType::PDF), 1);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_EQ(dw->pageCount(), 6);
+    const char* accounts[] = {"1101", "1102", "2101"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString& p = pages[i];
+        const QString acc = QString::fromLatin1(accounts[i / 2]);
+        EXPECT_TRUE(p.contains("Reporte de movimientos")) << "the page header on every page";
+        EXPECT_TRUE(p.contains(QStringLiteral("Página %1 de 6").arg(i + 1)));
+        const bool across = i % 2 == 1;
+        EXPECT_EQ(p.contains("línea 10 de " + acc), !across) << p.toStdString();
+        EXPECT_EQ(p.contains("Importe"), across);
+        EXPECT_EQ(p.contains("10.00"), across);
+        EXPECT_EQ(p.contains("Total cuenta " + acc + ": 55.00"), !across);
+    }
+    // The preview shows the same pages.
+    EXPECT_EQ(dw->modify("datawindow.print.preview=yes"), "");
+    EXPECT_EQ(dw->pageCount(), 6);
+    EXPECT_EQ(dw->scrollNextPage(), 1);
+    EXPECT_EQ(dw->page(), 2);
+    const QString first = dw->describe("datawindow.firstrowonpage");
+    EXPECT_EQ(dw->describe(QStringLiteral("Evaluate('page()', %1)").arg(first)), "2")
+        << "the page line reads the page shown";
 }
 
 TEST_F(Report, LongGroupsRunOverPagesWithHeadersOnEach) {
