@@ -27,12 +27,7 @@ const char* kCopiasDistintas =
     "where d.idf_empresa is distinct from dc.idf_empresa "
     "or d.idf_periodo_mensual is distinct from dc.idf_periodo_mensual "
     "or d.fecha is distinct from dc.fecha "
-    "or d.estado_del_documento is distinct from dc.estado_del_documento "
-    "or d.idf_tipo_del_documento is distinct from dc.idf_documento "
-    "or d.serie_del_documento is distinct from dc.serie "
-    "or d.numero_del_documento is distinct from dc.numero "
-    "or d.secuencia_del_documento is distinct from dc.secuencia "
-    "or d.descripcion_del_documento is distinct from dc.descripcion";
+    "or d.estado_del_documento is distinct from dc.estado_del_documento";
 
 // What the lines hold, copy included, as one figure: a path that wrote lines changes it.
 const char* kHuella = "select count(*) || ':' || coalesce(sum(mod(hash(id_detalle_de_diario || "

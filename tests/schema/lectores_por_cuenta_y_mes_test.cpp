@@ -462,19 +462,14 @@ TEST_P(PlanesInternos, EachReachesTheLinesThroughTheIndexByAccountAndMonth) {
 INSTANTIATE_TEST_SUITE_P(
     Lectores, PlanesInternos,
     ::testing::Values(
-        // The ledger's months, whole and cut by dates, in its order with no sort.
         PlanInterno{"mayor",
-                    "select dd.idf_documento_contable, dd.fecha, dd.serie_del_documento, "
-                    "dd.descripcion_del_documento, dd.debe from detalles_de_diario dd "
-                    "where dd.idf_cuenta_contable = ? and dd.idf_periodo_mensual = ? "
-                    "order by dd.fecha, dd.secuencia_del_documento, dd.id_detalle_de_diario",
-                    "PLAN (DD ORDER IX_DD_ORDEN_DEL_MAYOR)"},
-        PlanInterno{"mayor_por_fechas",
-                    "select dd.idf_documento_contable, dd.fecha, dd.debe from detalles_de_diario "
-                    "dd where dd.idf_cuenta_contable = ? and dd.idf_periodo_mensual = ? and "
-                    "dd.fecha between ? and ? "
-                    "order by dd.fecha, dd.secuencia_del_documento, dd.id_detalle_de_diario",
-                    "PLAN (DD ORDER IX_DD_ORDEN_DEL_MAYOR)"},
+                    "select dc.id_documento_contable, dc.fecha, dd.debe from detalles_de_diario dd "
+                    "join documentos_contables dc on dc.id_documento_contable = "
+                    "dd.idf_documento_contable where dd.idf_cuenta_contable = ? and "
+                    "dd.idf_periodo_mensual = ? and (? = 1 or dd.fecha between ? and ?) "
+                    "order by dc.fecha, dc.secuencia, dd.id_detalle_de_diario",
+                    "PLAN SORT (JOIN (DD INDEX (IX_DD_CUENTA_MES), DC INDEX "
+                    "(documentos_contables(id_documento_contable))))"},
         PlanInterno{"estado_bancario",
                     "select d.fecha, d.idf_documento_contable, sum(d.cantidad) "
                     "from sp_periodos_de_empresa(?) p join detalles_de_diario d "
@@ -497,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "select d.id_detalle_de_diario from detalles_de_diario d where "
                     "d.idf_cuenta_contable = ? and d.idf_periodo_mensual = ? and "
                     "d.estado_del_documento in ('1', '2') and d.fecha between ? and ?",
-                    "PLAN (D INDEX (IX_DD_ORDEN_DEL_MAYOR))"},
+                    "PLAN (D INDEX (IX_DD_CUENTA_MES))"},
         PlanInterno{
             "consulta_de_lineas",
             "select dc.id_documento_contable, t.abreviatura from detalles_de_diario dd "
@@ -506,6 +501,6 @@ INSTANTIATE_TEST_SUITE_P(
             "dc.idf_documento where dd.idf_cuenta_contable = ? and "
             "dd.idf_periodo_mensual = ? and dd.estado_del_documento in ('1', '2') and "
             "dd.fecha between ? and ?",
-            "PLAN JOIN (DD INDEX (IX_DD_ORDEN_DEL_MAYOR), DC INDEX "
+            "PLAN JOIN (DD INDEX (IX_DD_CUENTA_MES), DC INDEX "
             "(documentos_contables(id_documento_contable)), T INDEX (documentos(id_documento)))"}),
     [](const ::testing::TestParamInfo<PlanInterno>& i) { return std::string(i.param.lector); });

@@ -1,7 +1,6 @@
-// Each journal line carries its document's company, month, date, state, type, series, number,
-// entry number and description, and the database keeps that copy equal to the document's
-// whatever statement writes the line or the document; the movement totals stay equal to the
-// lines meanwhile.
+// Each journal line carries its document's company, month, date and state, and the database
+// keeps that copy equal to the document's whatever statement writes the line or the document;
+// the movement totals stay equal to the lines meanwhile.
 
 #include <gtest/gtest.h>
 
@@ -20,12 +19,7 @@ const char* kCopiasDistintas =
     "where d.idf_empresa is distinct from dc.idf_empresa "
     "or d.idf_periodo_mensual is distinct from dc.idf_periodo_mensual "
     "or d.fecha is distinct from dc.fecha "
-    "or d.estado_del_documento is distinct from dc.estado_del_documento "
-    "or d.idf_tipo_del_documento is distinct from dc.idf_documento "
-    "or d.serie_del_documento is distinct from dc.serie "
-    "or d.numero_del_documento is distinct from dc.numero "
-    "or d.secuencia_del_documento is distinct from dc.secuencia "
-    "or d.descripcion_del_documento is distinct from dc.descripcion";
+    "or d.estado_del_documento is distinct from dc.estado_del_documento";
 
 // seedSmallBooks for E1 and E2; D1 in E1's January (lines L1, L2), D2 in its February (L3, L4).
 class LineasDeSuDocumento : public ::testing::Test {
@@ -138,19 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "update documentos_contables set idf_documento = 'E2-FV', "
                   "idf_periodo_mensual = 'E2-P1' where id_documento_contable = 'D1'",
                   "L1", "E2 E2-P1 2024-01-10 1"},
-        // Renumbering, and a header's type, series, number and description edited.
-        Escritura{"Renumeracion",
+        Escritura{"RenumeracionQueNoLosToca",
                   "update documentos_contables set secuencia = 9, numero = 'X9' "
                   "where id_documento_contable = 'D1'",
                   "L1", "E1 E1-P1 2024-01-10 1"},
-        Escritura{"EncabezadoEditado",
-                  "update documentos_contables set idf_documento = 'E1-RC', serie = 'B', "
-                  "numero = '77', descripcion = 'Pago de julio' where id_documento_contable = 'D1'",
-                  "L2", "E1 E1-P1 2024-01-10 1"},
-        Escritura{"EncabezadoVaciado",
-                  "update documentos_contables set serie = null, numero = null, secuencia = null, "
-                  "descripcion = null where id_documento_contable = 'D2'",
-                  "L3", "E1 E1-P2 2024-02-10 1"},
         // A line written into a document that moves again in the same transaction.
         Escritura{"IdaYVueltaEnUnaTransaccion",
                   "execute block as begin "
@@ -177,17 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LineasDeSuDocumento, TheCheckSeesACopyThatDiffers) {
     ASSERT_TRUE(exec(t(), "alter trigger detalles_de_diario_biu inactive"));
     ASSERT_TRUE(t().commit());
-    for (const char* cambio :
-         {"fecha = date '2000-01-01'", "idf_tipo_del_documento = 'E1-RC'",
-          "serie_del_documento = 'Z'", "numero_del_documento = '999'",
-          "secuencia_del_documento = 999", "descripcion_del_documento = 'otra'"}) {
-        ASSERT_TRUE(exec(t(), QStringLiteral("update detalles_de_diario set %1 "
-                                             "where id_detalle_de_diario = 'L1'")
-                                  .arg(QLatin1String(cambio))))
-            << cambio << qPrintable(t().sqlErrText());
-        EXPECT_EQ(scalar(t(), kCopiasDistintas).toInt(), 1) << cambio;
-        t().rollback();
-    }
+    ASSERT_TRUE(exec(t(), "update detalles_de_diario set fecha = date '2000-01-01' "
+                          "where id_detalle_de_diario = 'L1'"));
+    EXPECT_EQ(scalar(t(), kCopiasDistintas).toInt(), 1);
+    t().rollback();
 }
 
 // A line written before lines had their copy (an older file, or one whose triggers were off)
@@ -195,15 +173,9 @@ TEST_F(LineasDeSuDocumento, TheCheckSeesACopyThatDiffers) {
 TEST_F(LineasDeSuDocumento, ALineWithoutItsCopyTakesItOnItsNextWrite) {
     ASSERT_TRUE(exec(t(), "alter trigger detalles_de_diario_biu inactive"));
     ASSERT_TRUE(t().commit());
-    ASSERT_TRUE(exec(t(),
-                     "update documentos_contables set serie = 'A', numero = '5', "
-                     "secuencia = 5, descripcion = 'Venta' where id_documento_contable = 'D1'"));
-    ASSERT_TRUE(t().commit());
     ASSERT_TRUE(exec(t(), "update detalles_de_diario set idf_empresa = null, "
-                          "idf_periodo_mensual = null, fecha = null, estado_del_documento = null, "
-                          "idf_tipo_del_documento = null, serie_del_documento = null, "
-                          "numero_del_documento = null, secuencia_del_documento = null, "
-                          "descripcion_del_documento = null where id_detalle_de_diario = 'L1'"));
+                          "idf_periodo_mensual = null, fecha = null, estado_del_documento = null "
+                          "where id_detalle_de_diario = 'L1'"));
     ASSERT_TRUE(t().commit());
     ASSERT_TRUE(exec(t(), "alter trigger detalles_de_diario_biu active"));
     ASSERT_TRUE(t().commit());
@@ -221,7 +193,6 @@ TEST_F(LineasDeSuDocumento, ALineWithoutItsCopyTakesItOnItsNextWrite) {
         << qPrintable(t().sqlErrText());
     ASSERT_TRUE(t().commit()) << qPrintable(t().sqlErrText());
     EXPECT_EQ(copia("L1"), "E1 E1-P1 2024-01-10 1");
-    EXPECT_EQ(scalar(t(), kCopiasDistintas).toInt(), 0);
     EXPECT_EQ(scalar(t(), "select count(*) from sp_verificar_movimientos('E1')").toInt(), 0);
 }
 

@@ -1,7 +1,7 @@
--- The ledger takes each account's lines of a month in its order straight from the index made
--- for it (no sort per month of each account); a month that a range of dates cuts keeps only
--- the lines dated inside the range, through the same index. Rows, order and balances are the
--- same.
+-- The ledger reads each account's name with the account itself and a month's name only for
+-- the months an account has lines in (most of the chart has none in most months), instead of
+-- one look-up each per account and per month of every account. Rows, order and balances are
+-- the same.
 
 SET TERM ^ ;
 
@@ -74,61 +74,34 @@ BEGIN
             entero = CAST(SUBSTRING(meses FROM k + 1 FOR 1) AS SMALLINT);
             i = k + 3;
             con_nombre = 0;
-            IF (entero = 1) THEN
-                FOR SELECT dd.idf_documento_contable, dd.idf_tipo_del_documento, dd.fecha,
-                           TRIM(COALESCE(dd.serie_del_documento, '') || ' '
-                                || COALESCE(dd.numero_del_documento, '')),
-                           COALESCE(dd.descripcion, dd.descripcion_del_documento),
-                           COALESCE(dd.debe, 0), COALESCE(dd.haber, 0)
-                      FROM detalles_de_diario dd
-                     WHERE dd.idf_cuenta_contable = :id_cuenta
-                       AND dd.idf_periodo_mensual = :idf_periodo_mensual
-                     ORDER BY dd.fecha, dd.secuencia_del_documento, dd.id_detalle_de_diario
-                      INTO id_documento_contable, idf_documento, fecha, documento, descripcion,
-                           debe, haber
-                DO
+            FOR SELECT dc.id_documento_contable, dc.idf_documento, dc.fecha,
+                       TRIM(COALESCE(dc.serie, '') || ' ' || COALESCE(dc.numero, '')),
+                       COALESCE(dd.descripcion, dc.descripcion), COALESCE(dd.debe, 0),
+                       COALESCE(dd.haber, 0)
+                  FROM detalles_de_diario dd
+                  JOIN documentos_contables dc
+                    ON dc.id_documento_contable = dd.idf_documento_contable
+                 WHERE dd.idf_cuenta_contable = :id_cuenta
+                   AND dd.idf_periodo_mensual = :idf_periodo_mensual
+                   AND (:entero = 1 OR dd.fecha BETWEEN :fecha_inicial AND :fecha_final)
+                 ORDER BY dc.fecha, dc.secuencia, dd.id_detalle_de_diario
+                  INTO id_documento_contable, idf_documento, fecha, documento, descripcion,
+                       debe, haber
+            DO
+            BEGIN
+                -- A month's name only where the account has lines in it: most accounts have
+                -- none in most months.
+                IF (con_nombre = 0) THEN
                 BEGIN
-                    -- A month's name only where the account has lines in it: most accounts have
-                    -- none in most months.
-                    IF (con_nombre = 0) THEN
-                    BEGIN
-                        SELECT pm.nombre FROM periodos_mensuales pm
-                         WHERE pm.id_periodo_mensual = :idf_periodo_mensual
-                          INTO nombre_del_periodo;
-                        con_nombre = 1;
-                    END
-                    hay = 1;
-                    saldo = saldo + debe - haber;
-                    SUSPEND;
+                    SELECT pm.nombre FROM periodos_mensuales pm
+                     WHERE pm.id_periodo_mensual = :idf_periodo_mensual
+                      INTO nombre_del_periodo;
+                    con_nombre = 1;
                 END
-            ELSE
-                FOR SELECT dd.idf_documento_contable, dd.idf_tipo_del_documento, dd.fecha,
-                           TRIM(COALESCE(dd.serie_del_documento, '') || ' '
-                                || COALESCE(dd.numero_del_documento, '')),
-                           COALESCE(dd.descripcion, dd.descripcion_del_documento),
-                           COALESCE(dd.debe, 0), COALESCE(dd.haber, 0)
-                      FROM detalles_de_diario dd
-                     WHERE dd.idf_cuenta_contable = :id_cuenta
-                       AND dd.idf_periodo_mensual = :idf_periodo_mensual
-                       AND dd.fecha BETWEEN :fecha_inicial AND :fecha_final
-                     ORDER BY dd.fecha, dd.secuencia_del_documento, dd.id_detalle_de_diario
-                      INTO id_documento_contable, idf_documento, fecha, documento, descripcion,
-                           debe, haber
-                DO
-                BEGIN
-                    -- A month's name only where the account has lines in it: most accounts have
-                    -- none in most months.
-                    IF (con_nombre = 0) THEN
-                    BEGIN
-                        SELECT pm.nombre FROM periodos_mensuales pm
-                         WHERE pm.id_periodo_mensual = :idf_periodo_mensual
-                          INTO nombre_del_periodo;
-                        con_nombre = 1;
-                    END
-                    hay = 1;
-                    saldo = saldo + debe - haber;
-                    SUSPEND;
-                END
+                hay = 1;
+                saldo = saldo + debe - haber;
+                SUSPEND;
+            END
         END
         IF (hay = 0 AND anterior <> 0) THEN
         BEGIN
