@@ -170,8 +170,8 @@ protected:
             "execute procedure doc(:pd, (select id from mes(:e, 11)), date '2024-11-05', '1', 6) "
             "returning_values d; "
             "execute procedure lin(:d, :quieta, 0, 0); "
-            // Two entries of one day on the bank, the later one renumbered first and left
-            // without a series after its lines were written.
+            // Two entries of one day on the bank, the second given an earlier number and no
+            // series after its lines were written.
             "execute procedure doc(:pd, (select id from mes(:e, 8)), date '2024-08-20', '1', 7) "
             "returning_values d; "
             "execute procedure lin(:d, :banco, 7.77, 0); "
