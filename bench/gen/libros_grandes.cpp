@@ -426,6 +426,19 @@ bool mismosScripts(rt::Transaction& t) {
     return iguales;
 }
 
+// A migration that rewrote rows leaves their old versions behind, and the first statement
+// that meets each row after it cleans it up: every run on a fresh copy of the cache would
+// pay for that cleaning in whatever it timed first. Reading every row once here leaves the
+// cached books as a company's books are after their first day on the new schema.
+bool limpiarVersionesViejas(rt::Transaction& t) {
+    for (const QString& tabla : f_tablas_de_libros()) {
+        rt::Value n;
+        if (t.selectInto(QStringLiteral("SELECT COUNT(*) FROM ") + tabla, {}, {&n}) != 0)
+            return false;
+    }
+    return t.commit();
+}
+
 bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
     static const QRegularExpression nombre(QStringLiteral("^(.*)_v(\\d+)\\.fdb$"));
     const QFileInfo destino(path);
@@ -457,7 +470,7 @@ bool migrarLibrosAnteriores(const QString& path, const QString& parcial) {
         ok = r.ok;
         if (ok) {
             QString e;
-            ok = f_recalcular_estadisticas(t, {}, &e);
+            ok = f_recalcular_estadisticas(t, {}, &e) && limpiarVersionesViejas(t);
         }
         t.disconnect();
     }

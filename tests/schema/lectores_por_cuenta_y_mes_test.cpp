@@ -28,8 +28,9 @@ const char* const kAnteriores[] = {
     "sp_lineas_de_pocas_cuentas", "sp_libro_mayor_por_fechas", "sp_libro_mayor",
     "sp_movimiento_de_cuentas",   "f_saldo_cuenta_bancaria",   "sp_estado_cuenta_bancaria"};
 
-// The statement of a released script that creates `objeto`, its names renamed "_ant".
-QString cuerpoAnterior(const QString& script, const QString& objeto) {
+// The statement of a released script that creates `objeto`, its names renamed with `sufijo`.
+QString cuerpoAnterior(const QString& script, const QString& objeto,
+                       const QString& sufijo = QStringLiteral("_ant")) {
     QFile f(schemaDir() + QLatin1Char('/') + script);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -46,7 +47,7 @@ QString cuerpoAnterior(const QString& script, const QString& objeto) {
         for (const char* n : kAnteriores)
             texto.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(n)),
                                              QRegularExpression::CaseInsensitiveOption),
-                          QLatin1String(n) + QStringLiteral("_ant"));
+                          QLatin1String(n) + sufijo);
         return texto;
     }
     return {};
@@ -91,16 +92,20 @@ protected:
         const struct {
             const char* script;
             const char* objeto;
+            const char* sufijo = "_ant";
         } anteriores[] = {
             {"0059_mayor_de_pocas_cuentas.sql", "sp_lineas_de_pocas_cuentas"},
             {"0059_mayor_de_pocas_cuentas.sql", "sp_libro_mayor"},
             {"0040_libro_mayor_por_fechas.sql", "sp_libro_mayor_por_fechas"},
             {"0057_movimiento_y_exportacion_contable.sql", "sp_movimiento_de_cuentas"},
             {"0037_cuentas_por_cobrar_y_pagar.sql", "f_saldo_cuenta_bancaria"},
-            {"0052_estado_bancario_por_lineas.sql", "sp_estado_cuenta_bancaria"}};
+            {"0052_estado_bancario_por_lineas.sql", "sp_estado_cuenta_bancaria"},
+            // The ledger that looked up each line's document, every column of it.
+            {"0069_mayor_por_cuenta_y_mes.sql", "sp_libro_mayor", "_por_documento"}};
         for (const auto& a : anteriores) {
             const QString sql =
-                cuerpoAnterior(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto));
+                cuerpoAnterior(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto),
+                               QString::fromLatin1(a.sufijo));
             if (sql.isEmpty() || t.execute(sql) != 0 || !t.commit()) {
                 error_ = QStringLiteral("%1: %2").arg(QLatin1String(a.objeto), t.sqlErrText());
                 return;
@@ -165,6 +170,18 @@ protected:
             "execute procedure doc(:pd, (select id from mes(:e, 11)), date '2024-11-05', '1', 6) "
             "returning_values d; "
             "execute procedure lin(:d, :quieta, 0, 0); "
+            // Two entries of one day on the bank, the second given an earlier number and no
+            // series after its lines were written.
+            "execute procedure doc(:pd, (select id from mes(:e, 8)), date '2024-08-20', '1', 7) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 7.77, 0); "
+            "execute procedure lin(:d, :gasto, 0, 7.77); "
+            "execute procedure doc(:pd, (select id from mes(:e, 8)), date '2024-08-20', '1', 8) "
+            "returning_values d; "
+            "execute procedure lin(:d, :banco, 8.88, 0); "
+            "execute procedure lin(:d, :gasto, 0, 8.88); "
+            "update documentos_contables set secuencia = 800, serie = null "
+            "where id_documento_contable = :d; "
             "end";
         if (t.execute(QString::fromLatin1(extras)) != 0 || !t.commit()) {
             error_ = QStringLiteral("extras: ") + t.sqlErrText();
@@ -282,6 +299,35 @@ TEST_F(LectoresPorCuentaYMes, TheLedgerByDatesGivesTheRowsItGaveBefore) {
                 EXPECT_GT(n, 0);
             }
         }
+}
+
+// Every column, the months' and the documents' included, as the body that looked up each line's
+// document gave them, by periods and by dates.
+TEST_F(LectoresPorCuentaYMes, TheLedgerGivesEveryColumnItGaveWithTheDocumentsLookedUp) {
+    for (const Rango& r : kRangos) {
+        SCOPED_TRACE(
+            QStringLiteral("%1-%2 %3-%4").arg(r.desde).arg(r.hasta).arg(r.ci, r.cf).toStdString());
+        iguales("select * from sp_libro_mayor(?, ?, ?, ?, ?)",
+                "select * from sp_libro_mayor_por_documento(?, ?, ?, ?, ?)",
+                {empresa_, periodo(r.desde), periodo(r.hasta), r.ci, r.cf});
+    }
+    for (const Fechas& f : kFechas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(f.desde, f.hasta).toStdString());
+        iguales("select * from sp_libro_mayor(?, null, null, '', '', ?, ?)",
+                "select * from sp_libro_mayor_por_documento(?, null, null, '', '', ?, ?)",
+                {empresa_, QDate::fromString(f.desde, Qt::ISODate),
+                 QDate::fromString(f.hasta, Qt::ISODate)});
+    }
+    // The two entries of one day come in their numbers' order, not their keys'.
+    const QList<Row> dia = rows(t(),
+                                "select documento from sp_libro_mayor(?, ?, ?, "
+                                "'110102001', '110102001') where fecha = date '2024-08-20' "
+                                "and descripcion starting with 'Extra'",
+                                {empresa_, periodo(8), periodo(8)});
+    ASSERT_EQ(dia.size(), 2);
+    EXPECT_EQ(dia[0][0].toString(), QStringLiteral("8"));
+    EXPECT_EQ(dia[1][0].toString(), QStringLiteral("X 7"));
+    t().commit();
 }
 
 // The bank's balance from the month totals, less what they count and the balance does not,
