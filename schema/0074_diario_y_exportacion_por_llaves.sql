@@ -2,18 +2,21 @@
 -- documents are sorted by their keys alone and read once afterwards by record key, instead of
 -- sorting them with their texts (a sort keeps every text at its full declared length); the
 -- export no longer reads each document through the documents view, which joined its month
--- and year once per document. Same rows in the same order.
+-- and year once per document. Their outputs are declared by type, not by domain: the engine
+-- checks a domain on every assignment, a hundred thousand rows times each column. Same rows,
+-- same types, in the same order.
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE sp_libro_diario (empresa d_llave, inicio d_llave, fin d_llave,
     por_fecha CHAR(1))
-RETURNS (numero_de_periodo INTEGER, periodo d_nombre, id_documento_contable d_llave,
-         secuencia INTEGER, fecha DATE, tipo d_nombre, documento VARCHAR(41), nit d_nit,
-         nombre d_nombre, descripcion d_texto, estado_del_documento CHAR(1),
-         cuenta VARCHAR(30), nombre_de_la_cuenta d_nombre, detalle d_texto,
-         debe NUMERIC(18,2), haber NUMERIC(18,2), id_detalle_de_diario d_llave)
+RETURNS (numero_de_periodo INTEGER, periodo VARCHAR(150),
+         id_documento_contable VARCHAR(20) CHARACTER SET ASCII, secuencia INTEGER, fecha DATE,
+         tipo VARCHAR(150), documento VARCHAR(41), nit VARCHAR(20), nombre VARCHAR(150),
+         descripcion VARCHAR(250), estado_del_documento CHAR(1), cuenta VARCHAR(30),
+         nombre_de_la_cuenta VARCHAR(150), detalle VARCHAR(250), debe NUMERIC(18,2),
+         haber NUMERIC(18,2), id_detalle_de_diario VARCHAR(20) CHARACTER SET ASCII)
 AS
-    DECLARE periodo_mensual d_llave;
+    DECLARE periodo_mensual VARCHAR(20) CHARACTER SET ASCII;
     DECLARE lineas INTEGER;
 BEGIN
     FOR SELECT r.id_periodo_mensual, r.numero_de_periodo, pm.nombre
@@ -71,11 +74,11 @@ END^
 
 CREATE OR ALTER PROCEDURE sp_exportacion_contable (empresa d_llave, periodo_inicial d_llave,
     periodo_final d_llave)
-RETURNS (id_documento_contable d_llave, ano INTEGER, mes INTEGER, periodo INTEGER,
-         tipo VARCHAR(10), serie VARCHAR(20), numero VARCHAR(20), fecha DATE, nit d_nit,
-         razon_social VARCHAR(250), descripcion_del_documento d_texto, cuenta VARCHAR(30),
-         nombre_de_la_cuenta d_nombre, nivel_1 VARCHAR(30), nivel_2 VARCHAR(30),
-         nivel_3 VARCHAR(30), nivel_4 VARCHAR(30), clasificacion INTEGER,
+RETURNS (id_documento_contable VARCHAR(20) CHARACTER SET ASCII, ano INTEGER, mes INTEGER,
+         periodo INTEGER, tipo VARCHAR(10), serie VARCHAR(20), numero VARCHAR(20), fecha DATE,
+         nit VARCHAR(20), razon_social VARCHAR(250), descripcion_del_documento VARCHAR(250),
+         cuenta VARCHAR(30), nombre_de_la_cuenta VARCHAR(150), nivel_1 VARCHAR(30),
+         nivel_2 VARCHAR(30), nivel_3 VARCHAR(30), nivel_4 VARCHAR(30), clasificacion INTEGER,
          debe NUMERIC(18,2), haber NUMERIC(18,2), neto NUMERIC(18,2))
 AS
     DECLARE l1 SMALLINT;
@@ -83,7 +86,7 @@ AS
     DECLARE l3 SMALLINT;
     DECLARE l4 SMALLINT;
     DECLARE nivel INTEGER;
-    DECLARE id_periodo d_llave;
+    DECLARE id_periodo VARCHAR(20) CHARACTER SET ASCII;
 BEGIN
     SELECT MAX(IIF(n.nivel = 1, n.longitud, NULL)), MAX(IIF(n.nivel = 2, n.longitud, NULL)),
            MAX(IIF(n.nivel = 3, n.longitud, NULL)), MAX(IIF(n.nivel = 4, n.longitud, NULL))
