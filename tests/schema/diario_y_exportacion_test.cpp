@@ -25,76 +25,6 @@ using namespace schema_test;
 
 namespace {
 
-// The statement of a released script that creates `objeto`, renamed with "_ant".
-QString cuerpoAnterior(const QString& script, const QString& objeto) {
-    QFile f(schemaDir() + QLatin1Char('/') + script);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QList<rt::ScriptStatement> sentencias;
-    if (!rt::splitSqlScript(QString::fromUtf8(f.readAll()), &sentencias, nullptr))
-        return {};
-    const QRegularExpression crea(
-        QStringLiteral("CREATE\\s+(OR\\s+ALTER\\s+)?PROCEDURE\\s+%1\\s*\\(").arg(objeto),
-        QRegularExpression::CaseInsensitiveOption);
-    for (const rt::ScriptStatement& s : sentencias)
-        if (crea.match(s.text).hasMatch())
-            return QString(s.text).replace(
-                QRegularExpression(QStringLiteral("\\b%1\\b").arg(objeto),
-                                   QRegularExpression::CaseInsensitiveOption),
-                objeto + QStringLiteral("_ant"));
-    return {};
-}
-
-// Every row of a statement, each as one text.
-QStringList filas(rt::Transaction& t, const QString& sql, const QList<rt::Value>& p) {
-    QStringList r;
-    for (const Row& f : rows(t, sql, p)) {
-        QStringList c;
-        for (const rt::Value& v : f)
-            c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-// The first row where two lists part, for the failure's message.
-QString dondeDifieren(const QStringList& a, const QStringList& b) {
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            return QStringLiteral("row %1: %2\n  against %3")
-                .arg(i + 1)
-                .arg(i < a.size() ? a[i] : QStringLiteral("(none)"),
-                     i < b.size() ? b[i] : QStringLiteral("(none)"));
-    return {};
-}
-
-// A plan with each index the engine named itself written as its table and columns.
-QString planLegible(rt::Transaction& t, const QString& sql) {
-    rt::Statement st(t);
-    if (!st.prepare(sql))
-        return t.sqlErrText();
-    QString plan = st.plan().simplified();
-    std::map<QString, QString> nombres;
-    for (const Row& f : rows(t, "select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
-                                "trim(s.rdb$field_name) from rdb$indices i join "
-                                "rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-                                "where i.rdb$index_name starting with 'RDB$' "
-                                "order by 1, s.rdb$field_position")) {
-        QString& n = nombres[f[0].toString()];
-        n = n.isEmpty() ? f[1].toString().toLower() + QLatin1Char('(') + f[2].toString().toLower()
-                        : n + QLatin1Char(',') + f[2].toString().toLower();
-    }
-    t.commit();
-    std::vector<std::pair<QString, QString>> orden(nombres.begin(), nombres.end());
-    std::sort(orden.begin(), orden.end(),
-              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    for (const auto& [indice, columnas] : orden)
-        plan.replace(
-            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(indice))),
-            columnas + QLatin1Char(')'));
-    return plan;
-}
-
 class DiarioYExportacion : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -113,7 +43,8 @@ protected:
             {"0057_movimiento_y_exportacion_contable.sql", "sp_exportacion_contable"}};
         for (const auto& a : anteriores) {
             const QString sql =
-                cuerpoAnterior(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto));
+                releasedBody(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto),
+                             {QString::fromLatin1(a.objeto)});
             if (sql.isEmpty() || t.execute(sql) != 0 || !t.commit()) {
                 error_ = QStringLiteral("%1: %2").arg(QLatin1String(a.objeto), t.sqlErrText());
                 return;
@@ -190,10 +121,10 @@ protected:
     }
     // The rows of the current and of the earlier body, compared; their number.
     qsizetype iguales(const QString& sql, const QList<rt::Value>& p) {
-        const QStringList a = filas(t(), sql.arg(QString()), p);
-        const QStringList b = filas(t(), sql.arg(QStringLiteral("_ant")), p);
+        const QStringList a = rowTexts(t(), sql.arg(QString()), p);
+        const QStringList b = rowTexts(t(), sql.arg(QStringLiteral("_ant")), p);
         EXPECT_EQ(a.size(), b.size());
-        EXPECT_EQ(a, b) << qPrintable(dondeDifieren(a, b));
+        EXPECT_EQ(a, b) << qPrintable(firstDifference(a, b));
         t().commit();
         return a.size();
     }
@@ -226,8 +157,9 @@ TEST_F(DiarioYExportacion, TheJournalGivesTheRowsItGaveBefore) {
                 iguales(QStringLiteral("select * from sp_libro_diario%1(?, ?, ?, ?)"),
                         {empresa_, periodo(desde), periodo(hasta), QString::fromLatin1(porFecha)});
             EXPECT_GE(n, r.minimo);
-            if (!r.minimo)
+            if (!r.minimo) {
                 EXPECT_EQ(n, 0);
+            }
         }
 }
 
@@ -239,8 +171,9 @@ TEST_F(DiarioYExportacion, TheExportGivesTheRowsItGaveBefore) {
             iguales(QStringLiteral("select * from sp_exportacion_contable%1(?, ?, ?)"),
                     {empresa_, periodo(desde), periodo(hasta)});
         EXPECT_GE(n, r.minimo);
-        if (!r.minimo)
+        if (!r.minimo) {
             EXPECT_EQ(n, 0);
+        }
     }
 }
 
@@ -297,7 +230,7 @@ class PlanesDelDiario : public DiarioYExportacion,
 // The documents' statements inside the readers, prepared alone: the month's documents sorted
 // by key through the month's index, then each read by its record key and its type by its key.
 TEST_P(PlanesDelDiario, EachSortsTheMonthsDocumentsByKeyAndReadsThemOnce) {
-    const QString plan = planLegible(t(), QString::fromLatin1(GetParam().sql));
+    const QString plan = readablePlan(t(), QString::fromLatin1(GetParam().sql));
     EXPECT_EQ(plan, QString::fromLatin1(GetParam().plan)) << qPrintable(plan);
 }
 

@@ -24,57 +24,10 @@ using namespace schema_test;
 namespace {
 
 // The names the earlier bodies take beside the current ones.
-const char* const kAnteriores[] = {
-    "sp_lineas_de_pocas_cuentas", "sp_libro_mayor_por_fechas", "sp_libro_mayor",
-    "sp_movimiento_de_cuentas",   "f_saldo_cuenta_bancaria",   "sp_estado_cuenta_bancaria"};
-
-// The statement of a released script that creates `objeto`, its names renamed with `sufijo`.
-QString cuerpoAnterior(const QString& script, const QString& objeto,
-                       const QString& sufijo = QStringLiteral("_ant")) {
-    QFile f(schemaDir() + QLatin1Char('/') + script);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QList<rt::ScriptStatement> sentencias;
-    if (!rt::splitSqlScript(QString::fromUtf8(f.readAll()), &sentencias, nullptr))
-        return {};
-    const QRegularExpression crea(
-        QStringLiteral("CREATE\\s+(OR\\s+ALTER\\s+)?(PROCEDURE|FUNCTION)\\s+%1\\s*\\(").arg(objeto),
-        QRegularExpression::CaseInsensitiveOption);
-    for (const rt::ScriptStatement& s : sentencias) {
-        if (!crea.match(s.text).hasMatch())
-            continue;
-        QString texto = s.text;
-        for (const char* n : kAnteriores)
-            texto.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(n)),
-                                             QRegularExpression::CaseInsensitiveOption),
-                          QLatin1String(n) + sufijo);
-        return texto;
-    }
-    return {};
-}
-
-// Every row of a statement, each as one text.
-QStringList filas(rt::Transaction& t, const QString& sql, const QList<rt::Value>& p) {
-    QStringList r;
-    for (const Row& f : rows(t, sql, p)) {
-        QStringList c;
-        for (const rt::Value& v : f)
-            c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-// The first row where two lists part, for the failure's message.
-QString dondeDifieren(const QStringList& a, const QStringList& b) {
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i])
-            return QStringLiteral("row %1: %2\n  against %3")
-                .arg(i + 1)
-                .arg(i < a.size() ? a[i] : QStringLiteral("(none)"),
-                     i < b.size() ? b[i] : QStringLiteral("(none)"));
-    return {};
-}
+const QStringList kAnteriores = {
+    QStringLiteral("sp_lineas_de_pocas_cuentas"), QStringLiteral("sp_libro_mayor_por_fechas"),
+    QStringLiteral("sp_libro_mayor"),             QStringLiteral("sp_movimiento_de_cuentas"),
+    QStringLiteral("f_saldo_cuenta_bancaria"),    QStringLiteral("sp_estado_cuenta_bancaria")};
 
 class LectoresPorCuentaYMes : public ::testing::Test {
 protected:
@@ -104,8 +57,8 @@ protected:
             {"0069_mayor_por_cuenta_y_mes.sql", "sp_libro_mayor", "_por_documento"}};
         for (const auto& a : anteriores) {
             const QString sql =
-                cuerpoAnterior(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto),
-                               QString::fromLatin1(a.sufijo));
+                releasedBody(QString::fromLatin1(a.script), QString::fromLatin1(a.objeto),
+                             kAnteriores, QString::fromLatin1(a.sufijo));
             if (sql.isEmpty() || t.execute(sql) != 0 || !t.commit()) {
                 error_ = QStringLiteral("%1: %2").arg(QLatin1String(a.objeto), t.sqlErrText());
                 return;
@@ -202,10 +155,10 @@ protected:
     // The rows compared.
     qsizetype iguales(const QString& actual, const QString& anterior, const QList<rt::Value>& p,
                       const QList<rt::Value>& pAnterior = {}) {
-        const QStringList a = filas(t(), actual, p);
-        const QStringList b = filas(t(), anterior, pAnterior.isEmpty() ? p : pAnterior);
+        const QStringList a = rowTexts(t(), actual, p);
+        const QStringList b = rowTexts(t(), anterior, pAnterior.isEmpty() ? p : pAnterior);
         EXPECT_EQ(a.size(), b.size());
-        EXPECT_EQ(a, b) << qPrintable(dondeDifieren(a, b));
+        EXPECT_EQ(a, b) << qPrintable(firstDifference(a, b));
         t().commit();
         return a.size();
     }
@@ -255,8 +208,8 @@ TEST_F(LectoresPorCuentaYMes, TheLedgerByPeriodsGivesTheRowsItGaveBefore) {
     }
     EXPECT_GT(comparadas, 1000);
     // The comparison sees two ledgers a month apart.
-    EXPECT_NE(filas(t(), actual, {empresa_, periodo(7), periodo(9), "", ""}),
-              filas(t(), actual, {empresa_, periodo(7), periodo(8), "", ""}));
+    EXPECT_NE(rowTexts(t(), actual, {empresa_, periodo(7), periodo(9), "", ""}),
+              rowTexts(t(), actual, {empresa_, periodo(7), periodo(8), "", ""}));
     t().commit();
 }
 
@@ -412,35 +365,6 @@ TEST_F(LectoresPorCuentaYMes, TheAccountsListingAndTheLineQueryReadTheSameLines)
 
 namespace {
 
-// A plan with each index the engine named itself written as its table and columns in order,
-// so it reads the same in every file; the indexes the schema names keep their names.
-QString planLegible(rt::Transaction& t, const QString& sql) {
-    rt::Statement st(t);
-    if (!st.prepare(sql))
-        return t.sqlErrText();
-    QString plan = st.plan().simplified();
-    std::map<QString, QString> nombres;
-    for (const Row& f : rows(t, "select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
-                                "trim(s.rdb$field_name) from rdb$indices i join "
-                                "rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
-                                "where i.rdb$index_name starting with 'RDB$' "
-                                "order by 1, s.rdb$field_position")) {
-        QString& n = nombres[f[0].toString()];
-        n = n.isEmpty() ? f[1].toString().toLower() + QLatin1Char('(') + f[2].toString().toLower()
-                        : n + QLatin1Char(',') + f[2].toString().toLower();
-    }
-    t.commit();
-    // Longer names first, so RDB$FOREIGN10 is not read as RDB$FOREIGN1.
-    std::vector<std::pair<QString, QString>> orden(nombres.begin(), nombres.end());
-    std::sort(orden.begin(), orden.end(),
-              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    for (const auto& [indice, columnas] : orden)
-        plan.replace(
-            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(indice))),
-            columnas + QLatin1Char(')'));
-    return plan;
-}
-
 struct PlanInterno {
     const char* lector;
     const char* sql;
@@ -453,7 +377,7 @@ class PlanesInternos : public LectoresPorCuentaYMes,
 // The statements inside the readers, prepared alone with the arguments they bind: a
 // procedure's own plan says only NATURAL.
 TEST_P(PlanesInternos, EachReachesTheLinesThroughTheIndexByAccountAndMonth) {
-    const QString plan = planLegible(t(), QString::fromLatin1(GetParam().sql));
+    const QString plan = readablePlan(t(), QString::fromLatin1(GetParam().sql));
     EXPECT_EQ(plan, QString::fromLatin1(GetParam().plan)) << qPrintable(plan);
 }
 

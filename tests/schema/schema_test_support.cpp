@@ -1,8 +1,15 @@
 #include "schema_test_support.h"
 
+#include <algorithm>
+#include <map>
+
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include "companion/core/demo_database.h"
+#include "runtime/db/migrations.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "tests/support/rutas.h"
@@ -85,6 +92,78 @@ void seedSmallBooks(rt::Transaction& t, const QString& e) {
     for (const QString& s : sql)
         ASSERT_TRUE(exec(t, s.arg(e))) << qPrintable(t.sqlErrText());
     ASSERT_TRUE(t.commit());
+}
+
+QString releasedBody(const QString& script, const QString& object, const QStringList& renamed,
+                     const QString& suffix) {
+    QFile f(schemaDir() + QLatin1Char('/') + script);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<rt::ScriptStatement> statements;
+    if (!rt::splitSqlScript(QString::fromUtf8(f.readAll()), &statements, nullptr))
+        return {};
+    const QRegularExpression creates(
+        QStringLiteral("CREATE\\s+(OR\\s+ALTER\\s+)?(PROCEDURE|FUNCTION)\\s+%1\\s*\\(").arg(object),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const rt::ScriptStatement& s : statements) {
+        if (!creates.match(s.text).hasMatch())
+            continue;
+        QString text = s.text;
+        for (const QString& n : renamed)
+            text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(n),
+                                            QRegularExpression::CaseInsensitiveOption),
+                         n + suffix);
+        return text;
+    }
+    return {};
+}
+
+QStringList rowTexts(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params) {
+    QStringList r;
+    for (const Row& f : rows(t, sql, params)) {
+        QStringList c;
+        for (const rt::Value& v : f)
+            c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        r << c.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+QString firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            return QStringLiteral("row %1: %2\n  against %3")
+                .arg(i + 1)
+                .arg(i < a.size() ? a[i] : QStringLiteral("(none)"),
+                     i < b.size() ? b[i] : QStringLiteral("(none)"));
+    return {};
+}
+
+QString readablePlan(rt::Transaction& t, const QString& sql) {
+    rt::Statement st(t);
+    if (!st.prepare(sql))
+        return t.sqlErrText();
+    QString plan = st.plan().simplified();
+    std::map<QString, QString> names;
+    for (const Row& f : rows(t, "select trim(i.rdb$index_name), trim(i.rdb$relation_name), "
+                                "trim(s.rdb$field_name) from rdb$indices i join "
+                                "rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+                                "where i.rdb$index_name starting with 'RDB$' "
+                                "order by 1, s.rdb$field_position")) {
+        QString& n = names[f[0].toString()];
+        n = n.isEmpty() ? f[1].toString().toLower() + QLatin1Char('(') + f[2].toString().toLower()
+                        : n + QLatin1Char(',') + f[2].toString().toLower();
+    }
+    t.commit();
+    // Longer names first, so RDB$FOREIGN10 is not read as RDB$FOREIGN1.
+    std::vector<std::pair<QString, QString>> order(names.begin(), names.end());
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [index, columns] : order)
+        plan.replace(
+            QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(index))),
+            columns + QLatin1Char(')'));
+    return plan;
 }
 
 } // namespace schema_test

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "runtime/core/value.h"
 
@@ -25,6 +26,18 @@ bool exec(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params
 // The tax authority's NIT rule: the body's digits weighted from the right by 2, 3, 4, ...,
 // check = (11 - sum mod 11) mod 11, where 10 is written "K".
 bool nitCheckDigitValid(const QString& nit);
+
+// The statement of a released script that creates procedure or function `object`, with each
+// name of `renamed` followed by `suffix`, so the earlier body can stand beside the current one.
+QString releasedBody(const QString& script, const QString& object, const QStringList& renamed,
+                     const QString& suffix = QStringLiteral("_ant"));
+// Every row of a statement, each as one text ("<null>" for a null).
+QStringList rowTexts(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params = {});
+// The first row where two lists part, for a failure's message; empty when they are equal.
+QString firstDifference(const QStringList& a, const QStringList& b);
+// A statement's plan with each index the engine named itself written as its table and columns
+// in order, so it reads the same in every file; the indexes the schema names keep their names.
+QString readablePlan(rt::Transaction& t, const QString& sql);
 
 QString schemaDir();
 QString demoDir();
