@@ -526,7 +526,6 @@ Value Statement::decodeColumn(size_t i) {
         if (c.charset == kCharsetOctets) {
             return Value::fromBlob(
                 QByteArray(reinterpret_cast<const char*>(p), qsizetype(c.length)));
-            break;
         }
         // CHAR(n) in UTF8 comes padded to 4n bytes: keep n characters (code points; one
         // outside the basic plane is two UTF-16 units).
@@ -816,25 +815,12 @@ int Statement::open(const QList<Value>& params) {
 }
 
 int Statement::fetch(std::vector<Value>& row) {
-    if (!tr_)
-        return -1;
-    if (!rs_) {
-        tr_->setStatus(fb::errorFor(isc_dsql_cursor_err));
-        return -1;
-    }
-    fb::Status& st = d_->st;
-    const int r = rs_->fetchNext(st.get(), d_->outBuf.data());
-    if (r == Firebird::IStatus::RESULT_OK) {
-        decodeRow(row);
+    const int r = fetchNext();
+    if (r == 0) {
+        decodeRow(row); // a blob read on the way leaves its status; the row is still fetched
         tr_->setOk(1);
-        return 0;
     }
-    if (r == Firebird::IStatus::RESULT_NO_DATA) {
-        tr_->setStatus(DbStatus{100, 0, 0, {}}, 0);
-        return 100;
-    }
-    tr_->setStatus(st.toDbStatus());
-    return -1;
+    return r;
 }
 
 int Statement::fetch(const QList<Value*>& into) {

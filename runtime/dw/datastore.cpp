@@ -995,28 +995,19 @@ long DataStore::find(const QString& expr, long start, long end) {
     return 0;
 }
 
+quint64 DataStore::groupsKey() const {
+    return rows_->version ^ (quint64(localVersion_) << 40);
+}
+
+bool DataStore::groupsCurrent() const {
+    return groupStarts_.size() == definition().groups.size() && groupVersion_ == groupsKey();
+}
+
 void DataStore::computeGroups() {
-    const quint64 v = rows_->version ^ (quint64(localVersion_) << 40);
-    if (groupVersion_ == v && groupStarts_.size() == definition().groups.size())
+    if (groupsCurrent())
         return;
-    groupVersion_ = v;
-    const auto& groups = definition().groups;
-    groupStarts_.assign(groups.size(), {});
-    const auto& p = rows_->primary;
-    for (size_t level = 0; level < groups.size(); ++level) {
-        auto& starts = groupStarts_[level];
-        for (size_t r = 0; r < p.size(); ++r) {
-            bool brk = r == 0;
-            for (size_t l = 0; l <= level && !brk; ++l)
-                for (int c : groups[l].columns)
-                    if (!rows_->columns[size_t(c - 1)].equal(p[r], p[r - 1])) {
-                        brk = true;
-                        break;
-                    }
-            if (brk)
-                starts.push_back(long(r) + 1);
-        }
-    }
+    groupStarts_.assign(definition().groups.size(), {});
+    extendGroups(0);
 }
 
 int DataStore::groupCalc() {
@@ -1225,7 +1216,7 @@ void DataStore::emitRowsChanged() {
     // Every view over the same rows redraws, whichever of them changed them; a view whose
     // current row went with the rows another view removed moves onto the last row.
     for (DataStore* v : shareGroup()) {
-        const long n = long(v->rowsHeldNow());
+        const long n = v->rowsRead();
         if (v->currentRow_ > n)
             v->currentRow_ = n;
         emit v->rowsChanged();

@@ -134,7 +134,7 @@ public:
     // Rows are still arriving.
     bool isFetching() const { return fetch_ != nullptr; }
     // Rows in the primary buffer as they are now; never reads the rest.
-    long rowsRead() const { return long(rowsHeldNow()); }
+    long rowsRead() const;
     // Reads every row still to come, now.
     void finishFetch();
     // At most this many rows per slice besides the time each slice may take (0: by time only).
@@ -272,6 +272,10 @@ private:
     // Whether the criteria name columns or expressions of this store; `err` says why not.
     bool sortValid(const QString& criteria, QString* err);
     void computeGroups();
+    // The group starts hold for the rows as they are now (each level laid out).
+    bool groupsCurrent() const;
+    // What the group starts were laid out for: the shared rows' and this view's versions.
+    quint64 groupsKey() const;
     void applyDefinitionOrder();
     long insertIdsAt(std::vector<uint32_t>& buf, long before, const std::vector<uint32_t>& ids);
     void reportDbError(const DbStatus& s, const QString& sql, DwBuffer b, long row);
@@ -282,7 +286,6 @@ private:
     // PartialView (or while a slice itself is reading) nothing is read.
     void settle() const;
     void settleFor(long row) const; // only when `row` has not arrived yet
-    size_t rowsHeldNow() const;
     long startRetrieve(const QList<Value>& args, bool sliced);
     // Reads rows of the open fetch for about `budgetMs` (< 0: to the end): 0 more to come,
     // 100 at the end (or a retrieverow that stopped it), -1 after an error (reported).

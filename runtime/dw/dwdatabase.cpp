@@ -240,8 +240,8 @@ void DataStore::Fetch::transactionGone() {
     ds.cancelFetch();
 }
 
-size_t DataStore::rowsHeldNow() const {
-    return rows_->primary.size();
+long DataStore::rowsRead() const {
+    return long(rows_->primary.size());
 }
 
 void DataStore::settle() const {
@@ -275,8 +275,7 @@ void DataStore::readNextSlice() {
         return;
     const size_t from = rows_->primary.size();
     // Groups laid out over the rows there were are extended over the new ones, not redone.
-    const bool groupsCurrent = groupStarts_.size() == definition().groups.size() &&
-                               groupVersion_ == (rows_->version ^ (quint64(localVersion_) << 40));
+    const bool groupsHeld = groupsCurrent();
     const int code = readRows(*fetch_, kSliceMs);
     if (code == 100) {
         finishRead(std::move(fetch_));
@@ -284,7 +283,7 @@ void DataStore::readNextSlice() {
     }
     if (code < 0)
         return;
-    if (groupsCurrent)
+    if (groupsHeld)
         extendGroups(from);
     if (rows_->primary.size() > from)
         for (DataStore* v : shareGroup())
@@ -295,7 +294,6 @@ void DataStore::readNextSlice() {
 
 void DataStore::extendGroups(size_t from) {
     const auto& groups = definition().groups;
-    const quint64 v = rows_->version ^ (quint64(localVersion_) << 40);
     const auto& p = rows_->primary;
     for (size_t level = 0; level < groups.size(); ++level) {
         auto& starts = groupStarts_[level];
@@ -311,7 +309,7 @@ void DataStore::extendGroups(size_t from) {
                 starts.push_back(long(r) + 1);
         }
     }
-    groupVersion_ = v;
+    groupVersion_ = groupsKey();
 }
 
 long DataStore::retrieve(const QList<Value>& args) {

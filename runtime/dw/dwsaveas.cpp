@@ -446,6 +446,14 @@ public:
             notes
                 << QStringLiteral("Fila %1, columna «%2»: %3").arg(r).arg(names.value(c - 1), what);
         };
+        // A cell the writer refused ends the file with the cell named.
+        auto fails = [&](long r, int c, lxw_error e) {
+            ds_.lastError_ = QStringLiteral("Fila %1, columna «%2»: %3")
+                                 .arg(r)
+                                 .arg(names.value(c - 1), QString::fromUtf8(lxw_strerror(e)));
+            workbook_close(wb);
+            return -1;
+        };
         for (long r = 1; r <= table.lineCount(); ++r, ++row) {
             if (row >= LXW_ROW_MAX) {
                 ds_.lastError_ = QStringLiteral("Demasiadas filas para una hoja XLSX");
@@ -462,14 +470,8 @@ public:
                     utf8.assign(text);
                     const lxw_error written =
                         worksheet_write_string(ws, row, col, utf8.c_str(), nullptr);
-                    if (written != LXW_NO_ERROR) {
-                        ds_.lastError_ =
-                            QStringLiteral("Fila %1, columna «%2»: %3")
-                                .arg(r)
-                                .arg(names.value(c - 1), QString::fromUtf8(lxw_strerror(written)));
-                        workbook_close(wb);
-                        return -1;
-                    }
+                    if (written != LXW_NO_ERROR)
+                        return fails(r, c, written);
                     continue;
                 }
                 const Value v = table.isSummary() ? values.value(c - 1) : ds_.getItem(r, c);
@@ -533,14 +535,8 @@ public:
                     break;
                 }
                 }
-                if (written != LXW_NO_ERROR) {
-                    ds_.lastError_ =
-                        QStringLiteral("Fila %1, columna «%2»: %3")
-                            .arg(r)
-                            .arg(names.value(c - 1), QString::fromUtf8(lxw_strerror(written)));
-                    workbook_close(wb);
-                    return -1;
-                }
+                if (written != LXW_NO_ERROR)
+                    return fails(r, c, written);
             }
         }
         if (!notes.isEmpty()) {

@@ -572,7 +572,6 @@ private:
         int id = 0;
         int object = 0;
         int program = 0;
-        double pixelSize = 0;
         QHash<quint32, double> widths;
     };
 
@@ -877,7 +876,6 @@ private:
         r.id = int(resources_.size()) + 1;
         r.object = reserve();
         r.program = program;
-        r.pixelSize = raw.pixelSize();
         resources_.push_back(r);
         resourceByKey_.insert(key, int(resources_.size()) - 1);
         return &resources_.back();

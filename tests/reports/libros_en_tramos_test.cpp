@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "dialogs/wp_basica.h"
 #include "reports/definidos/definicion_de_reporte.h"
 #include "reports/definidos/wr_reporte_definido.h"
 #include "runtime/db/statement.h"
@@ -132,15 +131,7 @@ protected:
     // The report with its form answered; its rows arrive `tramo` at a time (0: as they come).
     wr_reporte_definido* correr(const QString& clase, const std::map<QString, Value>& valores,
                                 long tramo = 0) {
-        responses.on("wp_basica", [=](rt::Window* v) {
-            auto* f = dynamic_cast<wp_basica*>(v);
-            ASSERT_NE(f, nullptr);
-            for (const auto& [col, x] : valores)
-                ASSERT_EQ(f->dw_1->setItem(1, col, x), 1) << qPrintable(col);
-            f->pb_aceptar_clicked();
-            if (v->isOpen())
-                f->pb_cancelar_clicked();
-        });
+        aceptarForma(valores);
         auto* w = dynamic_cast<wr_reporte_definido*>(rt::ClassRegistry::create(clase));
         EXPECT_NE(w, nullptr) << qPrintable(clase);
         w->dw_1->store().setSliceRows(tramo);
