@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -51,6 +53,13 @@ double residente() {
 
 const QString kTodas = QStringLiteral("SELECT * FROM detalles_de_diario");
 
+// What the previous case freed goes back to the system, so each case's memory is its own and
+// neither reuses pages the other already touched.
+void empezarLimpio() {
+    g.consola->wf_limpiar_resultado();
+    malloc_trim(0);
+}
+
 // The same rows through a definition as a file would hold it, read the engine's usual way
 // (columns matched by name).
 QString definicionEscrita() {
@@ -61,7 +70,7 @@ QString definicionEscrita() {
 
 void BM_SelectEnLaConsola(benchmark::State& state) {
     for (auto _ : state) {
-        g.consola->wf_limpiar_resultado();
+        empezarLimpio();
         const double antes = residente();
         QElapsedTimer reloj;
         reloj.start();
@@ -74,7 +83,7 @@ void BM_SelectEnLaConsola(benchmark::State& state) {
 
 void BM_RetrieveDelMotor(benchmark::State& state) {
     for (auto _ : state) {
-        g.consola->wf_limpiar_resultado();
+        empezarLimpio();
         rt::DataStore ds;
         QString err;
         ds.create(definicionEscrita(), &err);
@@ -156,6 +165,10 @@ BENCHMARK(BM_DiezMilUpdates)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A fixed threshold for the allocator's own blocks: left to adjust itself, it would serve the
+    // second case's large vectors differently from the first's, and their memory would differ
+    // by the order they ran in.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication app(argc, argv);
     QString error;
     if (!rt::prepareEmbeddedRoot(&error)) {
@@ -185,6 +198,16 @@ int main(int argc, char** argv) {
     if (!g.consola) {
         std::fprintf(stderr, "La consola no abrió\n");
         return 1;
+    }
+    // The two reads are compared from the same start: the first read of the lines in a process
+    // also brings the file's pages into the engine's cache, and would be timed on whichever
+    // case ran first.
+    {
+        rt::Cursor c(*g.t, QStringLiteral("SELECT COUNT(*) FROM detalles_de_diario"));
+        rt::Value n;
+        c.open();
+        c.fetch({&n});
+        c.close();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

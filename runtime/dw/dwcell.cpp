@@ -428,9 +428,10 @@ uint32_t RowStore::allocate() {
     const uint32_t id = uint32_t(status.size());
     status.push_back(0);
     selected.push_back(0);
-    modified.resize(modified.size() + size_t(words), 0);
+    for (int i = 0; i < words; ++i)
+        modified.push_back(0);
     for (ColumnStore& c : columns)
-        c.resize(id + 1);
+        c.grow();
     return id;
 }
 

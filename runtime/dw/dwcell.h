@@ -38,6 +38,11 @@ public:
 
     const ColumnType& type() const { return type_; }
     void resize(size_t n);
+    // One more slot, null: a retrieve adds a row at a time.
+    void grow() {
+        cells_.push_back(0);
+        null_.push_back(1);
+    }
     size_t size() const { return null_.size(); }
     bool isNull(uint32_t id) const { return null_[id] != 0; }
     Value get(uint32_t id) const;

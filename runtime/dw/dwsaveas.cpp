@@ -91,6 +91,131 @@ QString textField(const QString& raw) {
     return s;
 }
 
+void appendField(QByteArray& out, const QString& raw, bool csv) {
+    out += (csv ? csvField(raw) : textField(raw)).toUtf8();
+}
+
+// A text of plain ASCII as csvField and textField write it, byte for byte, with no QString made.
+void appendAsciiField(QByteArray& out, std::string_view t, bool csv) {
+    bool formula = false;
+    if (!t.empty()) {
+        const char c = t.front();
+        if (c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r')
+            formula = !isNumber(QString::fromLatin1(t.data(), qsizetype(t.size())));
+    }
+    if (!csv) {
+        if (formula)
+            out += '\'';
+        const qsizetype from = out.size();
+        out.append(t.data(), qsizetype(t.size()));
+        for (char *p = out.data() + from, *end = out.data() + out.size(); p != end; ++p)
+            if (*p == '\t' || *p == '\r' || *p == '\n')
+                *p = ' ';
+        return;
+    }
+    if (t.find_first_of(",\"\n\r") == std::string_view::npos) {
+        if (formula)
+            out += '\'';
+        out.append(t.data(), qsizetype(t.size()));
+        return;
+    }
+    out += '"';
+    if (formula)
+        out += '\'';
+    for (size_t at = 0;;) {
+        const size_t q = t.find('"', at);
+        if (q == std::string_view::npos) {
+            out.append(t.data() + at, qsizetype(t.size() - at));
+            break;
+        }
+        out.append(t.data() + at, qsizetype(q + 1 - at));
+        out += '"';
+        at = q + 1;
+    }
+    out += '"';
+}
+
+void appendDigits(QByteArray& out, uint64_t n, int minDigits = 1) {
+    char buf[24];
+    int i = sizeof buf;
+    do {
+        buf[--i] = char('0' + n % 10);
+        n /= 10;
+        --minDigits;
+    } while (n != 0 || minDigits > 0);
+    out.append(buf + i, qsizetype(sizeof buf - size_t(i)));
+}
+
+// One stored cell in a delimited file, straight from the column's cells: the same bytes as its
+// value through plainText and csvField or textField, without a Value and its texts. A number, a
+// date of four-digit year or a text of plain ASCII never needs those; anything else takes them.
+void appendCell(QByteArray& out, const ColumnStore& col, uint32_t id, bool csv) {
+    if (col.isNull(id))
+        return;
+    const ColumnType& t = col.type();
+    const int64_t c = col.raw(id);
+    switch (t.kind) {
+    case ColumnKind::Char: {
+        const std::string_view text = col.text(id);
+        bool ascii = true;
+        for (const char b : text)
+            if (static_cast<unsigned char>(b) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            appendAsciiField(out, text, csv);
+            return;
+        }
+        break;
+    }
+    case ColumnKind::Decimal: {
+        if (t.size < 0 || t.size > Decimal::kMaxScale)
+            break;
+        // Decimal::toString: the magnitude's digits, at least one before the point.
+        const uint64_t mag = c < 0 ? uint64_t(0) - uint64_t(c) : uint64_t(c);
+        if (c < 0)
+            out += '-';
+        uint64_t p = 1;
+        for (int k = 0; k < t.size; ++k)
+            p *= 10;
+        appendDigits(out, mag / p);
+        if (t.size > 0) {
+            out += '.';
+            appendDigits(out, mag % p, t.size);
+        }
+        return;
+    }
+    case ColumnKind::Long:
+    case ColumnKind::Int: {
+        // Read as ColumnStore::get does: an int.
+        const int v = int(c);
+        if (v < 0)
+            out += '-';
+        appendDigits(out, v < 0 ? uint64_t(0) - uint64_t(int64_t(v)) : uint64_t(v));
+        return;
+    }
+    case ColumnKind::ULong:
+        appendDigits(out, uint32_t(c));
+        return;
+    case ColumnKind::Date: {
+        int y = 0, m = 0, d = 0;
+        QDate::fromJulianDay(c).getDate(&y, &m, &d);
+        if (y < 1000 || y > 9999)
+            break;
+        appendDigits(out, uint64_t(d), 2);
+        out += '/';
+        appendDigits(out, uint64_t(m), 2);
+        out += '/';
+        appendDigits(out, uint64_t(y));
+        return;
+    }
+    default:
+        break;
+    }
+    appendField(out, plainText(col.get(id)), csv);
+}
+
 // What a spreadsheet cell holds: numbers as doubles shown to 15 significant digits, texts of up
 // to 32,767 characters.
 constexpr int kSheetDigits = 15;
@@ -253,6 +378,14 @@ public:
             out << computeText(k, r);
         return out;
     }
+    // The detail computes of line r as shown, for a table of rows (not a summary).
+    bool hasComputes() const { return !computes_.empty(); }
+    QStringList computeTexts(long r) const {
+        QStringList out;
+        for (int k : computes_)
+            out << computeText(k, r);
+        return out;
+    }
     QList<Value> values(long r) const {
         if (graph_) {
             QList<Value> out{Value(graph_->categories.value(int(r) - 1))};
@@ -301,32 +434,58 @@ public:
             ds_.lastError_ = table.error();
             return -1;
         }
-        const QLatin1String sep = csv ? QLatin1String(",") : QLatin1String("\t");
-        const QLatin1String eol = csv ? QLatin1String("\r\n") : QLatin1String("\r\n");
+        const char sep = csv ? ',' : '\t';
         // Lines go to the file in blocks: a write per line costs more than the line.
-        QString line;
-        auto flush = [&](bool last = false) {
-            if (!last)
-                line += eol;
-            if (line.size() > (1 << 16) || last) {
-                f.write(line.toUtf8());
-                line.clear();
+        constexpr qsizetype kBlock = 1 << 20;
+        QByteArray out;
+        out.reserve(kBlock + (1 << 16));
+        auto endLine = [&] {
+            out += "\r\n";
+            if (out.size() >= kBlock) {
+                f.write(out);
+                out.resize(0);
             }
         };
         auto put = [&](const QStringList& cells) {
             for (qsizetype c = 0; c < cells.size(); ++c) {
                 if (c > 0)
-                    line += sep;
-                line += csv ? csvField(cells[c]) : textField(cells[c]);
+                    out += sep;
+                appendField(out, cells[c], csv);
             }
-            flush();
+            endLine();
         };
         if (headings)
             put(table.headings());
-        const auto plain = [this](long r, int c) { return plainText(ds_.getItem(r, c)); };
-        for (long r = 1; r <= table.lineCount(); ++r)
-            put(table.texts(r, plain));
-        flush(true);
+        const long lines = table.lineCount();
+        if (table.isSummary()) {
+            const auto plain = [this](long r, int c) { return plainText(ds_.getItem(r, c)); };
+            for (long r = 1; r <= lines; ++r)
+                put(table.texts(r, plain));
+        } else {
+            // The rows' cells as stored; the count above has read every row.
+            const RowStore& rs = *ds_.rows_;
+            const int ncols = ds_.columnCount();
+            for (long r = 1; r <= lines; ++r) {
+                const uint32_t id = rs.primary[size_t(r - 1)];
+                for (int c = 0; c < ncols; ++c) {
+                    if (c > 0)
+                        out += sep;
+                    appendCell(out, rs.columns[size_t(c)], id, csv);
+                }
+                if (table.hasComputes()) {
+                    bool first = ncols == 0;
+                    for (const QString& t : table.computeTexts(r)) {
+                        if (!first)
+                            out += sep;
+                        first = false;
+                        appendField(out, t, csv);
+                    }
+                }
+                endLine();
+            }
+        }
+        if (!out.isEmpty())
+            f.write(out);
         if (!f.commit()) {
             ds_.lastError_ = f.errorString();
             return -1;

@@ -62,6 +62,112 @@ TEST_F(SaveAs, UnwrittenFormatsAndBadPathsFail) {
     EXPECT_FALSE(QFile::exists(dir.filePath("a.sylk")));
 }
 
+// One cell of each kind as CSV and text files write it: its text, a formula-like text kept a
+// text, quoting and line ends. The bytes are the files', so any faster way of writing them must
+// give exactly these.
+struct Cell {
+    const char* type;
+    Value value;
+    QByteArray csv;
+    QByteArray text;
+};
+class SavedCell : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(SavedCell, WritesTheSameBytes) {
+    const Cell& k = GetParam();
+    DataStore ds;
+    QString err;
+    ASSERT_EQ(
+        ds.create(QStringLiteral("columns:\n  - {name: v, type: %1}\n  - {name: n, type: long}\n")
+                      .arg(QLatin1String(k.type)),
+                  &err),
+        1)
+        << err.toStdString();
+    ds.insertRow(0);
+    ds.setItem(1, "v", k.value);
+    ds.setItem(1, "n", Value(7));
+    QTemporaryDir dir;
+    for (const auto& [type, expected, sep] :
+         {std::tuple{SaveAsType::CSV, k.csv, ","}, std::tuple{SaveAsType::Text, k.text, "\t"}}) {
+        const QString path = dir.filePath(QStringLiteral("salida"));
+        ASSERT_EQ(ds.saveAs(path, type, false), 1);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), expected + sep + "7\r\n") << k.type << " " << sep;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tipos, SavedCell,
+    ::testing::Values(
+        Cell{"char(0)", Value("1101"), "1101", "1101"},
+        Cell{"char(0)", Value::null(Value::Type::String), "", ""},
+        Cell{"char(0)", Value(""), "", ""},
+        Cell{"char(0)", Value("Caja, \"ch\""), "\"Caja, \"\"ch\"\"\"", "Caja, \"ch\""},
+        Cell{"char(0)", Value("a\r\nb\nc\rd"), "\"a\r\nb\nc\rd\"", "a  b c d"},
+        Cell{"char(0)", Value("a\tb"), "a\tb", "a b"},
+        Cell{"char(0)", Value(QString::fromUtf8("año, ñ\"\n")), "\"año, ñ\"\"\n\"", "año, ñ\" "},
+        Cell{"char(0)", Value("=1+2"), "'=1+2", "'=1+2"},
+        Cell{"char(0)", Value("=\"x\",1"), "\"'=\"\"x\"\",1\"", "'=\"x\",1"},
+        Cell{"char(0)", Value("-10.00"), "-10.00", "-10.00"},
+        Cell{"char(0)", Value("-x"), "'-x", "'-x"}, Cell{"char(0)", Value("+5"), "+5", "+5"},
+        Cell{"char(0)", Value("@a"), "'@a", "'@a"}, Cell{"char(0)", Value("\tx"), "'\tx", "' x"},
+        Cell{"char(0)", Value("\rx"), "\"'\rx\"", "' x"},
+        Cell{"char(0)", Value(QString::fromUtf8("=ñ")), "'=ñ", "'=ñ"},
+        Cell{"char(0)", Value(QString::fromUtf8("\xf0\x9f\x98\x80 ok")), "\xf0\x9f\x98\x80 ok",
+             "\xf0\x9f\x98\x80 ok"},
+        Cell{"char(0)", Value(QString::fromUtf8("a\0b", 3)), QByteArray("a\0b", 3),
+             QByteArray("a\0b", 3)},
+        Cell{"decimal(2)", Value(*Decimal::parse("1234.50")), "1234.50", "1234.50"},
+        Cell{"decimal(2)", Value(*Decimal::parse("-0.05")), "-0.05", "-0.05"},
+        Cell{"decimal(2)", Value(*Decimal::parse("0")), "0.00", "0.00"},
+        Cell{"decimal(2)", Value(*Decimal::parse("-999999999999.99")), "-999999999999.99",
+             "-999999999999.99"},
+        Cell{"decimal(0)", Value(*Decimal::parse("-42")), "-42", "-42"},
+        Cell{"decimal(4)", Value(*Decimal::parse("3.1")), "3.1000", "3.1000"},
+        Cell{"long", Value(-2147483647 - 1), "-2147483648", "-2147483648"},
+        Cell{"long", Value(0), "0", "0"}, Cell{"int", Value::fromInt16(-7), "-7", "-7"},
+        Cell{"ulong", Value::fromUInt32(4294967295u), "4294967295", "4294967295"},
+        Cell{"date", Value(QDate(2024, 3, 9)), "09/03/2024", "09/03/2024"},
+        Cell{"date", Value(QDate(1000, 1, 1)), "01/01/1000", "01/01/1000"},
+        Cell{"date", Value(QDate(9999, 12, 31)), "31/12/9999", "31/12/9999"},
+        Cell{"date", Value(QDate(999, 12, 31)), "31/12/0999", "31/12/0999"},
+        Cell{"datetime", Value(QDateTime(QDate(2024, 3, 9), QTime(13, 5, 7))),
+             "09/03/2024 13:05:07", "09/03/2024 13:05:07"},
+        Cell{"time", Value::fromTime(QTime(8, 30, 0), 0), "08:30:00", "08:30:00"},
+        Cell{"number", Value(-1.5), "-1.5", "-1.5"}, Cell{"boolean", Value(true), "true", "true"},
+        Cell{"blob", Value::fromBlob(QByteArray("texto, sí", 10)), "\"texto, sí\"", "texto, sí"},
+        Cell{"blob", Value::fromBlob(QByteArray("\x01\0\xff", 3)), "0x0100FF", "0x0100FF"}));
+
+// Many rows, longer than any block the writer fills before it writes: every line arrives whole
+// and in its order.
+TEST(SavedLines, ALongFileKeepsEveryLineInItsOrder) {
+    DataStore ds;
+    ASSERT_EQ(ds.create(QStringLiteral(
+                  "columns:\n  - {name: a, type: long}\n"
+                  "  - {name: b, type: char(0)}\n  - {name: c, type: decimal(2)}\n")),
+              1);
+    QByteArray expected;
+    for (int i = 1; i <= 40000; ++i) {
+        ds.insertRow(0);
+        const QString b =
+            i % 7 == 0 ? QStringLiteral("línea, %1").arg(i) : QStringLiteral("línea %1").arg(i);
+        ds.setItem(i, "a", Value(i));
+        ds.setItem(i, "b", Value(b));
+        ds.setItem(i, "c", Value(Decimal::fromMantissa(-i, 2)));
+        expected += QByteArray::number(i) + ',' +
+                    (i % 7 == 0 ? '"' + b.toUtf8() + '"' : b.toUtf8()) + ',' +
+                    Decimal::fromMantissa(-i, 2).toString().toUtf8() + "\r\n";
+    }
+    QTemporaryDir dir;
+    ASSERT_EQ(ds.saveAs(dir.filePath("largo.csv"), SaveAsType::CSV, false), 1);
+    QFile f(dir.filePath("largo.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    ASSERT_GT(got.size(), 1 << 20);
+    EXPECT_TRUE(got == expected);
+}
+
 struct Ext {
     const char* name;
     int type;
