@@ -48,9 +48,35 @@ TEST_F(SaveAs, TextIsTabSeparated) {
     EXPECT_EQ(read("a.txt").split('\n').first().split('\t').size(), 5);
 }
 
+// The deflate level each member of a zip was packed at, as its local header says (bits 1-2 of
+// its flags: 0 normal, 1 maximum, 2 fast, 3 fastest); walks the members from the start.
+QList<int> packingLevels(const QByteArray& zip) {
+    const auto le = [&](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | quint8(zip[at + i]);
+        return v;
+    };
+    QList<int> out;
+    for (qsizetype at = 0; at + 30 <= zip.size() && zip.mid(at, 4) == "PK\x03\x04";) {
+        const quint32 flags = le(at + 6, 2), method = le(at + 8, 2), packed = le(at + 18, 4);
+        if ((flags & 8) && packed == 0)
+            break; // sizes only after the data: no way to step over it
+        if (method == 8)
+            out << int((flags >> 1) & 3);
+        at += 30 + le(at + 26, 2) + le(at + 28, 2) + packed;
+    }
+    return out;
+}
+
 TEST_F(SaveAs, XlsxAndHtmlAreWritten) {
     ASSERT_EQ(ds.saveAs(dir.filePath("a.xlsx"), SaveAsType::XLSX, true), 1);
     EXPECT_TRUE(read("a.xlsx").startsWith("PK")); // a zip container
+    // Packed at the fastest level: at the default one a large export spends longer in deflate
+    // than in writing its rows.
+    const QList<int> levels = packingLevels(read("a.xlsx"));
+    EXPECT_GE(levels.size(), 5);
+    EXPECT_EQ(levels.count(3), levels.size());
     ASSERT_EQ(ds.saveAs(dir.filePath("a.html"), SaveAsType::HTMLTable, true), 1);
     EXPECT_TRUE(read("a.html").contains("<td>1101</td>"));
     EXPECT_TRUE(read("a.html").contains("<td>Caja, &quot;ch&quot;</td>")); // escaped
