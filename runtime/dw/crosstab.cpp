@@ -1,6 +1,8 @@
 #include "runtime/dw/crosstab.h"
 
-#include <map>
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -58,6 +60,65 @@ struct KeyLess {
                 return c < 0;
         return a.size() < b.size();
     }
+};
+
+// Two key values the ordering above holds equal: the same text, or values that compare equal.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.isString() && b.isString())
+        return a.toString() == b.toString();
+    return compareValues(a, b) == 0;
+}
+
+// A hash that agrees with sameValue: numbers by their amount, the rest by their text.
+size_t valueHash(const Value& v, size_t seed) {
+    if (v.isNull())
+        return qHash(0, seed);
+    if (v.isNumber())
+        return qHash(v.toDouble(), seed);
+    return qHash(v.toString(), seed);
+}
+
+// The distinct keys of a crosstab's rows or columns in the order they first came, and then
+// their places in ascending order.
+class KeyIndex {
+public:
+    int insert(const QList<Value>& key) {
+        size_t h = 0;
+        for (const Value& v : key)
+            h = valueHash(v, h * 31 + 7);
+        auto [first, last] = byHash_.equal_range(h);
+        for (auto it = first; it != last; ++it) {
+            const QList<Value>& k = keys_[size_t(it->second)];
+            bool same = k.size() == key.size();
+            for (qsizetype i = 0; same && i < k.size(); ++i)
+                same = sameValue(k[i], key[i]);
+            if (same)
+                return it->second;
+        }
+        const int index = int(keys_.size());
+        keys_.push_back(key);
+        byHash_.emplace(h, index);
+        return index;
+    }
+    // The keys in ascending order into `out`; returns each key's place in it.
+    std::vector<int> sorted(std::vector<QList<Value>>* out) const {
+        std::vector<int> order(keys_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return KeyLess()(keys_[size_t(a)], keys_[size_t(b)]); });
+        std::vector<int> place(keys_.size());
+        out->clear();
+        out->reserve(keys_.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            place[size_t(order[i])] = int(i);
+            out->push_back(keys_[size_t(order[i])]);
+        }
+        return place;
+    }
+
+private:
+    std::vector<QList<Value>> keys_;
+    std::unordered_multimap<size_t, int> byHash_;
 };
 
 QString keyText(const QList<Value>& key) {
@@ -191,48 +252,55 @@ Crosstab Crosstab::build(DataStore& ds, const CrosstabDefinition& def, QString* 
     }
     const long n = ds.rowCount();
     const size_t nv = def.values.size();
-    struct Source {
-        QList<Value> row, col;
-        std::vector<Value> values;
-    };
-    std::vector<Source> sources(size_t(std::max(0L, n)));
-    std::map<QList<Value>, int, KeyLess> rowIndex, colIndex;
+    // A measure that names a column is read as it is; another is evaluated on each row.
+    std::vector<int> valueCols;
+    for (const auto& m : def.values)
+        valueCols.push_back(ds.columnNumber(m.expression));
+    // The distinct keys are found by exact value first and put in order once: ordering every
+    // source row's key among the others compared texts as they are displayed, many times a row.
+    KeyIndex rowIndex, colIndex;
+    std::vector<std::pair<int, int>> at0(size_t(std::max(0L, n)));
+    std::vector<Value> values(size_t(std::max(0L, n)) * nv);
+    QList<Value> key;
     for (long r = 1; r <= n; ++r) {
-        Source& s = sources[size_t(r - 1)];
+        key.clear();
         for (int c : rowCols)
-            s.row << ds.getItem(r, c);
+            key << ds.getItem(r, c);
+        const int ri = rowIndex.insert(key);
+        key.clear();
         for (int c : colCols)
-            s.col << ds.getItem(r, c);
-        for (const auto& m : def.values) {
+            key << ds.getItem(r, c);
+        const int ci = colIndex.insert(key);
+        at0[size_t(r - 1)] = {ri, ci};
+        for (size_t v = 0; v < nv; ++v) {
+            if (valueCols[v]) {
+                values[size_t(r - 1) * nv + v] = ds.getItem(r, valueCols[v]);
+                continue;
+            }
             QString err;
-            const auto v = ds.evaluate(m.expression, r, &err);
-            if (!v)
-                return fail(QStringLiteral("Valor del crosstab «%1»: %2").arg(m.text, err));
-            s.values.push_back(*v);
+            const auto x = ds.evaluate(def.values[v].expression, r, &err);
+            if (!x)
+                return fail(
+                    QStringLiteral("Valor del crosstab «%1»: %2").arg(def.values[v].text, err));
+            values[size_t(r - 1) * nv + v] = *x;
         }
-        rowIndex.emplace(s.row, 0);
-        colIndex.emplace(s.col, 0);
     }
-    for (auto& [key, index] : rowIndex) {
-        index = int(xt.rowKeys_.size());
-        xt.rowKeys_.push_back(key);
-    }
-    for (auto& [key, index] : colIndex) {
-        index = int(xt.columnKeys_.size());
-        xt.columnKeys_.push_back(key);
-    }
+    const std::vector<int> rowPlace = rowIndex.sorted(&xt.rowKeys_);
+    const std::vector<int> colPlace = colIndex.sorted(&xt.columnKeys_);
     const size_t rows = xt.rowKeys_.size(), cols = xt.columnKeys_.size();
     xt.acc_.assign((rows + 1) * (cols + 1) * nv, Acc());
     auto at = [&](size_t r, size_t c, size_t v) -> Acc& {
         return xt.acc_[(r * (cols + 1) + c) * nv + v];
     };
-    for (const Source& s : sources) {
-        const size_t r = size_t(rowIndex[s.row]), c = size_t(colIndex[s.col]);
+    for (size_t i = 0; i < at0.size(); ++i) {
+        const size_t r = size_t(rowPlace[size_t(at0[i].first)]),
+                     c = size_t(colPlace[size_t(at0[i].second)]);
         for (size_t v = 0; v < nv; ++v) {
-            at(r, c, v).add(s.values[v]);
-            at(r, cols, v).add(s.values[v]);
-            at(rows, c, v).add(s.values[v]);
-            at(rows, cols, v).add(s.values[v]);
+            const Value& x = values[i * nv + v];
+            at(r, c, v).add(x);
+            at(r, cols, v).add(x);
+            at(rows, c, v).add(x);
+            at(rows, cols, v).add(x);
         }
     }
     if (error)

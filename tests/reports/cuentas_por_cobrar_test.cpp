@@ -8,6 +8,7 @@
 #include "companion/core/saldos_cxx.h"
 #include "dialogs/wp_basica.h"
 #include "reports/definidos/wr_reporte_definido.h"
+#include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/crosstab.h"
 #include "runtime/ui/class_registry.h"
@@ -418,6 +419,90 @@ TEST_F(Cuentas, TheOperationsMatrixMovesEachBalance) {
                                   : "Matriz de operaciones. Cargos y abonos. Proveedor vrs periodo");
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// Each row of the matrix is a counterpart's charges or credits of one month of the range, the
+// sums of v_movimientos_cxx's terms of ledger 1. Beside the demo books: an invoice of the month
+// before the range paid in the range (a customer with only credits there, and no register
+// entry), an invoice paid the month after its own, a voided payment, and a voided invoice
+// with a payment.
+TEST_F(Cuentas, TheOperationsMatrixRowsAreTheMovementsOfEachMonth) {
+    auto ejecutar = [](const QString& sql, const QList<Value>& p) {
+        tr().execute(sql, p);
+        ASSERT_EQ(tr().sqlCode(), 0) << qPrintable(tr().sqlErrText());
+    };
+    int n = 0;
+    auto documento = [&](const char* tipo, int mes, const char* nit, double valor,
+                         const char* estado = "1") {
+        const QString id = QStringLiteral("MX-%1").arg(++n);
+        ejecutar("insert into documentos_contables (id_documento_contable, idf_documento, "
+                 "idf_periodo_mensual, fecha, serie, numero, nit_cxx, idf_moneda, valor, "
+                 "estado_del_documento) select ?, id_documento, ?, ?, 'MX', ?, ?, 'GTQ', ?, ? "
+                 "from documentos where idf_empresa = ? and abreviatura = ?",
+                 {Value(id), Value(periodo(mes)), Value(QDate(2024, mes, 15)),
+                  Value(QString::number(n)), Value(nit), Value(rt::Decimal::fromDouble(valor)),
+                  Value(estado), Value(empresa()), Value(tipo)});
+        return id;
+    };
+    auto aplicar = [&](const QString& pago, const QString& base, double cantidad) {
+        ejecutar("insert into aplicaciones (id_aplicacion, idf_documento_aplicacion, "
+                 "idf_documento_aplicado, cxx, cantidad_aplicacion) values (?, ?, ?, '1', ?)",
+                 {Value(QStringLiteral("MXA-%1").arg(++n)), Value(pago), Value(base),
+                  Value(rt::Decimal::fromDouble(cantidad))});
+    };
+    const QString pago =
+        scalar("select first 1 abreviatura from documentos where idf_empresa = ? and "
+               "base_cxx not in ('CB', 'PB') and abreviatura <> 'FV' order by abreviatura",
+               {Value(empresa())})
+            .toString();
+    const QByteArray p = pago.toUtf8();
+    aplicar(documento(p, 11, "MX-SOLO-ABONOS", 40), documento("FV", 10, "MX-SOLO-ABONOS", 100), 40);
+    const QString factura = documento("FV", 11, "MX-CLIENTE", 300);
+    aplicar(documento(p, 12, "MX-CLIENTE", 120), factura, 120);
+    aplicar(documento(p, 12, "MX-CLIENTE", 50, "2"), factura, 50);
+    aplicar(documento(p, 12, "MX-ANULADA", 70), documento("FV", 11, "MX-ANULADA", 70, "2"), 70);
+
+    for (const char* lado : {"C", "P"}) {
+        SCOPED_TRACE(lado);
+        auto* w = abrirCon(
+            "wrc_provclie_vrs_meses_carabon", lado,
+            {{"periodo_inicio", Value(periodo(11))}, {"periodo_final", Value(periodo(12))}});
+        std::map<std::pair<QString, QString>, double> filas, esperadas;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+            filas[{w->dw_1->getItem(r, "nit").toString().trimmed(),
+                   w->dw_1->getItem(r, "periodo").toString().trimmed()}] +=
+                w->dw_1->getItem(r, "monto").toDouble();
+        rt::Cursor c(tr(), "select nit, numero_de_periodo, cargo, abono from v_movimientos_cxx "
+                           "where idf_empresa = ? and lado = ? and cxx = '1' and "
+                           "numero_de_periodo between 202411 and 202412");
+        ASSERT_EQ(c.open({Value(empresa()), Value(lado)}), 0);
+        std::vector<Value> f;
+        while (c.fetch(f) == 0) {
+            const QString nit = f[0].toString().trimmed(), mes = f[1].toString();
+            if (f[2].toDouble() != 0)
+                esperadas[{nit, mes + " Cargos"}] += f[2].toDouble();
+            if (f[3].toDouble() != 0)
+                esperadas[{nit, mes + " Abonos"}] -= f[3].toDouble();
+        }
+        c.close();
+        ASSERT_FALSE(esperadas.empty());
+        EXPECT_EQ(filas.size(), esperadas.size());
+        for (const auto& [clave, monto] : esperadas) {
+            const auto it = filas.find(clave);
+            ASSERT_NE(it, filas.end()) << qPrintable(clave.first + " " + clave.second);
+            EXPECT_NEAR(it->second, monto, 0.001) << qPrintable(clave.first + " " + clave.second);
+        }
+        if (lado == QString("C")) {
+            EXPECT_EQ(esperadas.count({"MX-SOLO-ABONOS", "202411 Abonos"}), 1u);
+            EXPECT_EQ(esperadas.count({"MX-SOLO-ABONOS", "202411 Cargos"}), 0u);
+            EXPECT_NEAR((esperadas[{"MX-CLIENTE", "202412 Abonos"}]), -120, 0.001);
+            EXPECT_EQ(esperadas.count({"MX-ANULADA", "202411 Cargos"}), 0u);
+            EXPECT_NEAR((esperadas[{"MX-ANULADA", "202412 Abonos"}]), -70, 0.001);
+            for (long r = 1; r <= w->dw_1->rowCount(); ++r)
+                if (w->dw_1->getItem(r, "nit").toString().trimmed() == "MX-SOLO-ABONOS")
+                    EXPECT_EQ(w->dw_1->getItem(r, "razon_social").toString().trimmed(), "");
+        }
+    }
 }
 
 // The matrix over the months read is wider than its legal landscape page: in PDF its periods

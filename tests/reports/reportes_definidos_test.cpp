@@ -707,6 +707,8 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                                                         "PLAN SORT (JOIN (JOIN (DC INDEX (documentos_contables(idf_documento)), DD INDEX (detalles_de_diario(idf_documento_contable))), C INDEX (cuentas_contables(id_cuenta_contable))))"},
                                            PlanEsperado{"wr_doctos_vrs_cuentas_contables",
                                                         "PLAN SORT (JOIN (P PA INDEX (periodos_anuales(idf_empresa)), P PM INDEX (periodos_mensuales(idf_periodo_anual)), DC INDEX (documentos_contables(idf_periodo_mensual)), D INDEX (documentos(id_documento)), DD INDEX (detalles_de_diario(idf_documento_contable)), C INDEX (cuentas_contables(id_cuenta_contable))))"},
+                                           PlanEsperado{"wrc_provclie_vrs_meses_carabon",
+                                                        "PLAN (N INDEX (nits(nit))) PLAN (SORT (JOIN (JOIN (X G P NATURAL, X G T INDEX (documentos(idf_empresa))), X G DC INDEX (documentos_contables(secuencia,idf_periodo_mensual,idf_documento)))), HASH (SORT (JOIN (X C T INDEX (documentos(idf_empresa)), X C B INDEX (documentos_contables(idf_documento)), X C A INDEX (aplicaciones(idf_documento_aplicado)), X C M INDEX (documentos_contables(id_documento_contable)))), X P NATURAL))"},
                                            PlanEsperado{"wr_documentos_agrupados_tipo",
                                                         "PLAN SORT (JOIN (V INDEX (documentos_contables(fecha,idf_empresa)), T INDEX (documentos(id_documento))))"}),
                          [](const ::testing::TestParamInfo<PlanEsperado>& i) {

@@ -208,6 +208,55 @@ TEST_F(CrosstabView, ColumnsWiderThanThePaperContinueOnPagesAcross) {
     EXPECT_FALSE(pageTexts.first().contains("510.75"));
 }
 
+// Row and column keys come in the order they are shown (texts as the Spanish reader sorts them,
+// numbers by amount, an empty key first), and only keys that are the same make one line: a
+// text differing in case or accent is a line of its own.
+TEST_F(CrosstabView, KeysAreOrderedAsShownAndOnlyTheSameKeyIsOneLine) {
+    load("cuenta", "anio", "sum(monto for crosstab), sum(monto * 2)");
+    const struct {
+        const char* cuenta; // nullptr: no account
+        int anio;
+        int monto;
+    } data[] = {{"b", 100, 1}, {"Ñu", 9, 2},   {"a", 10, 4},   {"A", 9, 8},   {nullptr, 100, 16},
+                {"n", 10, 32}, {"a", 100, 64}, {"á", 10, 128}, {"a", 10, 256}};
+    dw->reset();
+    for (const auto& s : data) {
+        const long r = dw->insertRow(0);
+        dw->setItem(r, "cuenta", s.cuenta ? Value(QString::fromUtf8(s.cuenta)) : Value());
+        dw->setItem(r, "anio", Value(s.anio));
+        dw->setItem(r, "monto", Value(Decimal(s.monto)));
+    }
+    ASSERT_NE(dw->crosstab(), nullptr) << dw->renderer().crosstabError().toStdString();
+    QStringList filas, columnas;
+    for (int r = 1; r <= xt().rowCount(); ++r)
+        filas << (xt().rowKey(r).value(0).isNull() ? QStringLiteral("null")
+                                                   : xt().rowKeyText(r, 0));
+    for (int c = 1; c <= xt().columnCount(); ++c)
+        columnas << xt().columnKey(c);
+    EXPECT_EQ(filas, QStringList({"null", "a", "A", "á", "b", "n", "Ñu"}));
+    EXPECT_EQ(columnas, QStringList({"9", "10", "100"}));
+    const struct {
+        const char* fila;
+        const char* columna;
+        const char* suma; // "null": no source row
+    } celdas[] = {{"a", "10", "260.00"}, {"a", "100", "64.00"}, {"a", "9", "null"},
+                  {"A", "9", "8.00"},    {"á", "10", "128.00"}, {"Ñu", "9", "2.00"},
+                  {"b", "100", "1.00"}};
+    for (const auto& c : celdas) {
+        SCOPED_TRACE(std::string(c.fila) + " " + c.columna);
+        const int r = filas.indexOf(QString::fromUtf8(c.fila)) + 1, k = xt().findColumn(c.columna);
+        ASSERT_GT(r, 0);
+        ASSERT_GT(k, 0);
+        EXPECT_EQ(text(xt().cell(r, k, 1)), QString(c.suma));
+    }
+    EXPECT_EQ(text(xt().cell(1, xt().findColumn("100"), 1)), QString("16.00"))
+        << "the empty key's line";
+    // A value that is an expression is evaluated on each source row.
+    EXPECT_EQ(text(xt().cell(filas.indexOf("a") + 1, xt().findColumn("10"), 2)), QString("520.00"));
+    EXPECT_EQ(text(xt().grandTotal(1)), QString("511.00"));
+    EXPECT_EQ(text(xt().grandTotal(2)), QString("1022.00"));
+}
+
 TEST_F(CrosstabView, AnUnknownColumnIsReportedAndNothingIsDrawn) {
     load("cuenta", "ejercicio", "sum(monto for crosstab)");
     EXPECT_EQ(dw->crosstab(), nullptr);
