@@ -145,13 +145,14 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
                      {julio})
                   .toLongLong(),
               0);
-    EXPECT_EQ(scalar("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
-                     {julio})
-                  .toLongLong(),
-              scalar("select sq_doctos_en_periodo from periodos_mensuales "
-                     "where id_periodo_mensual = ?",
-                     {julio})
-                  .toLongLong());
+    EXPECT_EQ(
+        scalar("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
+               {julio})
+            .toLongLong(),
+        scalar("select sq_doctos_en_periodo from periodos_mensuales "
+               "where id_periodo_mensual = ?",
+               {julio})
+            .toLongLong());
     // The totals and the months' counts were added for the whole import at once; they agree
     // with the lines and the documents, and a line written afterwards moves them again.
     EXPECT_EQ(descuadres(), 0);
@@ -187,6 +188,122 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     EXPECT_EQ(conteosDistintos(), 0);
     EXPECT_EQ(e->dw_1->rowCount(), 0);
     rt::close(e.data());
+}
+
+// Documents of one to five lines in July and August, more of them than one statement writes:
+// "numero;lines" per document, the lines debit 610102003 and credit 110101002 by turns.
+QByteArray documentosDeVariasLineas(int cuantos) {
+    QByteArray csv = QByteArray(kCabecera) + "\n";
+    for (int d = 1; d <= cuantos; ++d) {
+        const QByteArray n = QByteArray::number(d);
+        const QByteArray fecha = d <= cuantos / 2 ? "20/07/2024" : "20/08/2024";
+        const int lineas = 1 + d % 5;
+        for (int l = 0; l < lineas; ++l)
+            csv += "PD;" + fecha + ";V;" + n + ";;;Documento " + n + ";610102003;" +
+                   QByteArray::number(d * 10 + l) + ".00;;cargo " + QByteArray::number(l) + "\n";
+        csv += "PD;" + fecha + ";V;" + n + ";;;Documento " + n + ";110101002;;" +
+               QByteArray::number((d * 10) * lineas + lineas * (lineas - 1) / 2) + ".00;abono\n";
+    }
+    return csv;
+}
+
+// Written in blocks of rows: every document keeps its own lines, in order, and balances.
+TEST_F(ImportacionCsv_, CadaDocumentoGuardaSusLineasAunqueSeEscribanEnBloques) {
+    const ImportacionCsv im =
+        f_leer_importacion_csv(archivo(documentosDeVariasLineas(53)), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    QString error, origen;
+    ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen))
+        << qPrintable(error);
+    rt::Statement st(tr());
+    ASSERT_TRUE(st.prepare("select dc.numero, dc.descripcion, dc.valor, dd.descripcion, "
+                           " dd.debe, dd.haber, dd.cantidad, dd.idf_periodo_mensual, "
+                           " dc.idf_periodo_mensual from documentos_contables dc "
+                           "join detalles_de_diario dd "
+                           "  on dd.idf_documento_contable = dc.id_documento_contable "
+                           "where dc.idf_origen_de_documento = ? "
+                           "order by dc.id_documento_contable, dd.id_detalle_de_diario"));
+    ASSERT_EQ(st.open({rt::Value(origen)}), 0);
+    std::vector<rt::Value> f;
+    QStringList leidas, esperadas;
+    const auto importe = [](const rt::Decimal& d) {
+        return d.isZero() ? QString("0.00") : d.rescaled(2)->toString();
+    };
+    while (st.fetch(f) == 0) {
+        leidas << QStringList{f[0].toString(),
+                              f[1].toString(),
+                              importe(f[2].toDecimal()),
+                              f[3].toString(),
+                              importe(f[4].toDecimal()),
+                              importe(f[5].toDecimal()),
+                              importe(f[6].toDecimal()),
+                              f[7].toString() == f[8].toString() ? "mes" : "otro mes"}
+                      .join('|');
+    }
+    st.close();
+    for (const DocumentoCsv& d : im.documentos) {
+        rt::Decimal valor;
+        for (const LineaCsv& l : d.lineas)
+            valor = *valor.add(l.debe);
+        for (const LineaCsv& l : d.lineas)
+            esperadas << QStringList{d.numero,
+                                     d.descripcion,
+                                     importe(valor),
+                                     l.texto,
+                                     importe(l.debe),
+                                     importe(l.haber),
+                                     importe(*l.debe.sub(l.haber)),
+                                     "mes"}
+                             .join('|');
+    }
+    EXPECT_EQ(leidas.join('\n').toStdString(), esperadas.join('\n').toStdString());
+    EXPECT_EQ(scalar("select count(*) from documentos_contables dc where "
+                     "dc.idf_origen_de_documento = ? and (select sum(debe) - sum(haber) from "
+                     "detalles_de_diario dd where dd.idf_documento_contable = "
+                     "dc.id_documento_contable) <> 0",
+                     {rt::Value(origen)})
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
+    tr().commit();
+}
+
+// A month closed by another station after the file was checked: the documents of the open
+// month were already written, and they go too; the fault names its rows.
+TEST_F(ImportacionCsv_, UnMesCerradoALaMitadNoDejaNadaEscrito) {
+    const QString agosto = scalar("select p.id_periodo_mensual from sp_periodos_de_empresa(?) p "
+                                  "where p.numero_de_periodo = 202408",
+                                  {demo})
+                               .toString();
+    ASSERT_FALSE(agosto.isEmpty());
+    const ImportacionCsv im =
+        f_leer_importacion_csv(archivo(documentosDeVariasLineas(53)), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    const auto antes = balanzaDeJulio();
+    const long long docs = documentos();
+    const auto numeros = [&] {
+        return scalar("select list(coalesce(sq_doctos_en_periodo, 0)) from periodos_mensuales "
+                      "where id_periodo_mensual in (?, ?)",
+                      {julio, agosto})
+            .toString();
+    };
+    const QString numerados = numeros();
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' "
+                           "where id_periodo_mensual = ?",
+                           {agosto}),
+              0);
+    ASSERT_TRUE(tr().commit());
+    QString error;
+    EXPECT_FALSE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error));
+    EXPECT_TRUE(error.contains(QRegularExpression("^Filas? \\d+")) && error.contains("cerrado"))
+        << qPrintable(error);
+    EXPECT_EQ(documentos(), docs);
+    EXPECT_EQ(origenesCsv(), 0);
+    EXPECT_EQ(balanzaDeJulio(), antes);
+    EXPECT_EQ(numeros(), numerados);
+    EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
 }
 
 TEST_F(ImportacionCsv_, UnaFilaMalaEnMilNoEscribeNadaYSeNombra) {
@@ -226,8 +343,8 @@ class FallasDeFila : public ImportacionCsv_, public ::testing::WithParamInterfac
 TEST_P(FallasDeFila, SeNombraLaFilaYNoSeImportaNada) {
     const Falla& c = GetParam();
     const QByteArray clave = QByteArray(c.fila2).split(';').mid(0, 4).join(';');
-    const QByteArray csv = QByteArray(kCabecera) + "\n" + c.fila2 + "\n" + clave +
-                           ";;;x;110101002;;10.00;caja\n";
+    const QByteArray csv =
+        QByteArray(kCabecera) + "\n" + c.fila2 + "\n" + clave + ";;;x;110101002;;10.00;caja\n";
     const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
     ASSERT_EQ(im.errores.size(), c.errores) << qPrintable(im.errores.join('\n'));
     EXPECT_TRUE(im.errores[0].startsWith("Fila 2: ")) << qPrintable(im.errores[0]);
@@ -254,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
               "el tipo de documento «ZZ» no existe", 2},
         Falla{"MesCerrado", "PD;15/03/2024;A;1;;;x;610102003;10.00;;a",
               "cae en el periodo 03/2024, que está cerrado", 2},
-        Falla{"SinPeriodo", "PD;15/07/2031;A;1;;;x;610102003;10.00;;a",
-              "no está en ningún periodo", 2},
+        Falla{"SinPeriodo", "PD;15/07/2031;A;1;;;x;610102003;10.00;;a", "no está en ningún periodo",
+              2},
         Falla{"NoCuadra", "PD;15/07/2024;A;1;;;x;610102003;9.99;;a",
               "no cuadra: debe 9.99, haber 10.00"}),
     [](const auto& info) { return std::string(info.param.nombre); });
@@ -305,9 +422,8 @@ TEST_F(ImportacionCsv_, ArchivosVaciosOIlegiblesSeRechazanEnPalabras) {
 }
 
 TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
-    const QByteArray csv = QByteArray(kCabecera) +
-                           "\nPD;16/07/2024;C;8;;;;610102003;5.00;;a\n"
-                           "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
+    const QByteArray csv = QByteArray(kCabecera) + "\nPD;16/07/2024;C;8;;;;610102003;5.00;;a\n"
+                                                   "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
     const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
     QString error, origen;
     ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen));
@@ -372,7 +488,8 @@ TEST_F(ImportacionCsv_, LaMarcaDeEscrituraEnBloqueNoAbreUnMesCerrado) {
 
 // The sample file of the help goes into the demo books as it is.
 TEST_F(ImportacionCsv_, ElEjemploDeLaAyudaSeImportaEnLosLibrosDeDemostracion) {
-    const QString ejemplo = test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
+    const QString ejemplo =
+        test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
     const ImportacionCsv im = f_leer_importacion_csv(ejemplo, demo, &tr());
     ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
     EXPECT_EQ(im.documentos.size(), 2u);
