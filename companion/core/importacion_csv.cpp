@@ -1,6 +1,5 @@
 #include "companion/core/importacion_csv.h"
 
-#include <algorithm>
 #include <map>
 
 #include <QDateTime>
@@ -185,8 +184,7 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
             campo.clear();
             hay = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < texto.size() &&
-                texto.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             actual << campo;
             filas.push_back(actual);
@@ -407,95 +405,6 @@ bool movimientosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, boo
                       {origen}) == 0;
 }
 
-// One insert of many rows: its columns, each row's values as parameters named after them and
-// typed as their columns, and the values every row shares, given once. A block of rows is one
-// call into the engine instead of one per row.
-struct InsercionEnBloque {
-    QString tabla;
-    QStringList columnas;   // the parameters of each row, in order
-    QStringList comunes;    // shared parameters (their columns)
-    QStringList constantes; // columns with a fixed expression, and the expressions
-    QStringList expresiones;
-    int filasPorBloque;
-};
-
-const InsercionEnBloque kInsercionDeDocumentos{
-    QStringLiteral("documentos_contables"),
-    {QStringLiteral("id_documento_contable"), QStringLiteral("idf_documento"),
-     QStringLiteral("idf_periodo_mensual"), QStringLiteral("fecha"), QStringLiteral("serie"),
-     QStringLiteral("numero"), QStringLiteral("secuencia"), QStringLiteral("nit"),
-     QStringLiteral("nombre"), QStringLiteral("descripcion"), QStringLiteral("valor")},
-    {QStringLiteral("usuario"), QStringLiteral("idf_origen_de_documento")},
-    {QStringLiteral("fecha_de_operacion"), QStringLiteral("estado_del_documento"),
-     QStringLiteral("idf_moneda"), QStringLiteral("tasa_de_cambio"),
-     QStringLiteral("forma_que_afecta_iva")},
-    {QStringLiteral("current_timestamp"), QStringLiteral("'1'"), QStringLiteral("'GTQ'"),
-     QStringLiteral("1"), QStringLiteral("'0'")},
-    16};
-
-const InsercionEnBloque kInsercionDeLineas{
-    QStringLiteral("detalles_de_diario"),
-    {QStringLiteral("id_detalle_de_diario"), QStringLiteral("idf_documento_contable"),
-     QStringLiteral("idf_cuenta_contable"), QStringLiteral("descripcion"), QStringLiteral("debe"),
-     QStringLiteral("haber")},
-    {},
-    {},
-    {},
-    32};
-
-// The statement for `filas` rows of the insert: fixed names and types only, never a value.
-QString sqlDeInsercion(const InsercionEnBloque& in, int filas) {
-    QStringList parametros;
-    const auto parametro = [&](const QString& nombre, const QString& columna) {
-        parametros << QStringLiteral("%1 type of column %2.%3 = ?").arg(nombre, in.tabla, columna);
-    };
-    for (int c = 0; c < in.comunes.size(); ++c)
-        parametro(QStringLiteral("c%1").arg(c), in.comunes[c]);
-    QString cuerpo;
-    const QString columnas = (in.columnas + in.comunes + in.constantes).join(QStringLiteral(", "));
-    for (int f = 0; f < filas; ++f) {
-        QStringList v;
-        for (int c = 0; c < in.columnas.size(); ++c) {
-            parametro(QStringLiteral("f%1_%2").arg(f).arg(c), in.columnas[c]);
-            v << QStringLiteral(":f%1_%2").arg(f).arg(c);
-        }
-        for (int c = 0; c < in.comunes.size(); ++c)
-            v << QStringLiteral(":c%1").arg(c);
-        v << in.expresiones;
-        cuerpo += QStringLiteral("  insert into %1 (%2) values (%3);\n")
-                      .arg(in.tabla, columnas, v.join(QStringLiteral(", ")));
-    }
-    return QStringLiteral("execute block (%1)\nas\nbegin\n%2end")
-        .arg(parametros.join(QStringLiteral(", ")), cuerpo);
-}
-
-// Inserts the rows (their values one after the other in `valores`) block by block; a failure
-// names the rows of the file its block came from and rolls back.
-bool insertarEnBloques(rt::Transaction* t, const InsercionEnBloque& in,
-                       const QList<rt::Value>& comunes, const QList<rt::Value>& valores,
-                       const std::vector<std::pair<int, int>>& filasDelArchivo, QString* error,
-                       const QString& que) {
-    const int ancho = int(in.columnas.size());
-    const int total = int(valores.size()) / ancho;
-    rt::Statement lleno(*t), resto(*t);
-    const int porBloque = in.filasPorBloque;
-    for (int desde = 0; desde < total; desde += porBloque) {
-        const int n = std::min(porBloque, total - desde);
-        rt::Statement& st = n == porBloque ? lleno : resto;
-        if (!st.isPrepared() && !st.prepare(sqlDeInsercion(in, n)))
-            return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
-        const int primera = filasDelArchivo[size_t(desde)].first;
-        const int ultima = filasDelArchivo[size_t(desde + n - 1)].second;
-        if (st.execute(comunes + valores.mid(qsizetype(desde) * ancho, qsizetype(n) * ancho)) != 0)
-            return abortar(t, error,
-                           (primera == ultima
-                                ? QStringLiteral("Fila %1: ").arg(primera)
-                                : QStringLiteral("Filas %1 a %2: ").arg(primera).arg(ultima)) +
-                               que);
-    }
-    return true;
-}
-
 } // namespace
 
 bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empresa,
@@ -541,66 +450,59 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
             return abortar(t, error, QStringLiteral("No pude registrar la importación: "));
         if (existe.toInt() > 0)
             continue;
-        if (t->selectInto(
-                QStringLiteral("insert into origenes_de_documentos (id_origen_de_documento, "
-                               " idf_empresa, nombre_corto, nombre, sistema) "
-                               "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, "
-                               " 'CSV') returning id_origen_de_documento"),
-                {empresa, rt::Value(corto),
-                 rt::Value(QStringLiteral("%1 (%2)").arg(
-                     im.archivo.left(120), ahora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))))},
-                {&origen}) != 0)
+        if (t->selectInto(QStringLiteral("insert into origenes_de_documentos (id_origen_de_documento, "
+                                         " idf_empresa, nombre_corto, nombre, sistema) "
+                                         "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, "
+                                         " 'CSV') returning id_origen_de_documento"),
+                          {empresa, rt::Value(corto),
+                           rt::Value(QStringLiteral("%1 (%2)").arg(
+                               im.archivo.left(120),
+                               ahora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))))},
+                          {&origen}) != 0)
             return abortar(t, error, QStringLiteral("No pude registrar la importación: "));
         break;
     }
-    // Keys for every document and line in one draw, then the rows in blocks of one statement
-    // each: the documents first, so each line's trigger finds its document.
-    size_t filas = im.documentos.size();
-    for (const DocumentoCsv& d : im.documentos)
-        filas += d.lineas.size();
-    rt::Value ultima;
-    if (t->selectInto(
-            QStringLiteral("select gen_id(gen_llaves, cast(? as bigint)) from rdb$database"),
-            {rt::Value(qlonglong(filas))}, {&ultima}) != 0)
+    rt::Statement cabecera(*t);
+    rt::Statement linea(*t);
+    if (!cabecera.prepare(QStringLiteral(
+            "insert into documentos_contables (id_documento_contable, idf_documento, "
+            " idf_periodo_mensual, fecha, fecha_de_operacion, usuario, estado_del_documento, "
+            " serie, numero, secuencia, nit, nombre, descripcion, idf_moneda, tasa_de_cambio, "
+            " valor, forma_que_afecta_iva, idf_origen_de_documento) "
+            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, current_timestamp, ?, '1', "
+            " ?, ?, ?, ?, ?, ?, 'GTQ', 1, ?, '0', ?) returning id_documento_contable")) ||
+        !linea.prepare(QStringLiteral(
+            "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+            " idf_cuenta_contable, descripcion, debe, haber) "
+            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, ?, ?)")))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
-    long long llave = ultima.toLongLong() - qlonglong(filas);
-    const auto nueva = [&llave] {
-        return rt::Value(QString::number(++llave).rightJustified(12, QLatin1Char('0')));
-    };
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
-    std::vector<rt::Value> ids;
-    ids.reserve(im.documentos.size());
-    QList<rt::Value> cabeceras, lineas;
-    std::vector<std::pair<int, int>> filasDe, filasDeLineas; // first and last row of each
+    if (!escrituraEnBloque(t, true))
+        return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
         rt::Decimal valor;
         for (const LineaCsv& l : d.lineas)
             valor = *valor.add(l.debe);
         const long long secuencia = siguiente[d.id_periodo]++;
-        ids.push_back(nueva());
-        cabeceras << ids.back() << rt::Value(d.id_tipo) << rt::Value(d.id_periodo)
-                  << rt::Value(d.fecha) << opcional(d.serie)
-                  << (d.numero.isEmpty() ? rt::Value(QString::number(secuencia))
-                                         : rt::Value(d.numero))
-                  << rt::Value(secuencia) << opcional(d.nit) << opcional(d.nombre)
-                  << opcional(d.descripcion) << rt::Value(valor);
-        filasDe.push_back({d.fila, d.lineas.empty() ? d.fila : d.lineas.back().fila});
-    }
-    for (size_t i = 0; i < im.documentos.size(); ++i)
-        for (const LineaCsv& l : im.documentos[i].lineas) {
-            lineas << nueva() << ids[i] << rt::Value(l.id_cuenta) << opcional(l.texto)
-                   << rt::Value(l.debe) << rt::Value(l.haber);
-            filasDeLineas.push_back({l.fila, l.fila});
+        rt::Value id;
+        if (cabecera.selectInto({rt::Value(d.id_tipo), rt::Value(d.id_periodo), rt::Value(d.fecha),
+                                 rt::Value(usuario), opcional(d.serie),
+                                 d.numero.isEmpty() ? rt::Value(QString::number(secuencia))
+                                                    : rt::Value(d.numero),
+                                 rt::Value(secuencia), opcional(d.nit), opcional(d.nombre),
+                                 opcional(d.descripcion), rt::Value(valor), origen},
+                                {&id}) != 0)
+            return abortar(t, error,
+                           QStringLiteral("Fila %1: no pude guardar el documento: ").arg(d.fila));
+        for (const LineaCsv& l : d.lineas) {
+            if (linea.execute({id, rt::Value(l.id_cuenta), opcional(l.texto), rt::Value(l.debe),
+                               rt::Value(l.haber)}) != 0)
+                return abortar(t, error,
+                               QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
         }
-    if (!escrituraEnBloque(t, true))
-        return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
-    if (!insertarEnBloques(t, kInsercionDeDocumentos, {rt::Value(usuario), origen}, cabeceras,
-                           filasDe, error, QStringLiteral("no pude guardar los documentos: ")) ||
-        !insertarEnBloques(t, kInsercionDeLineas, {}, lineas, filasDeLineas, error,
-                           QStringLiteral("no pude guardar las líneas: ")))
-        return false;
+    }
     if (!escrituraEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false) ||
         !conteosDeLaImportacion(t, origen, false))
         return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));

@@ -190,8 +190,8 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     rt::close(e.data());
 }
 
-// Documents of one to five lines in July and August, more of them than one statement writes:
-// "numero;lines" per document, the lines debit 610102003 and credit 110101002 by turns.
+// Documents of one to five debit lines on 610102003 and one credit on 110101002, the first half
+// in July and the rest in August.
 QByteArray documentosDeVariasLineas(int cuantos) {
     QByteArray csv = QByteArray(kCabecera) + "\n";
     for (int d = 1; d <= cuantos; ++d) {
@@ -207,8 +207,8 @@ QByteArray documentosDeVariasLineas(int cuantos) {
     return csv;
 }
 
-// Written in blocks of rows: every document keeps its own lines, in order, and balances.
-TEST_F(ImportacionCsv_, CadaDocumentoGuardaSusLineasAunqueSeEscribanEnBloques) {
+// Every document keeps its own lines, in order, with its amounts, and balances.
+TEST_F(ImportacionCsv_, CadaDocumentoGuardaSusLineasEnSuOrden) {
     const ImportacionCsv im =
         f_leer_importacion_csv(archivo(documentosDeVariasLineas(53)), demo, &tr());
     ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
