@@ -145,14 +145,13 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
                      {julio})
                   .toLongLong(),
               0);
-    EXPECT_EQ(
-        scalar("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
-               {julio})
-            .toLongLong(),
-        scalar("select sq_doctos_en_periodo from periodos_mensuales "
-               "where id_periodo_mensual = ?",
-               {julio})
-            .toLongLong());
+    EXPECT_EQ(scalar("select max(secuencia) from documentos_contables where idf_periodo_mensual = ?",
+                     {julio})
+                  .toLongLong(),
+              scalar("select sq_doctos_en_periodo from periodos_mensuales "
+                     "where id_periodo_mensual = ?",
+                     {julio})
+                  .toLongLong());
     // The totals and the months' counts were added for the whole import at once; they agree
     // with the lines and the documents, and a line written afterwards moves them again.
     EXPECT_EQ(descuadres(), 0);
@@ -343,8 +342,8 @@ class FallasDeFila : public ImportacionCsv_, public ::testing::WithParamInterfac
 TEST_P(FallasDeFila, SeNombraLaFilaYNoSeImportaNada) {
     const Falla& c = GetParam();
     const QByteArray clave = QByteArray(c.fila2).split(';').mid(0, 4).join(';');
-    const QByteArray csv =
-        QByteArray(kCabecera) + "\n" + c.fila2 + "\n" + clave + ";;;x;110101002;;10.00;caja\n";
+    const QByteArray csv = QByteArray(kCabecera) + "\n" + c.fila2 + "\n" + clave +
+                           ";;;x;110101002;;10.00;caja\n";
     const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
     ASSERT_EQ(im.errores.size(), c.errores) << qPrintable(im.errores.join('\n'));
     EXPECT_TRUE(im.errores[0].startsWith("Fila 2: ")) << qPrintable(im.errores[0]);
@@ -371,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
               "el tipo de documento «ZZ» no existe", 2},
         Falla{"MesCerrado", "PD;15/03/2024;A;1;;;x;610102003;10.00;;a",
               "cae en el periodo 03/2024, que está cerrado", 2},
-        Falla{"SinPeriodo", "PD;15/07/2031;A;1;;;x;610102003;10.00;;a", "no está en ningún periodo",
-              2},
+        Falla{"SinPeriodo", "PD;15/07/2031;A;1;;;x;610102003;10.00;;a",
+              "no está en ningún periodo", 2},
         Falla{"NoCuadra", "PD;15/07/2024;A;1;;;x;610102003;9.99;;a",
               "no cuadra: debe 9.99, haber 10.00"}),
     [](const auto& info) { return std::string(info.param.nombre); });
@@ -422,8 +421,9 @@ TEST_F(ImportacionCsv_, ArchivosVaciosOIlegiblesSeRechazanEnPalabras) {
 }
 
 TEST_F(ImportacionCsv_, NoSeEliminaUnaImportacionConDocumentosEnUnMesCerrado) {
-    const QByteArray csv = QByteArray(kCabecera) + "\nPD;16/07/2024;C;8;;;;610102003;5.00;;a\n"
-                                                   "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
+    const QByteArray csv = QByteArray(kCabecera) +
+                           "\nPD;16/07/2024;C;8;;;;610102003;5.00;;a\n"
+                           "PD;16/07/2024;C;8;;;;110101002;;5.00;b\n";
     const ImportacionCsv im = f_leer_importacion_csv(archivo(csv), demo, &tr());
     QString error, origen;
     ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen));
@@ -488,8 +488,7 @@ TEST_F(ImportacionCsv_, LaMarcaDeEscrituraEnBloqueNoAbreUnMesCerrado) {
 
 // The sample file of the help goes into the demo books as it is.
 TEST_F(ImportacionCsv_, ElEjemploDeLaAyudaSeImportaEnLosLibrosDeDemostracion) {
-    const QString ejemplo =
-        test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
+    const QString ejemplo = test_support::sourceDir() + "/help/torvenpcv2/ejemplo_importacion_csv.csv";
     const ImportacionCsv im = f_leer_importacion_csv(ejemplo, demo, &tr());
     ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
     EXPECT_EQ(im.documentos.size(), 2u);

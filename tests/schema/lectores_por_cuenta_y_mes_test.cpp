@@ -24,12 +24,10 @@ using namespace schema_test;
 namespace {
 
 // The names the earlier bodies take beside the current ones.
-const QStringList kAnteriores = {QStringLiteral("sp_lineas_de_pocas_cuentas"),
-                                 QStringLiteral("sp_libro_mayor_por_fechas"),
-                                 QStringLiteral("sp_libro_mayor"),
-                                 QStringLiteral("sp_movimiento_de_cuentas"),
-                                 QStringLiteral("f_saldo_cuenta_bancaria"),
-                                 QStringLiteral("sp_estado_cuenta_bancaria")};
+const QStringList kAnteriores = {
+    QStringLiteral("sp_lineas_de_pocas_cuentas"), QStringLiteral("sp_libro_mayor_por_fechas"),
+    QStringLiteral("sp_libro_mayor"),             QStringLiteral("sp_movimiento_de_cuentas"),
+    QStringLiteral("f_saldo_cuenta_bancaria"),    QStringLiteral("sp_estado_cuenta_bancaria")};
 
 class LectoresPorCuentaYMes : public ::testing::Test {
 protected:

@@ -43,8 +43,8 @@ protected:
                          {id, mes}))
             << qPrintable(t().sqlErrText());
     }
-    static bool linea(rt::Transaction& x, const QString& id, const QString& doc, const QString& cta,
-                      const char* debe, const char* haber) {
+    static bool linea(rt::Transaction& x, const QString& id, const QString& doc,
+                      const QString& cta, const char* debe, const char* haber) {
         return exec(x,
                     "insert into detalles_de_diario (id_detalle_de_diario, "
                     "idf_documento_contable, idf_cuenta_contable, debe, haber) "
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "update detalles_de_diario set idf_cuenta_contable = 'E1-C2' "
                   "where id_detalle_de_diario = 'L1'",
                   true},
-        Escritura{"BorradoDeLinea",
-                  "delete from detalles_de_diario where id_detalle_de_diario = 'L1'", true},
+        Escritura{"BorradoDeLinea", "delete from detalles_de_diario where id_detalle_de_diario = 'L1'",
+                  true},
         Escritura{"LineaLlevadaAlMesCerrado",
                   "update detalles_de_diario set idf_documento_contable = 'D1' "
                   "where id_detalle_de_diario = 'L3'",
@@ -313,9 +313,8 @@ TEST_F(PeriodoCerrado, OnlyTheTransactionRemovingTheWholeCompanyPasses) {
     const char* borrar = "delete from documentos_contables where id_documento_contable = 'D1'";
     for (const char* empresa : {"OTRA", "E1"}) {
         SCOPED_TRACE(empresa);
-        ASSERT_EQ(scalar(t(),
-                         "select rdb$set_context('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA', "
-                         "?) from rdb$database",
+        ASSERT_EQ(scalar(t(), "select rdb$set_context('USER_TRANSACTION', 'TVQ_EMPRESA_ENTERA', "
+                              "?) from rdb$database",
                          {empresa})
                       .toInt(),
                   0);
@@ -334,10 +333,10 @@ TEST_F(PeriodoCerrado, ALineAmountStaysWithinTheCapSoTheMonthCanAlwaysBeSummed) 
         bool tomada;
     };
     int n = 0;
-    for (const Monto& m :
-         {Monto{"999999999999.99", "0", true}, Monto{"0", "999999999999.99", true},
-          Monto{"1000000000000.00", "0", false}, Monto{"0", "9999999999999999.99", false},
-          Monto{"-1000000000000.00", "0", false}}) {
+    for (const Monto& m : {Monto{"999999999999.99", "0", true}, Monto{"0", "999999999999.99", true},
+                           Monto{"1000000000000.00", "0", false},
+                           Monto{"0", "9999999999999999.99", false},
+                           Monto{"-1000000000000.00", "0", false}}) {
         const bool tomada =
             linea(t(), QStringLiteral("LX%1").arg(++n), "D2", "E1-C1", m.debe, m.haber);
         EXPECT_EQ(tomada, m.tomada) << m.debe << " " << m.haber;
