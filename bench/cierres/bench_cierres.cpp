@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
                                                           g_t.get(), &error, &origen);
     const double tiempoImportacion = segundos(t0);
     const double cpuImportacion = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    if (!guardado)
+        std::printf("import not stored: %s\n", qPrintable(error));
     const EntradaSalida esImportacion = entradaSalida(*g_t) - antesDeImportar;
     const long importados =
         long(escalar(QStringLiteral("select count(*) from documentos_contables "

@@ -189,6 +189,122 @@ TEST_F(ImportacionCsv_, JulioImportadoDuplicaSuBalanzaYEliminarloLaRestaura) {
     rt::close(e.data());
 }
 
+// Documents of one to five debit lines on 610102003 and one credit on 110101002, the first half
+// in July and the rest in August.
+QByteArray documentosDeVariasLineas(int cuantos) {
+    QByteArray csv = QByteArray(kCabecera) + "\n";
+    for (int d = 1; d <= cuantos; ++d) {
+        const QByteArray n = QByteArray::number(d);
+        const QByteArray fecha = d <= cuantos / 2 ? "20/07/2024" : "20/08/2024";
+        const int lineas = 1 + d % 5;
+        for (int l = 0; l < lineas; ++l)
+            csv += "PD;" + fecha + ";V;" + n + ";;;Documento " + n + ";610102003;" +
+                   QByteArray::number(d * 10 + l) + ".00;;cargo " + QByteArray::number(l) + "\n";
+        csv += "PD;" + fecha + ";V;" + n + ";;;Documento " + n + ";110101002;;" +
+               QByteArray::number((d * 10) * lineas + lineas * (lineas - 1) / 2) + ".00;abono\n";
+    }
+    return csv;
+}
+
+// Every document keeps its own lines, in order, with its amounts, and balances.
+TEST_F(ImportacionCsv_, CadaDocumentoGuardaSusLineasEnSuOrden) {
+    const ImportacionCsv im =
+        f_leer_importacion_csv(archivo(documentosDeVariasLineas(53)), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    QString error, origen;
+    ASSERT_TRUE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error, &origen))
+        << qPrintable(error);
+    rt::Statement st(tr());
+    ASSERT_TRUE(st.prepare("select dc.numero, dc.descripcion, dc.valor, dd.descripcion, "
+                           " dd.debe, dd.haber, dd.cantidad, dd.idf_periodo_mensual, "
+                           " dc.idf_periodo_mensual from documentos_contables dc "
+                           "join detalles_de_diario dd "
+                           "  on dd.idf_documento_contable = dc.id_documento_contable "
+                           "where dc.idf_origen_de_documento = ? "
+                           "order by dc.id_documento_contable, dd.id_detalle_de_diario"));
+    ASSERT_EQ(st.open({rt::Value(origen)}), 0);
+    std::vector<rt::Value> f;
+    QStringList leidas, esperadas;
+    const auto importe = [](const rt::Decimal& d) {
+        return d.isZero() ? QString("0.00") : d.rescaled(2)->toString();
+    };
+    while (st.fetch(f) == 0) {
+        leidas << QStringList{f[0].toString(),
+                              f[1].toString(),
+                              importe(f[2].toDecimal()),
+                              f[3].toString(),
+                              importe(f[4].toDecimal()),
+                              importe(f[5].toDecimal()),
+                              importe(f[6].toDecimal()),
+                              f[7].toString() == f[8].toString() ? "mes" : "otro mes"}
+                      .join('|');
+    }
+    st.close();
+    for (const DocumentoCsv& d : im.documentos) {
+        rt::Decimal valor;
+        for (const LineaCsv& l : d.lineas)
+            valor = *valor.add(l.debe);
+        for (const LineaCsv& l : d.lineas)
+            esperadas << QStringList{d.numero,
+                                     d.descripcion,
+                                     importe(valor),
+                                     l.texto,
+                                     importe(l.debe),
+                                     importe(l.haber),
+                                     importe(*l.debe.sub(l.haber)),
+                                     "mes"}
+                             .join('|');
+    }
+    EXPECT_EQ(leidas.join('\n').toStdString(), esperadas.join('\n').toStdString());
+    EXPECT_EQ(scalar("select count(*) from documentos_contables dc where "
+                     "dc.idf_origen_de_documento = ? and (select sum(debe) - sum(haber) from "
+                     "detalles_de_diario dd where dd.idf_documento_contable = "
+                     "dc.id_documento_contable) <> 0",
+                     {rt::Value(origen)})
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
+    tr().commit();
+}
+
+// A month closed by another station after the file was checked: the documents of the open
+// month were already written, and they go too; the fault names its rows.
+TEST_F(ImportacionCsv_, UnMesCerradoALaMitadNoDejaNadaEscrito) {
+    const QString agosto = scalar("select p.id_periodo_mensual from sp_periodos_de_empresa(?) p "
+                                  "where p.numero_de_periodo = 202408",
+                                  {demo})
+                               .toString();
+    ASSERT_FALSE(agosto.isEmpty());
+    const ImportacionCsv im =
+        f_leer_importacion_csv(archivo(documentosDeVariasLineas(53)), demo, &tr());
+    ASSERT_TRUE(im.errores.isEmpty()) << qPrintable(im.errores.join('\n'));
+    const auto antes = balanzaDeJulio();
+    const long long docs = documentos();
+    const auto numeros = [&] {
+        return scalar("select list(coalesce(sq_doctos_en_periodo, 0)) from periodos_mensuales "
+                      "where id_periodo_mensual in (?, ?)",
+                      {julio, agosto})
+            .toString();
+    };
+    const QString numerados = numeros();
+    ASSERT_EQ(tr().execute("update periodos_mensuales set periodo_abierto = 'N' "
+                           "where id_periodo_mensual = ?",
+                           {agosto}),
+              0);
+    ASSERT_TRUE(tr().commit());
+    QString error;
+    EXPECT_FALSE(f_guardar_importacion_csv(im, demo, "admin", &tr(), &error));
+    EXPECT_TRUE(error.contains(QRegularExpression("^Filas? \\d+")) && error.contains("cerrado"))
+        << qPrintable(error);
+    EXPECT_EQ(documentos(), docs);
+    EXPECT_EQ(origenesCsv(), 0);
+    EXPECT_EQ(balanzaDeJulio(), antes);
+    EXPECT_EQ(numeros(), numerados);
+    EXPECT_EQ(descuadres(), 0);
+    EXPECT_EQ(conteosDistintos(), 0);
+}
+
 TEST_F(ImportacionCsv_, UnaFilaMalaEnMilNoEscribeNadaYSeNombra) {
     QByteArray csv = QByteArray(kCabecera) + "\n";
     for (int d = 1; d <= 500; ++d) {

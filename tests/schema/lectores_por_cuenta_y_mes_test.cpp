@@ -361,6 +361,48 @@ TEST_F(LectoresPorCuentaYMes, TheAccountsListingAndTheLineQueryReadTheSameLines)
         }
 }
 
+// The account's listing a calendar month at a time gives the rows, in their order, of its one
+// statement over the whole range, which it now runs for each month (its plan pinned here).
+TEST_F(LectoresPorCuentaYMes, TheAccountsListingByMonthsGivesTheRowsOfOneSort) {
+    const QString entero =
+        "select dc.id_documento_contable, dc.fecha, t.nombre, "
+        "trim(coalesce(dc.serie || '-', '') || coalesce(dc.numero, '')), dc.nit, "
+        "coalesce(n.razon_social, n.nombre, dc.nombre), "
+        "iif(dc.estado_del_documento = '2', 'ANULADO', dc.descripcion), "
+        "iif(dc.estado_del_documento = '2', 0, coalesce(l.debe, 0)), "
+        "iif(dc.estado_del_documento = '2', 0, coalesce(l.haber, 0)), "
+        "iif(dc.estado_del_documento = '2', 0, coalesce(l.debe, 0) - coalesce(l.haber, 0)), "
+        "l.numero_de_periodo, l.nombre_del_periodo "
+        "from sp_lineas_de_cuenta_por_fechas(?, ?, ?, ?) l "
+        "join documentos_contables dc on dc.id_documento_contable = l.idf_documento_contable "
+        "join documentos t on t.id_documento = dc.idf_documento "
+        "left join nits n on n.nit = dc.nit "
+        "order by dc.fecha, dc.secuencia, dc.id_documento_contable, l.id_detalle_de_diario";
+    rt::Statement st(t(), entero);
+    EXPECT_TRUE(st.plan().contains(QRegularExpression(
+        "^PLAN SORT \\(JOIN \\(JOIN \\(JOIN \\(L NATURAL, DC INDEX \\(RDB\\$PRIMARY\\d+\\)\\), "
+        "T INDEX \\(RDB\\$PRIMARY\\d+\\)\\), N INDEX \\(RDB\\$PRIMARY\\d+\\)\\)\\)$")))
+        << qPrintable(st.plan());
+    const QString gasto = scalar(t(),
+                                 "select first 1 cuenta from cuentas_contables where "
+                                 "idf_empresa = ? and uso_de_la_cuenta = 'D' and cuenta "
+                                 "starting with '6' order by cuenta",
+                                 {empresa_})
+                              .toString();
+    std::vector<Fechas> fechas(std::begin(kFechas), std::end(kFechas));
+    fechas.push_back({"2023-12-15", "2024-02-10"});
+    fechas.push_back({"2024-09-30", "2024-07-01"});
+    qsizetype filas = 0;
+    for (const Fechas& f : fechas)
+        for (const QString& cuenta : {QString("110102001"), QString("410101001"), gasto}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(f.desde, f.hasta, cuenta).toStdString());
+            filas += iguales("select * from sp_listado_de_cuenta_por_fechas(?, ?, ?, ?)", entero,
+                             {empresa_, cuenta, QDate::fromString(f.desde, Qt::ISODate),
+                              QDate::fromString(f.hasta, Qt::ISODate)});
+        }
+    EXPECT_GT(filas, 0);
+}
+
 } // namespace
 
 namespace {

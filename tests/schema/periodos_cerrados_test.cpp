@@ -193,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "update aplicaciones set valor = 12 where id_aplicacion = 'A2'", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A document's lines deleted with it are left to the document's own check of their month: once
+// that check refuses, nothing of the document is gone, and in the same transaction its lines
+// are still guarded one by one.
+TEST_F(PeriodoCerrado, ARefusedDocumentDeletionLeavesItsLinesGuarded) {
+    estado("E1-P1", "N");
+    const QString antes = huella("E1-P1");
+    EXPECT_FALSE(exec(t(), "delete from documentos_contables where id_documento_contable = 'D1'"));
+    EXPECT_TRUE(t().sqlErrText().contains(QString::fromUtf8(kCerrado)))
+        << qPrintable(t().sqlErrText());
+    EXPECT_FALSE(exec(t(), "delete from detalles_de_diario where id_detalle_de_diario = 'L1'"));
+    EXPECT_TRUE(t().sqlErrText().contains(QString::fromUtf8(kCerrado)))
+        << qPrintable(t().sqlErrText());
+    t().rollback();
+    EXPECT_EQ(huella("E1-P1"), antes);
+    // An open month's document takes its lines and their totals along.
+    ASSERT_TRUE(exec(t(), "insert into documentos_contables (id_documento_contable, idf_documento, "
+                          "idf_periodo_mensual, fecha, secuencia) values ('D3', 'E1-FV', 'E1-P2', "
+                          "date '2024-02-10', 2)"))
+        << qPrintable(t().sqlErrText());
+    ASSERT_TRUE(linea(t(), "L5", "D3", "E1-C1", "30.00", "0"));
+    ASSERT_TRUE(linea(t(), "L6", "D3", "E1-C2", "0", "30.00"));
+    ASSERT_TRUE(t().commit());
+    EXPECT_TRUE(exec(t(), "delete from documentos_contables where id_documento_contable = 'D3'") &&
+                t().commit())
+        << qPrintable(t().sqlErrText());
+    EXPECT_EQ(scalar(t(), "select count(*) from detalles_de_diario where idf_documento_contable "
+                          "= 'D3'")
+                  .toInt(),
+              0);
+    EXPECT_EQ(scalar(t(), "select count(*) from sp_verificar_movimientos('E1')").toInt(), 0);
+}
+
 // The close as the window runs it, on its own connection: the month's lock first, then the
 // balances read from the lines, the state, the commit.
 bool cerrarEnero(rt::Transaction& x) {
