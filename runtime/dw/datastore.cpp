@@ -1,7 +1,10 @@
 #include "runtime/dw/datastore.h"
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
+
+#include <QHash>
 
 #include "runtime/core/convert.h"
 #include "runtime/core/expression.h"
@@ -214,9 +217,45 @@ int DataStore::setDataObject(const QString& name) {
     return r;
 }
 
+namespace {
+
+// Definitions given as text, parsed once per process: a window that builds the same text again
+// (the same report opened twice) shares the parsed definition, which a store copies before it
+// changes it. Keyed by the whole text, so any change of the text parses anew; a text that
+// does not parse is never kept. Bounded: emptied when full.
+struct ParsedTexts {
+    std::mutex mutex;
+    QHash<QByteArray, std::shared_ptr<const DataObject>> byText;
+};
+
+ParsedTexts& parsedTexts() {
+    static ParsedTexts p;
+    return p;
+}
+
+constexpr int kParsedTextsKept = 64;
+
+} // namespace
+
 int DataStore::create(const QString& syntax, QString* error) {
+    const QByteArray text = syntax.toUtf8();
+    std::shared_ptr<const DataObject> d;
+    {
+        ParsedTexts& p = parsedTexts();
+        std::lock_guard lock(p.mutex);
+        d = p.byText.value(text);
+    }
     QString err;
-    auto d = DataObject::fromYaml(syntax.toUtf8(), QStringLiteral("create"), &err);
+    if (!d) {
+        d = DataObject::fromYaml(text, QStringLiteral("create"), &err);
+        if (d) {
+            ParsedTexts& p = parsedTexts();
+            std::lock_guard lock(p.mutex);
+            if (p.byText.size() >= kParsedTextsKept)
+                p.byText.clear();
+            p.byText.insert(text, d);
+        }
+    }
     if (error)
         *error = err;
     if (!d) {

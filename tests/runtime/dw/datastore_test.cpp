@@ -216,5 +216,43 @@ TEST_F(DataStoreTest, SwitchingDataObjectDropsRowsAndModify) {
     EXPECT_EQ(ds.describe("cuenta.x"), "!");
 }
 
+// The same text given twice shares one parsed definition; what one store changes afterwards
+// (Modify, initial values) stays its own, a changed text is read anew and a text that does not
+// parse fails every time.
+TEST(DataStoreCreate, SameTextSharedChangesKeptApart) {
+    const QString texto =
+        QStringLiteral("columns:\n  - {name: cuenta, type: char(10), initial: '1101'}\n"
+                       "  - {name: debe, type: decimal(2)}\n");
+    DataStore a, b;
+    QString error;
+    ASSERT_EQ(a.create(texto, &error), 1) << error.toStdString();
+    ASSERT_EQ(b.create(texto, &error), 1) << error.toStdString();
+    EXPECT_EQ(&a.definition(), &b.definition());
+
+    ASSERT_EQ(a.modify(QStringLiteral("datawindow.color=255 cuenta.initial='2101'")), "");
+    a.insertRow(0);
+    b.insertRow(0);
+    EXPECT_EQ(a.getItemString(1, "cuenta").toString(), "2101");
+    EXPECT_EQ(b.getItemString(1, "cuenta").toString(), "1101");
+    EXPECT_EQ(b.describe("datawindow.color"), "16777215");
+    DataStore c;
+    ASSERT_EQ(c.create(texto), 1);
+    EXPECT_EQ(c.describe("datawindow.color"), "16777215");
+    c.insertRow(0);
+    EXPECT_EQ(c.getItemString(1, "cuenta").toString(), "1101");
+
+    ASSERT_EQ(c.create(QString(texto).replace("'1101'", "'3101'")), 1);
+    c.insertRow(0);
+    EXPECT_EQ(c.getItemString(1, "cuenta").toString(), "3101");
+
+    const QString mala = texto + QStringLiteral("  - {name: haber, type: [\n");
+    for (int vez = 0; vez < 2; ++vez) {
+        error.clear();
+        EXPECT_EQ(c.create(mala, &error), -1);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(c.getItemString(1, "cuenta").toString(), "3101");
+    }
+}
+
 } // namespace
 } // namespace rt
