@@ -18,7 +18,7 @@ QStringList f_nuevas_llaves(rt::Transaction* t, int n) {
     if (!t || n < 1)
         return llaves;
     rt::Value ultima;
-    t->selectInto(QStringLiteral("select gen_id(gen_llaves, ?) from rdb$database"),
+    t->selectInto(QStringLiteral("select gen_id(gen_llaves, cast(? as bigint)) from rdb$database"),
                   {rt::Value(qlonglong(n))}, {&ultima});
     if (t->sqlCode() != 0 || ultima.isNull())
         return llaves;

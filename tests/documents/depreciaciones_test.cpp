@@ -294,6 +294,23 @@ TEST_F(Depreciaciones, LaLineaEnBlancoIntactaRecibeElPrimerCredito) {
     EXPECT_EQ(w->dw_2->getItem(1, "cuenta").toString(), "120102001");
 }
 
+// A block of keys is the generator's next n values, written as one key is; the key taken after
+// it follows the block. None for a count below one.
+TEST_F(Depreciaciones, UnBloqueDeLlavesSiguenAlGenerador) {
+    const auto numero = [](const QString& llave) { return llave.toLongLong(); };
+    const QString antes = f_nueva_llave(&tr());
+    ASSERT_EQ(antes.size(), 12);
+    const QStringList bloque = f_nuevas_llaves(&tr(), 3);
+    ASSERT_EQ(bloque.size(), 3) << qPrintable(tr().sqlErrText());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bloque[i].size(), 12);
+        EXPECT_EQ(numero(bloque[i]), numero(antes) + 1 + i);
+    }
+    EXPECT_EQ(numero(f_nueva_llave(&tr())), numero(antes) + 4);
+    EXPECT_TRUE(f_nuevas_llaves(&tr(), 0).isEmpty());
+    EXPECT_TRUE(f_nuevas_llaves(nullptr, 2).isEmpty());
+}
+
 // The lines' keys are taken in one step: each new, unique and in creation order, with none left
 // for a line added later, which takes the generator's next key; each line shows its account's
 // name from the chart. Runs with and without the untouched blank line.
