@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "runtime/core/decimal.h"
 #include "shell/w_torvenalpc_basesheet.h"
@@ -65,6 +66,9 @@ public:
     QString is_bandera_edicion;
     // "yymmdd" + "hhmmssf.fff" of the document started last.
     QString is_marca_de_sesion;
+    // Keys taken in one step for a run that adds many journal lines; each new line takes the
+    // first, else a key of its own.
+    QStringList il_llaves_reservadas;
     // The electronic-invoice amount F5 puts into `valor`.
     QString is_valor_f5;
     QString is_columna_enter;

@@ -7,6 +7,7 @@
 
 #include "companion/core/cuentas_por_codigo.h"
 #include "companion/core/f_mensaje.h"
+#include "companion/core/f_nueva_llave.h"
 #include "companion/core/globals.h"
 #include "companion/core/nombres_y_tasas.h"
 #include "runtime/dw/datastore.h"
@@ -105,15 +106,27 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
     }
 
     if (detallado) {
-        // One look-up per account for the whole run, not one per line.
-        QHash<QString, QString> codigos;
-        const auto codigo = [&codigos](const QString& id) {
-            auto it = codigos.find(id);
-            if (it == codigos.end())
-                it = codigos.insert(id, f_codigo_de_cuenta(id));
+        // One look-up per account for the whole run, not one per line: its code and its name.
+        struct Cuenta {
+            QString codigo;
+            rt::Value nombre;
+        };
+        QHash<QString, Cuenta> cuentas;
+        const auto cuenta = [this, &cuentas](const QString& id) -> const Cuenta& {
+            auto it = cuentas.find(id);
+            if (it == cuentas.end()) {
+                Cuenta c{f_codigo_de_cuenta(id), rt::Value()};
+                datosDeCuenta(id, &c.nombre);
+                it = cuentas.insert(id, c);
+            }
             return *it;
         };
         const long filas = datos.rowCount();
+        // The lines' keys in one step: two lines for every asset with an amount this month.
+        int nuevas = 0;
+        for (long i = 1; i <= filas; ++i)
+            nuevas += montoDelMes(datos, i) ? 2 : 0;
+        il_llaves_reservadas = f_nuevas_llaves(transaccion(), nuevas);
         for (long i = 1; i <= filas; ++i) {
             const auto monto = montoDelMes(datos, i);
             if (!monto)
@@ -137,10 +150,11 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
                     break;
                 }
                 const QString& id = credito ? depreciacion : gasto;
+                const Cuenta& datosCuenta = cuenta(id);
                 const rt::Value cero(rt::Decimal{});
                 dw_2->setItem(fila, QStringLiteral("cuenta_contable"), rt::Value(id));
-                dw_2->setItem(fila, QStringLiteral("cuenta"), rt::Value(codigo(id)));
-                ponerNombreDeCuenta(fila, id);
+                dw_2->setItem(fila, QStringLiteral("cuenta"), rt::Value(datosCuenta.codigo));
+                dw_2->setItem(fila, QStringLiteral("nombre_de_la_cuenta"), datosCuenta.nombre);
                 dw_2->setItem(fila, QStringLiteral("haber"), credito ? rt::Value(*monto) : cero);
                 dw_2->setItem(fila, QStringLiteral("debe"), credito ? cero : rt::Value(*monto));
                 dw_2->setItem(fila, QStringLiteral("descripcion"), descripcion);
@@ -150,6 +164,7 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
             if (!completa)
                 break;
         }
+        il_llaves_reservadas.clear();
         dw_1->setItem(1, QStringLiteral("valor"), rt::Value(rt::Decimal()));
         f_mensaje(QStringLiteral("Mensaje"),
                   QStringLiteral("Terminé de generar las depreciaciones detallado"));
@@ -158,8 +173,8 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
 
     pasadaConsolidada(datos, QStringLiteral("cuenta_depacum"),
                       QStringLiteral("idf_cta_depacumulada"), true, etiqueta);
-    pasadaConsolidada(datos, QStringLiteral("cuenta_gasto"), QStringLiteral("idf_cta_gasto"),
-                      false, etiqueta);
+    pasadaConsolidada(datos, QStringLiteral("cuenta_gasto"), QStringLiteral("idf_cta_gasto"), false,
+                      etiqueta);
     dw_1->setItem(1, QStringLiteral("valor"), rt::Value(rt::Decimal()));
     f_mensaje(QStringLiteral("Mensaje"),
               QStringLiteral("Terminé de generar las depreciaciones consolidado"));
@@ -167,8 +182,7 @@ void w_documentos_contables::generarDepreciaciones(bool detallado) {
 
 // One line per account code, in ascending code order, for the sum of its assets' amounts. A row
 // without a code adds to the line that is open (or to the next one opened).
-void w_documentos_contables::pasadaConsolidada(rt::DataStore& datos,
-                                               const QString& columna_codigo,
+void w_documentos_contables::pasadaConsolidada(rt::DataStore& datos, const QString& columna_codigo,
                                                const QString& columna_id, bool credito,
                                                const QString& descripcion) {
     QString abierta = QStringLiteral("");
@@ -198,8 +212,7 @@ void w_documentos_contables::pasadaConsolidada(rt::DataStore& datos,
             fila = filaParaDepreciacion(true);
             if (fila == 0)
                 return;
-            dw_2->setItem(fila, QStringLiteral("cuenta_contable"),
-                          textoDe(datos, i, columna_id));
+            dw_2->setItem(fila, QStringLiteral("cuenta_contable"), textoDe(datos, i, columna_id));
             dw_2->setItem(fila, QStringLiteral("cuenta"), codigo);
             ponerNombreDeCuenta(fila, textoDe(datos, i, columna_id).toString());
             dw_2->setItem(fila, QStringLiteral("descripcion"), rt::Value(descripcion));

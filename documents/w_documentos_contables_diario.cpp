@@ -100,7 +100,8 @@ int w_documentos_contables::agregarLineaDeDiario() {
         ultima >= 1 ? textoDe(dw_2->getItem(ultima, QStringLiteral("descripcion")))
                     : textoDe(dw_1->getItem(1, QStringLiteral("descripcion")));
     const QString documento = textoDe(dw_1->getItem(1, QStringLiteral("id_documento_contable")));
-    const QString llave = f_nueva_llave(transaccion());
+    const QString llave = il_llaves_reservadas.isEmpty() ? f_nueva_llave(transaccion())
+                                                         : il_llaves_reservadas.takeFirst();
     // One Modify for the four defaults: the definition is copied once per new line.
     dw_2->modify(QStringLiteral("descripcion.initial='") + rt::escapeForExpression(descripcion) +
                  QStringLiteral("' id_detalle_de_diario.initial='") +

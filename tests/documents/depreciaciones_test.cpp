@@ -294,6 +294,70 @@ TEST_F(Depreciaciones, LaLineaEnBlancoIntactaRecibeElPrimerCredito) {
     EXPECT_EQ(w->dw_2->getItem(1, "cuenta").toString(), "120102001");
 }
 
+// A block of keys is the generator's next n values, written as one key is; the key taken after
+// it follows the block. None for a count below one.
+TEST_F(Depreciaciones, UnBloqueDeLlavesSiguenAlGenerador) {
+    const auto numero = [](const QString& llave) { return llave.toLongLong(); };
+    const QString antes = f_nueva_llave(&tr());
+    ASSERT_EQ(antes.size(), 12);
+    const QStringList bloque = f_nuevas_llaves(&tr(), 3);
+    ASSERT_EQ(bloque.size(), 3) << qPrintable(tr().sqlErrText());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bloque[i].size(), 12);
+        EXPECT_EQ(numero(bloque[i]), numero(antes) + 1 + i);
+    }
+    EXPECT_EQ(numero(f_nueva_llave(&tr())), numero(antes) + 4);
+    EXPECT_TRUE(f_nuevas_llaves(&tr(), 0).isEmpty());
+    EXPECT_TRUE(f_nuevas_llaves(nullptr, 2).isEmpty());
+}
+
+// The lines' keys are taken in one step: each new, unique and in creation order, with none left
+// for a line added later, which takes the generator's next key; each line shows its account's
+// name from the chart. Runs with and without the untouched blank line.
+class Llaves : public Depreciaciones, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Llaves, NuevasEnOrdenYConElNombreDeSuCuenta) {
+    const bool enBlanco = GetParam();
+    {
+        ASSERT_TRUE(nuevoDep());
+        if (enBlanco && w->dw_2->rowCount() == 0)
+            w->dw_2->triggerEvent("ue_agregar_fila");
+        if (!enBlanco)
+            while (w->dw_2->rowCount() > 0)
+                w->dw_2->deleteRow(w->dw_2->rowCount());
+        const QString antes = f_nueva_llave(&tr());
+        generar(true);
+        ASSERT_EQ(w->dw_2->rowCount(), 6);
+        QStringList llaves;
+        for (long i = 1; i <= w->dw_2->rowCount(); ++i) {
+            const QString llave = w->dw_2->getItem(i, "id_detalle_de_diario").toString().trimmed();
+            EXPECT_EQ(llave.size(), 12) << "fila " << i;
+            if (i > 1 || !enBlanco)
+                EXPECT_GT(llave, antes) << "fila " << i;
+            if (!llaves.isEmpty())
+                EXPECT_GT(llave, llaves.last()) << "fila " << i;
+            llaves << llave;
+            rt::Value nombre;
+            tr().selectInto("select nombre_de_la_cuenta from cuentas_contables "
+                            "where id_cuenta_contable = ?",
+                            {w->dw_2->getItem(i, "cuenta_contable")}, {&nombre});
+            EXPECT_FALSE(nombre.isNull()) << "fila " << i;
+            EXPECT_EQ(w->dw_2->getItem(i, "nombre_de_la_cuenta").toString(), nombre.toString())
+                << "fila " << i;
+        }
+        EXPECT_EQ(llaves.removeDuplicates(), 0);
+        w->dw_2->triggerEvent("ue_agregar_fila");
+        ASSERT_EQ(w->dw_2->rowCount(), 7);
+        const QString despues = w->dw_2->getItem(7, "id_detalle_de_diario").toString().trimmed();
+        EXPECT_GT(despues, llaves.last());
+        EXPECT_FALSE(llaves.contains(despues));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Llaves, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "con_linea_en_blanco" : "sin_lineas");
+});
+
 // Lines live in the window until the save, which stores them balanced with the document.
 TEST_F(Depreciaciones, NadaSeGuardaAntesDeSalvar) {
     ASSERT_TRUE(nuevoDep());
