@@ -32,25 +32,17 @@ ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 5
 AS
     DECLARE p d_llave;
 BEGIN
-    IF (DELETING) THEN
-    BEGIN
-        IF (OLD.idf_documento_contable || '/' || OLD.idf_periodo_mensual =
-            RDB$GET_CONTEXT('USER_TRANSACTION', 'TVQ_DOCUMENTO_QUE_SE_BORRA')) THEN
-            EXIT;
-        p = OLD.idf_periodo_mensual;
-        IF (p IS NULL) THEN
-            p = (SELECT dc.idf_periodo_mensual FROM documentos_contables dc
-                  WHERE dc.id_documento_contable = OLD.idf_documento_contable);
-        EXECUTE PROCEDURE sp_escribir_en_periodo(:p);
-        EXIT;
-    END
     IF (INSERTING) THEN
     BEGIN
         EXECUTE PROCEDURE sp_escribir_en_periodo(NEW.idf_periodo_mensual);
         EXIT;
     END
+    IF (DELETING AND OLD.idf_documento_contable || '/' || OLD.idf_periodo_mensual =
+        RDB$GET_CONTEXT('USER_TRANSACTION', 'TVQ_DOCUMENTO_QUE_SE_BORRA')) THEN
+        EXIT;
     -- Every column but the copy as it was, the copy brought to the document's.
-    IF (NEW.id_detalle_de_diario IS NOT DISTINCT FROM OLD.id_detalle_de_diario
+    IF (UPDATING
+        AND NEW.id_detalle_de_diario IS NOT DISTINCT FROM OLD.id_detalle_de_diario
         AND NEW.idf_documento_contable IS NOT DISTINCT FROM OLD.idf_documento_contable
         AND NEW.idf_cuenta_contable IS NOT DISTINCT FROM OLD.idf_cuenta_contable
         AND NEW.descripcion IS NOT DISTINCT FROM OLD.descripcion
@@ -70,7 +62,7 @@ BEGIN
         p = (SELECT dc.idf_periodo_mensual FROM documentos_contables dc
               WHERE dc.id_documento_contable = OLD.idf_documento_contable);
     EXECUTE PROCEDURE sp_escribir_en_periodo(:p);
-    IF (NEW.idf_periodo_mensual IS DISTINCT FROM p) THEN
+    IF (UPDATING AND NEW.idf_periodo_mensual IS DISTINCT FROM p) THEN
         EXECUTE PROCEDURE sp_escribir_en_periodo(NEW.idf_periodo_mensual);
 END^
 

@@ -374,9 +374,7 @@ public:
         QStringList out;
         for (int c = 1; c <= ds_.columnCount(); ++c)
             out << column(r, c);
-        for (int k : computes_)
-            out << computeText(k, r);
-        return out;
+        return out << computeTexts(r);
     }
     // The detail computes of line r as shown, for a table of rows (not a summary).
     bool hasComputes() const { return !computes_.empty(); }
@@ -473,12 +471,11 @@ public:
                     appendCell(out, rs.columns[size_t(c)], id, csv);
                 }
                 if (table.hasComputes()) {
-                    bool first = ncols == 0;
-                    for (const QString& t : table.computeTexts(r)) {
-                        if (!first)
+                    const QStringList computes = table.computeTexts(r);
+                    for (qsizetype k = 0; k < computes.size(); ++k) {
+                        if (ncols > 0 || k > 0)
                             out += sep;
-                        first = false;
-                        appendField(out, t, csv);
+                        appendField(out, computes[k], csv);
                     }
                 }
                 endLine();

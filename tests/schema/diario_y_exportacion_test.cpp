@@ -218,12 +218,6 @@ TEST_F(DiarioYExportacion, TheAddedDocumentsStandWhereTheBookPutsThem) {
     t().commit();
 }
 
-struct PlanInterno {
-    const char* lector;
-    const char* sql;
-    const char* plan;
-};
-
 class PlanesDelDiario : public DiarioYExportacion,
                         public ::testing::WithParamInterface<PlanInterno> {};
 

@@ -407,12 +407,6 @@ TEST_F(LectoresPorCuentaYMes, TheAccountsListingByMonthsGivesTheRowsOfOneSort) {
 
 namespace {
 
-struct PlanInterno {
-    const char* lector;
-    const char* sql;
-    const char* plan;
-};
-
 class PlanesInternos : public LectoresPorCuentaYMes,
                        public ::testing::WithParamInterface<PlanInterno> {};
 

@@ -39,6 +39,13 @@ QString firstDifference(const QStringList& a, const QStringList& b);
 // in order, so it reads the same in every file; the indexes the schema names keep their names.
 QString readablePlan(rt::Transaction& t, const QString& sql);
 
+// One statement inside a reader, prepared alone, and the plan it must keep.
+struct PlanInterno {
+    const char* lector;
+    const char* sql;
+    const char* plan;
+};
+
 QString schemaDir();
 QString demoDir();
 
