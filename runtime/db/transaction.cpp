@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include "runtime/db/fb_api.h"
+#include "runtime/db/frozen_readers.h"
 #include "runtime/db/pending_fetch.h"
 #include "runtime/db/statement.h"
 
@@ -19,6 +20,7 @@ Transaction::~Transaction() {
         pending_.pop_back();
         f->transactionGone();
     }
+    readers_.reset();
     if (isConnected()) {
         closeCursors();
         if (tra_) {
@@ -94,6 +96,7 @@ bool Transaction::disconnect() {
     }
     // DISCONNECT commits: the rows still to come are read first, as before any commit.
     completePendingFetches();
+    readers_.reset();
     DbStatus failure;
     if (tra_ && !end(true, false))
         failure = status_;
@@ -118,6 +121,14 @@ bool Transaction::disconnect() {
     return true;
 }
 
+FrozenReaders* Transaction::frozenReaders() {
+    if (!isConnected())
+        return nullptr;
+    if (!readers_)
+        readers_ = std::make_unique<FrozenReaders>(*conn_);
+    return readers_.get();
+}
+
 Firebird::ITransaction* Transaction::handle() {
     if (!tra_ && !start())
         return nullptr;
@@ -136,13 +147,19 @@ bool Transaction::start() {
     fb::Status st;
     Firebird::IXpbBuilder* tpb =
         fb::util()->getXpbBuilder(st.get(), Firebird::IXpbBuilder::TPB, nullptr, 0);
-    // Read committed, record versions: readers never wait for writers. A writer waits for a
-    // conflicting lock at most 10 s, then gets the database's lock error instead of a hang.
-    tpb->insertTag(st.get(), isc_tpb_read_committed);
-    tpb->insertTag(st.get(), isc_tpb_rec_version);
-    tpb->insertTag(st.get(), isc_tpb_write);
-    tpb->insertTag(st.get(), isc_tpb_wait);
-    tpb->insertInt(st.get(), isc_tpb_lock_timeout, 10);
+    if (readOnlySnapshot_) {
+        tpb->insertTag(st.get(), isc_tpb_concurrency);
+        tpb->insertTag(st.get(), isc_tpb_read);
+        tpb->insertTag(st.get(), isc_tpb_nowait);
+    } else {
+        // Read committed, record versions: readers never wait for writers. A writer waits for a
+        // conflicting lock at most 10 s, then gets the database's lock error instead of a hang.
+        tpb->insertTag(st.get(), isc_tpb_read_committed);
+        tpb->insertTag(st.get(), isc_tpb_rec_version);
+        tpb->insertTag(st.get(), isc_tpb_write);
+        tpb->insertTag(st.get(), isc_tpb_wait);
+        tpb->insertInt(st.get(), isc_tpb_lock_timeout, 10);
+    }
     tra_ = conn_->attachment()->startTransaction(st.get(), tpb->getBufferLength(st.get()),
                                                  tpb->getBuffer(st.get()));
     tpb->dispose();

@@ -16,6 +16,7 @@ class ITransaction;
 
 namespace rt {
 
+class FrozenReaders;
 class PendingFetch;
 class Statement;
 
@@ -56,6 +57,9 @@ public:
     bool isConnected() const { return conn_ && conn_->isAttached(); }
 
     bool start(); // starts the database transaction now (otherwise the first statement does)
+    // Every transaction started from now on reads one snapshot and writes nothing (a reader of
+    // the parts of a statement); the default reads committed rows and writes.
+    void setReadOnlySnapshot(bool on) { readOnlySnapshot_ = on; }
     bool commit();
     bool rollback();
     bool commitRetaining();
@@ -87,6 +91,9 @@ public:
 
     // For the runtime's statements and data windows.
     Connection* connection() const { return conn_.get(); }
+    // The readers of statements read in parts, on their own attachments to this database
+    // (made on first use, gone with the connection); null when not connected.
+    FrozenReaders* frozenReaders();
     Firebird::ITransaction* handle(); // starts the transaction when none is active
     void setStatus(const DbStatus& s, long long nRows = 0);
     void setOk(long long nRows = 0);
@@ -102,6 +109,8 @@ private:
     Firebird::ITransaction* tra_ = nullptr;
     std::vector<Statement*> statements_; // prepared on this connection, freed on disconnect
     std::vector<PendingFetch*> pending_;
+    std::unique_ptr<FrozenReaders> readers_;
+    bool readOnlySnapshot_ = false;
     DbStatus status_;
     long long nRows_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <yaml-cpp/yaml.h>
 
@@ -272,7 +273,7 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
 
     static const QStringList topKeys = {"name",    "style",      "sql",   "arguments", "columns",
                                         "objects", "groups",     "sort",  "filter",    "update",
-                                        "bands",   "datawindow", "color", "verbatim"};
+                                        "bands",   "datawindow", "color", "verbatim",  "parallel"};
     for (const auto& kv : root) {
         const QString key = QString::fromStdString(kv.first.Scalar()).toLower();
         if (!topKeys.contains(key))
@@ -483,6 +484,20 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
             part.remove(dir);
             checkExpression(part, *d, lineOf(root["sort"]), QStringLiteral("sort"));
         }
+    }
+    if (const auto par = root["parallel"]) {
+        if (!par.IsMap() || !par["order"] || par.size() != 1)
+            throw LoadError{lineOf(par), QStringLiteral("parallel lleva solo order")};
+        d->parallelOrder = scalar(par["order"]).trimmed();
+        static const QRegularExpression part(QStringLiteral(":dw_part\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression parts(QStringLiteral(":dw_parts\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (d->verbatim || d->parallelOrder.isEmpty() || !part.match(d->sql).hasMatch() ||
+            !parts.match(d->sql).hasMatch())
+            throw LoadError{lineOf(par), QStringLiteral("una lectura en partes necesita una "
+                                                        "columna order y :dw_part y :dw_parts "
+                                                        "en el SQL")};
     }
     if (root["filter"]) {
         d->filter = scalar(root["filter"]).trimmed();

@@ -103,6 +103,11 @@ struct DataObject {
     QString filter;
     QString updateTable;
     WhereKind whereKind = WhereKind::Key;
+    // Read in parts side by side (`parallel: {order: column}`): the SQL takes the part's number
+    // as :dw_part and their count as :dw_parts, each part gives its rows ascending in the
+    // integer result column `order`, and together they give every row once; the parts' rows are
+    // merged by that column. Empty: one statement as usual.
+    QString parallelOrder;
 
     // 1-based column number of `name` (case-insensitive), 0 when none.
     int columnNumber(const QString& name) const;

@@ -139,6 +139,10 @@ public:
     void finishFetch();
     // At most this many rows per slice besides the time each slice may take (0: by time only).
     void setSliceRows(long rows) { sliceRows_ = rows; }
+    // Parts a definition read in parts is read in, side by side (1: one statement); by default
+    // one per processor, at most four.
+    static int parallelParts();
+    static void setParallelParts(int n);
     // While one lives, the store answers over the rows read so far and nothing reads the rest:
     // a preview lays out and draws with it the pages whose rows have all arrived.
     class PartialView {
@@ -290,6 +294,8 @@ private:
     // Reads rows of the open fetch for about `budgetMs` (< 0: to the end): 0 more to come,
     // 100 at the end (or a retrieverow that stopped it), -1 after an error (reported).
     int readRows(Fetch& f, int budgetMs);
+    int readParts(Fetch& f, int budgetMs);
+    int failRead(Fetch& f, const DbStatus& s, long at);
     long finishRead(std::unique_ptr<Fetch> f);
     void readNextSlice();
     void cancelFetch();

@@ -15,6 +15,8 @@
 
 namespace rt {
 
+struct PartsRead;
+
 // A retrieval whose rows are still arriving: its open cursor on the store's transaction, how
 // the result's columns map onto the store's, and the timer of its next slice.
 struct DataStore::Fetch : PendingFetch {
@@ -33,7 +35,8 @@ struct DataStore::Fetch : PendingFetch {
     bool reading = false; // inside a slice: nothing reads the rest meanwhile
     bool registered = false;
     QTimer timer;
-    QElapsedTimer since; // from the statement's open
+    QElapsedTimer since;              // from the statement's open
+    std::unique_ptr<PartsRead> parts; // a read in parts: `st` is only prepared then
 };
 
 // What expressions see of a data store: the rows of one buffer view (the primary buffer, or

@@ -1,10 +1,18 @@
 // Retrieve and update: a data store's rows read from and written back to the database.
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "runtime/core/expression.h"
+#include "runtime/db/frozen_readers.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -20,9 +28,13 @@ namespace {
 // argument of that name (an argument may appear more than once). Quoted text is left alone.
 struct BoundSql {
     QString sql;
-    std::vector<int> args; // argument index per "?"
+    std::vector<int> args; // argument index per "?" (or one of the part markers below)
     QString error;
 };
+
+// The markers of a definition read in parts: the part's number and the count of parts.
+constexpr int kPartArg = -2;
+constexpr int kPartsArg = -3;
 
 BoundSql bindArguments(const DataObject& d) {
     BoundSql out;
@@ -56,7 +68,13 @@ BoundSql bindArguments(const DataObject& d) {
             for (size_t a = 0; a < d.arguments.size(); ++a)
                 if (d.arguments[a].name.compare(name, Qt::CaseInsensitive) == 0)
                     idx = int(a);
-            if (idx < 0) {
+            if (idx < 0 && !d.parallelOrder.isEmpty()) {
+                if (name.compare(QLatin1String("dw_part"), Qt::CaseInsensitive) == 0)
+                    idx = kPartArg;
+                else if (name.compare(QLatin1String("dw_parts"), Qt::CaseInsensitive) == 0)
+                    idx = kPartsArg;
+            }
+            if (idx == -1) {
                 out.error = QStringLiteral("argumento desconocido «:%1» en el SQL").arg(name);
                 return out;
             }
@@ -219,6 +237,132 @@ constexpr int kSliceMs = 15;
 constexpr qint64 kLongestFirstSliceMs = 300;
 } // namespace
 
+// A read in parts: one thread per part reads its rows, on its own reader, into blocks of
+// rows of its own; the store takes the blocks' rows in the order column's order. Nothing of a
+// block is touched by two threads at once: a block is handed over whole, under the lock.
+struct PartsRead {
+    struct Block {
+        std::unique_ptr<RowStore> rows;
+        std::vector<uint32_t> ids;
+        std::vector<int64_t> order;
+    };
+    struct Part {
+        Transaction* reader = nullptr;
+        std::thread thread;
+        // Under the lock.
+        std::deque<Block> blocks;
+        bool done = false;
+        bool failed = false;
+        DbStatus error;
+        // The store's thread only: the block being taken and its next row.
+        Block current;
+        size_t at = 0;
+        bool exhausted = false;
+    };
+
+    ~PartsRead() {
+        stop = true;
+        for (auto& p : parts)
+            if (p->thread.joinable())
+                p->thread.join();
+        if (readers)
+            for (auto& p : parts)
+                readers->release(p->reader);
+    }
+
+    void read(Part& part, const QString& sql, const QList<Value>& params,
+              const std::vector<int>& map, const std::vector<Direct>& direct, int orderColumn);
+
+    std::shared_ptr<const DataObject> def;
+    FrozenReaders* readers = nullptr;
+    std::vector<std::unique_ptr<Part>> parts;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::atomic<bool> stop{false};
+};
+
+namespace {
+// Rows handed over at a time: small enough that a first page comes at once, large enough that
+// the lock is seldom taken.
+constexpr size_t kPartBlockRows = 256;
+std::atomic<int> gParallelParts{0};
+} // namespace
+
+void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
+                     const std::vector<int>& map, const std::vector<Direct>& direct,
+                     int orderColumn) {
+    auto newBlock = [&] {
+        Block b;
+        b.rows = std::make_unique<RowStore>(def->columns);
+        return b;
+    };
+    auto hand = [&](Block& b, bool last, const DbStatus* error) {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            if (!b.ids.empty())
+                part.blocks.push_back(std::move(b));
+            if (last) {
+                part.done = true;
+                if (error) {
+                    part.failed = true;
+                    part.error = *error;
+                }
+            }
+        }
+        arrived.notify_all();
+    };
+    Block b = newBlock();
+    {
+        Statement st(*part.reader);
+        if (!st.prepare(sql) || st.open(params) != 0) {
+            const DbStatus e = part.reader->status();
+            part.reader->rollback();
+            hand(b, true, &e);
+            return;
+        }
+        long n = 0;
+        int code = 0;
+        DbStatus error;
+        bool failed = false;
+        while (!stop && (code = st.fetchNext()) == 0) {
+            const uint32_t id = b.rows->allocate();
+            const QString misfit = storeFetchedRow(st, map, direct, *b.rows, id, ++n, *def);
+            if (!misfit.isEmpty()) {
+                error = DbStatus{-1, 0, 0, misfit};
+                failed = true;
+                break;
+            }
+            int64_t o = 0;
+            if (!st.rawInteger(orderColumn, &o))
+                o = st.value(orderColumn).toLongLong();
+            b.ids.push_back(id);
+            b.order.push_back(o);
+            if (b.ids.size() >= kPartBlockRows) {
+                hand(b, false, nullptr);
+                b = newBlock();
+            }
+        }
+        if (code < 0) {
+            error = part.reader->status();
+            failed = true;
+        }
+        st.close();
+        part.reader->commit();
+        hand(b, true, failed ? &error : nullptr);
+    }
+}
+
+int DataStore::parallelParts() {
+    const int n = gParallelParts.load();
+    if (n > 0)
+        return n;
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+void DataStore::setParallelParts(int n) {
+    gParallelParts = std::max(0, n);
+}
+
 DataStore::Fetch::Fetch(DataStore& store, Transaction& transaction)
     : ds(store), trans(&transaction), st(transaction) {
     timer.setSingleShot(true);
@@ -349,7 +493,13 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
         return -1;
     }
     QList<Value> params;
+    std::vector<qsizetype> partAt, partsAt; // where the part markers are bound
     for (int idx : bound.args) {
+        if (idx == kPartArg || idx == kPartsArg) {
+            (idx == kPartArg ? partAt : partsAt).push_back(params.size());
+            params << Value(1);
+            continue;
+        }
         if (idx >= int(def_->arguments.size()) || idx >= args.size()) {
             lastError_ = QStringLiteral("Faltan argumentos para leer %1").arg(def_->name);
             return -1;
@@ -371,7 +521,30 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
     auto f = std::make_unique<Fetch>(*this, *trans_);
     f->sql = bound.sql;
     f->since.start();
-    if (!f->st.prepare(bound.sql) || f->st.open(params) != 0) {
+    if (!f->st.prepare(bound.sql)) {
+        reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
+        emitRowsChanged();
+        return -1;
+    }
+    int orderColumn = -1;
+    if (!def_->parallelOrder.isEmpty()) {
+        for (qsizetype i = 0; i < f->st.columns().size() && orderColumn < 0; ++i)
+            if (f->st.columns()[i].alias.compare(def_->parallelOrder, Qt::CaseInsensitive) == 0)
+                orderColumn = int(i);
+        if (orderColumn < 0) {
+            lastError_ = QStringLiteral("%1 se lee en partes por «%2», que su SQL no da")
+                             .arg(def_->name, def_->parallelOrder);
+            return -1;
+        }
+    }
+    // In parts side by side when the definition allows it and the books can be held still
+    // for a moment; otherwise one statement on the store's own transaction.
+    std::vector<Transaction*> readers;
+    const int n = orderColumn >= 0 ? parallelParts() : 1;
+    if (n > 1)
+        if (FrozenReaders* pool = trans_->frozenReaders())
+            readers = pool->start(n, bound.sql);
+    if (readers.empty() && f->st.open(params) != 0) {
         reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
         emitRowsChanged();
         return -1;
@@ -401,6 +574,35 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
             used[size_t(i)] = true;
         }
     f->before = rows_->primary.size();
+    if (!readers.empty()) {
+        std::vector<Direct> direct(f->map.size(), Direct::None);
+        for (size_t i = 0; i < f->map.size(); ++i)
+            if (f->map[i] >= 0)
+                direct[i] =
+                    directStore(info[qsizetype(i)], rows_->columns[size_t(f->map[i])].type());
+        auto pr = std::make_unique<PartsRead>();
+        pr->def = def_;
+        pr->readers = trans_->frozenReaders();
+        for (Transaction* r : readers) {
+            auto part = std::make_unique<PartsRead::Part>();
+            part->reader = r;
+            pr->parts.push_back(std::move(part));
+        }
+        for (size_t k = 0; k < pr->parts.size(); ++k) {
+            QList<Value> mine = params;
+            for (qsizetype at : partAt)
+                mine[at] = Value(int(k + 1));
+            for (qsizetype at : partsAt)
+                mine[at] = Value(int(readers.size()));
+            PartsRead::Part* part = pr->parts[k].get();
+            PartsRead* self = pr.get();
+            part->thread =
+                std::thread([self, part, sql = bound.sql, mine, map = f->map, direct, orderColumn] {
+                    self->read(*part, sql, mine, map, direct, orderColumn);
+                });
+        }
+        f->parts = std::move(pr);
+    }
 
     // A filter or a sort in force thins or orders the whole result: it is read at once.
     if (sliced && (!filter_.isEmpty() || !(sortSet_ ? sort_ : def_->sort).isEmpty()))
@@ -423,6 +625,8 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
 }
 
 int DataStore::readRows(Fetch& f, int budgetMs) {
+    if (f.parts)
+        return readParts(f, budgetMs);
     RowStore& rs = *rows_;
     f.reading = true;
     QElapsedTimer clock;
@@ -498,6 +702,101 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
     }
     changed();
     return stopped || code == 100 ? 100 : 0;
+}
+
+int DataStore::failRead(Fetch& f, const DbStatus& s, long at) {
+    // The rows read so far stay, as they do after any retrieval that fails.
+    const QString sql = f.sql;
+    const bool sliced = f.registered;
+    f.st.close();
+    f.reading = false;
+    if (fetch_.get() == &f)
+        fetch_.reset();
+    reportDbError(s, sql, DwBuffer::Primary, at);
+    changed();
+    emitRowsChanged();
+    if (sliced)
+        for (DataStore* v : shareGroup())
+            emit v->fetchEnded();
+    return -1;
+}
+
+int DataStore::readParts(Fetch& f, int budgetMs) {
+    RowStore& rs = *rows_;
+    PartsRead& pr = *f.parts;
+    f.reading = true;
+    QElapsedTimer clock;
+    clock.start();
+    long taken = 0;
+    bool stopped = false;
+    for (;;) {
+        // Every part still reading has a block in hand, or the one that has none is waited for.
+        PartsRead::Part* next = nullptr;
+        PartsRead::Part* waitFor = nullptr;
+        for (auto& p : pr.parts) {
+            if (p->exhausted)
+                continue;
+            if (p->at >= p->current.ids.size()) {
+                std::lock_guard<std::mutex> g(pr.lock);
+                if (!p->blocks.empty()) {
+                    p->current = std::move(p->blocks.front());
+                    p->blocks.pop_front();
+                    p->at = 0;
+                } else if (p->done) {
+                    if (p->failed) {
+                        const DbStatus e = p->error;
+                        return failRead(f, e, f.count + 1);
+                    }
+                    p->exhausted = true;
+                    p->current = {};
+                    continue;
+                } else {
+                    waitFor = p.get();
+                    break;
+                }
+            }
+            // The lowest order first; between equals the earlier part.
+            if (!next || p->current.order[p->at] < next->current.order[next->at])
+                next = p.get();
+        }
+        if (waitFor) {
+            const qint64 left = budgetMs < 0 ? 50 : budgetMs - clock.elapsed();
+            if (left <= 0)
+                break;
+            std::unique_lock<std::mutex> g(pr.lock);
+            pr.arrived.wait_for(g, std::chrono::milliseconds(left),
+                                [waitFor] { return waitFor->done || !waitFor->blocks.empty(); });
+            continue;
+        }
+        if (!next) {
+            f.reading = false;
+            changed();
+            return 100;
+        }
+        const uint32_t from = next->current.ids[next->at++];
+        const RowStore& src = *next->current.rows;
+        const uint32_t id = rs.allocate();
+        for (size_t c = 0; c < rs.columns.size(); ++c)
+            rs.columns[c].copyCell(id, src.columns[c], from);
+        rs.status[id] = uint8_t(RowStatus::NotModified);
+        rs.primary.push_back(id);
+        ++f.count;
+        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1) {
+            stopped = true;
+            break;
+        }
+        ++taken;
+        if (budgetMs >= 0 && sliceRows_ > 0 && taken >= sliceRows_)
+            break;
+        if (budgetMs >= 0 && f.count == 1)
+            budgetMs = int(
+                std::max<qint64>(budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
+        if (budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    f.reading = false;
+    changed();
+    return stopped ? 100 : 0;
 }
 
 long DataStore::finishRead(std::unique_ptr<Fetch> f) {
