@@ -145,11 +145,11 @@ const QStringList kValores = {QStringLiteral("gs_id_empresa"),
                               QStringLiteral("is_parametro")};
 const QStringList kRecordar = {QStringLiteral("preferencias"), QStringLiteral("clase"),
                                QStringLiteral("ventana"), QStringLiteral("nunca")};
-const QStringList kTipos = {QStringLiteral("string"),  QStringLiteral("number"),
+const QStringList kTipos = {QStringLiteral("string"), QStringLiteral("number"),
                             QStringLiteral("decimal"), QStringLiteral("date"),
-                            QStringLiteral("long"),    QStringLiteral("integer")};
+                            QStringLiteral("long"), QStringLiteral("integer")};
 const QStringList kRevisiones = {QStringLiteral("nivel"), QStringLiteral("cuenta"),
-                                 QStringLiteral("ano"),   QStringLiteral("periodo"),
+                                 QStringLiteral("ano"), QStringLiteral("periodo"),
                                  QStringLiteral("folio"), QStringLiteral("cantidad")};
 const QStringList kPorOmision = {QStringLiteral("hoy"), QStringLiteral("primero_del_mes"),
                                  QStringLiteral("primero_del_ano"), QStringLiteral("usuario")};
@@ -162,54 +162,30 @@ public:
     explicit Lector(DefinicionDeReporte& d) : d_(d) {}
 
     void leer(const YAML::Node& raiz) {
-        revisarClaves(raiz,
-                      {"clase",
-                       "titulo",
-                       "orientacion",
-                       "papel",
-                       "objeto",
-                       "estilo",
-                       "letra",
-                       "tipo",
-                       "parametros",
-                       "argumentos",
-                       "sql",
-                       "columnas",
-                       "grupos",
-                       "totales",
-                       "lineas",
-                       "filas",
-                       "cruzado",
-                       "grafica",
-                       "gancho",
-                       "saldos",
-                       "folio",
-                       "drilldown",
-                       "orden",
-                       "retrieve_con_apertura",
-                       "apertura",
-                       "mascara_de_cuenta",
-                       "dw_2",
-                       "titulo_de_la_fila",
-                       "recordar",
-                       "reinicio",
-                       "objeto_segun",
-                       "titulo_del_formulario",
-                       "meses",
-                       "completar",
-                       "acumular",
-                       "limitar_nivel",
-                       "quitar_filas",
-                       "funciones",
-                       "sin_formulario",
-                       "entrega",
-                       "recibe",
-                       "subtitulo",
-                       "sin_movimiento",
-                       "empresa_de_la_fila",
-                       "firmas",
-                       "paralelo",
-                       "nombre_de_la_empresa"},
+        revisarClaves(raiz, {"clase",       "titulo",
+                             "orientacion", "papel",
+                             "objeto",      "estilo",
+                             "letra",       "tipo",
+                             "parametros",  "argumentos",
+                             "sql",         "columnas",
+                             "grupos",      "totales",
+                             "lineas",      "filas",
+                             "cruzado",     "grafica",
+                             "gancho",      "saldos",
+                             "folio",       "drilldown",
+                             "orden",       "retrieve_con_apertura",
+                             "apertura",    "mascara_de_cuenta",
+                             "dw_2",        "titulo_de_la_fila",
+                             "recordar",    "reinicio",
+                             "objeto_segun", "titulo_del_formulario",
+                             "meses",       "completar",
+                             "acumular",    "limitar_nivel",
+                             "quitar_filas", "funciones",
+                             "sin_formulario", "entrega",
+                             "recibe",      "subtitulo",
+                             "sin_movimiento", "empresa_de_la_fila",
+                             "firmas",      "paralelo",
+                             "nombre_de_la_empresa"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -421,13 +397,11 @@ private:
             throw Falla{lineaDe(s), QStringLiteral("el mes sin movimiento lleva «iniciales» "
                                                    "(columna: valor)")};
         static const QRegularExpression marca(QStringLiteral("\\{([a-z_]+)\\}"));
-        static const QStringList conocidas = {QStringLiteral("nit"),
-                                              QStringLiteral("razon_social"),
-                                              QStringLiteral("nombre_largo"),
-                                              QStringLiteral("mes_iva"),
-                                              QStringLiteral("nombre_de_sucursal"),
-                                              QStringLiteral("codigo_de_sucursal"),
-                                              QStringLiteral("palabra_folio")};
+        static const QStringList conocidas = {
+            QStringLiteral("nit"),           QStringLiteral("razon_social"),
+            QStringLiteral("nombre_largo"),  QStringLiteral("mes_iva"),
+            QStringLiteral("nombre_de_sucursal"), QStringLiteral("codigo_de_sucursal"),
+            QStringLiteral("palabra_folio")};
         for (auto it = v.begin(); it != v.end(); ++it) {
             const QString col = texto(it->first).toLower();
             columnas({col}, it->first);
@@ -857,11 +831,12 @@ private:
                 QStringLiteral("el gancho «%1» toma %2 columnas").arg(d_.gancho).arg(cuantas)};
         const int valores = f_valores_del_gancho(d_.gancho);
         if (valores >= 0 && valores != d_.parametros_gancho.size())
-            throw Falla{lineaDe(g),
-                        QStringLiteral("el gancho «%1» toma %2")
-                            .arg(d_.gancho, valores == 1
-                                                ? QStringLiteral("1 parámetro")
-                                                : QStringLiteral("%1 parámetros").arg(valores))};
+            throw Falla{
+                lineaDe(g),
+                QStringLiteral("el gancho «%1» toma %2")
+                    .arg(d_.gancho,
+                         valores == 1 ? QStringLiteral("1 parámetro")
+                                      : QStringLiteral("%1 parámetros").arg(valores))};
         columnas(d_.columnas_gancho, g);
         return true;
     }
@@ -1087,8 +1062,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     y << YAML::Key << "style" << YAML::Value << estiloDw;
     y << YAML::Key << "sql" << YAML::Value << YAML::Literal << sql.toStdString();
     if (!paralelo_orden.isEmpty())
-        y << YAML::Key << "parallel" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::Key
-          << "order" << YAML::Value << paralelo_orden.toStdString() << YAML::EndMap;
+        y << YAML::Key << "parallel" << YAML::Value << YAML::Flow << YAML::BeginMap
+          << YAML::Key << "order" << YAML::Value << paralelo_orden.toStdString() << YAML::EndMap;
     y << YAML::Key << "arguments" << YAML::Value << YAML::BeginSeq;
     for (const Argumento& a : argumentos)
         y << YAML::Flow << YAML::BeginMap << YAML::Key << "name" << YAML::Value
@@ -1135,8 +1110,8 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     const int altoTotales = totales.isEmpty() ? 0 : kAlto + 24;
     // Room to sign above each line, then its caption.
     const int altoFirmas = firmas.isEmpty() ? 0 : 5 * kAlto;
-    const int altoResumen =
-        altoTotales + int(lineasDe(0).size()) * kAlto + (lineasDe(0).empty() ? 0 : 12) + altoFirmas;
+    const int altoResumen = altoTotales + int(lineasDe(0).size()) * kAlto +
+                            (lineasDe(0).empty() ? 0 : 12) + altoFirmas;
     y << YAML::Key << "bands" << YAML::Value << YAML::Flow << YAML::BeginMap;
     y << YAML::Key << "header" << YAML::Value << altoEncabezado;
     y << YAML::Key << "detail" << YAML::Value << kAlto + 8;

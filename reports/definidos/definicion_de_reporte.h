@@ -22,10 +22,10 @@ struct DefinicionDeReporte {
         QString para(const QString& tipo) const;
     };
     struct Parametro {
-        QString columna;         // a column of wp_basica's entry data window
-        QString inicial;         // initial value ("" none); the last value used replaces it
-        QString titulo;          // caption of the column's label (null: the label's own)
-        QString valores;         // value list ("" none)
+        QString columna; // a column of wp_basica's entry data window
+        QString inicial; // initial value ("" none); the last value used replaces it
+        QString titulo;  // caption of the column's label (null: the label's own)
+        QString valores; // value list ("" none)
         QString descripcion_sql; // select of the text the page header shows for the value
         QString rotulo;          // what the page header writes before that text
         // Checks made when the form is accepted.
@@ -89,7 +89,7 @@ struct DefinicionDeReporte {
         QStringList encabezado; // columns shown in the group header
         QStringList subtotales; // columns summed in the group trailer
         QString rotulo_subtotal;
-        QStringList cierre; // computes in the trailer: column → expression, "col=expr"
+        QStringList cierre;     // computes in the trailer: column → expression, "col=expr"
         bool nueva_pagina = false;
     };
     // A line computed from the rows, after a group or in the summary.
@@ -98,7 +98,7 @@ struct DefinicionDeReporte {
         int grupo = 0;  // after the groups of that level (1…) where `cuando` holds; 0 summary
         QString cuando; // expression at the group's last row ("" always)
         std::vector<std::pair<QString, QString>> valores; // column → expression
-        bool si_no_es_cero = false;                       // shown only when some value is not zero
+        bool si_no_es_cero = false; // shown only when some value is not zero
     };
     struct Cruzado {
         QStringList filas;
@@ -144,7 +144,7 @@ struct DefinicionDeReporte {
     QString papel = QStringLiteral("carta");
     QString objeto; // a hand-made data object instead of the generated one
     QString estilo = QStringLiteral("tabular"); // tabular, cruzado, grafica
-    int letra = 0;                              // font size in points (0: the program's)
+    int letra = 0; // font size in points (0: the program's)
     std::vector<Parametro> parametros;
     bool sin_formulario = false; // asks nothing: every run retrieves at once
     std::vector<Argumento> argumentos;
@@ -165,9 +165,9 @@ struct DefinicionDeReporte {
     QString fila_oculta;  // rows left out of the report
     Cruzado cruzado;
     Grafica grafica;
-    QString tipo_parametro;      // the kind C/P: asked in this parameter when the menu gives none
-    QString tipo_otro;           // "C"/"P": the kind of any other open text (then never asked);
-                                 // "tal_cual": the open text itself, unchanged
+    QString tipo_parametro; // the kind C/P: asked in this parameter when the menu gives none
+    QString tipo_otro;      // "C"/"P": the kind of any other open text (then never asked);
+                            // "tal_cual": the open text itself, unchanged
     Texto titulo_del_formulario; // the parameter form's title, when not the window's
     bool tituloDeFormaPropio = false;
     // A double click hands the row to another report window (strdef_parametros): its values
@@ -180,15 +180,15 @@ struct DefinicionDeReporte {
     // Page header's range of periods: "De " start " a " end, or the end's name alone.
     QString subtitulo_desde, subtitulo_hasta;
     bool subtitulo_siempre_rango = false; // "De … a …" also for one period
-    QString gancho;                       // a registered function run on the retrieved rows
+    QString gancho;         // a registered function run on the retrieved rows
     QStringList columnas_gancho;
     QStringList parametros_gancho; // parameters whose values a hook that takes them gets
     bool con_saldos = false;
     Saldos saldos;
-    QString folio_parametro;            // parameter with the first folio number
-    QString palabra_folio_parametro;    // parameter with the word before it ("Folio")
-    QString drilldown;                  // column with the document id of a row
-    QString orden;                      // sort of the rows
+    QString folio_parametro;   // parameter with the first folio number
+    QString palabra_folio_parametro; // parameter with the word before it ("Folio")
+    QString drilldown;         // column with the document id of a row
+    QString orden;             // sort of the rows
     bool retrieve_con_apertura = false; // an open parameter retrieves at once, no form
     // The fiscal-year parameter whose monthly periods name the twelve month titles
     // ("ENE-2024"…): arguments mes_01…mes_12 and "{mes_01}"… in headings and labels.
