@@ -285,6 +285,8 @@ namespace {
 // Rows handed over at a time: small enough that a first page comes at once, large enough that
 // the lock is seldom taken.
 constexpr size_t kPartBlockRows = 256;
+// A block is handed over younger than this, so that slow rows still reach the page at once.
+constexpr qint64 kPartBlockMs = 5;
 std::atomic<int> gParallelParts{0};
 } // namespace
 
@@ -322,6 +324,7 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
         }
         long n = 0;
         int code = 0;
+        QElapsedTimer age; // since the block's first row
         DbStatus error;
         bool failed = false;
         while (!stop && (code = st.fetchNext()) == 0) {
@@ -337,7 +340,9 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
                 o = st.value(orderColumn).toLongLong();
             b.ids.push_back(id);
             b.order.push_back(o);
-            if (b.ids.size() >= kPartBlockRows) {
+            if (b.ids.size() == 1)
+                age.start();
+            if (b.ids.size() >= kPartBlockRows || age.elapsed() >= kPartBlockMs) {
                 hand(b, false, nullptr);
                 b = newBlock();
             }
@@ -760,7 +765,9 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
                 next = p.get();
         }
         if (waitFor) {
-            const qint64 left = budgetMs < 0 ? 50 : budgetMs - clock.elapsed();
+            // Until its first row a read waits as one statement would in its first fetch.
+            const qint64 left =
+                budgetMs < 0 || f.count == 0 ? 50 : budgetMs - clock.elapsed();
             if (left <= 0)
                 break;
             std::unique_lock<std::mutex> g(pr.lock);
