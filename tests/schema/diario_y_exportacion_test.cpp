@@ -163,18 +163,51 @@ TEST_F(DiarioYExportacion, TheJournalGivesTheRowsItGaveBefore) {
         }
 }
 
+// Every column the export gave before it could be read in parts.
+const char* kColumnasDeLaExportacion =
+    "id_documento_contable, ano, mes, periodo, tipo, serie, numero, fecha, nit, razon_social, "
+    "descripcion_del_documento, cuenta, nombre_de_la_cuenta, nivel_1, nivel_2, nivel_3, "
+    "nivel_4, clasificacion, debe, haber, neto";
+
 TEST_F(DiarioYExportacion, TheExportGivesTheRowsItGaveBefore) {
     for (const Rango& r : kRangos) {
         SCOPED_TRACE(r.nombre);
         const int desde = r.desde, hasta = std::min(r.hasta, 12);
         const qsizetype n =
-            iguales(QStringLiteral("select * from sp_exportacion_contable%1(?, ?, ?)"),
+            iguales(QStringLiteral("select %1 from sp_exportacion_contable%2(?, ?, ?)")
+                        .arg(QLatin1String(kColumnasDeLaExportacion), QStringLiteral("%1")),
                     {empresa_, periodo(desde), periodo(hasta)});
         EXPECT_GE(n, r.minimo);
         if (!r.minimo) {
             EXPECT_EQ(n, 0);
         }
     }
+}
+
+// Read in two and in three parts the export gives each part every n-th month of the range
+// from the part's own on, in the months' order, and the parts merged by the months' numbers
+// are the whole export, row for row and column for column.
+TEST_F(DiarioYExportacion, TheExportReadInPartsMergesBackIntoTheWhole) {
+    const QString sql = QStringLiteral("select * from sp_exportacion_contable(?, ?, ?, ?, ?)");
+    for (const Rango& r : {Rango{"year", 1, 12, 0}, Rango{"june_august", 6, 8, 0}}) {
+        const QList<rt::Value> p = {empresa_, periodo(r.desde), periodo(r.hasta)};
+        const QStringList entero = rowTexts(t(), sql, QList<rt::Value>(p) << 1 << 1);
+        EXPECT_FALSE(entero.isEmpty());
+        for (int n : {2, 3}) {
+            SCOPED_TRACE(std::string(r.nombre) + " in " + std::to_string(n));
+            const RowsInParts partes = rowsInParts(t(), sql, p, n);
+            EXPECT_EQ(partes.rows, entero) << qPrintable(firstDifference(partes.rows, entero));
+            EXPECT_FALSE(partes.perPart.contains(0));
+        }
+    }
+    t().commit();
+}
+
+TEST_F(DiarioYExportacion, TheExportPartsOutsideGiveNothingAndNullsCountAsOne) {
+    expectPartsOutsideGiveNothingAndNullsOne(
+        t(), QStringLiteral("select * from sp_exportacion_contable(?, ?, ?%1)"), QString(),
+        {empresa_, periodo(7), periodo(9)});
+    t().commit();
 }
 
 // What both bodies could get wrong alike: the voided document without lines stands once at

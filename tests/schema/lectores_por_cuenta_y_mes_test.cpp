@@ -24,10 +24,12 @@ using namespace schema_test;
 namespace {
 
 // The names the earlier bodies take beside the current ones.
-const QStringList kAnteriores = {
-    QStringLiteral("sp_lineas_de_pocas_cuentas"), QStringLiteral("sp_libro_mayor_por_fechas"),
-    QStringLiteral("sp_libro_mayor"),             QStringLiteral("sp_movimiento_de_cuentas"),
-    QStringLiteral("f_saldo_cuenta_bancaria"),    QStringLiteral("sp_estado_cuenta_bancaria")};
+const QStringList kAnteriores = {QStringLiteral("sp_lineas_de_pocas_cuentas"),
+                                 QStringLiteral("sp_libro_mayor_por_fechas"),
+                                 QStringLiteral("sp_libro_mayor"),
+                                 QStringLiteral("sp_movimiento_de_cuentas"),
+                                 QStringLiteral("f_saldo_cuenta_bancaria"),
+                                 QStringLiteral("sp_estado_cuenta_bancaria")};
 
 class LectoresPorCuentaYMes : public ::testing::Test {
 protected:
@@ -176,6 +178,11 @@ bool LectoresPorCuentaYMes::listo_ = false;
 const char* kColumnasDelMayor = "cuenta, nombre_de_la_cuenta, saldo_anterior, "
                                 "id_documento_contable, fecha, documento, descripcion, debe, "
                                 "haber, saldo";
+// Every column the ledger gave before it could be read in parts.
+const char* kTodasLasColumnasDelMayor =
+    "cuenta, nombre_de_la_cuenta, saldo_anterior, id_documento_contable, fecha, documento, "
+    "descripcion, debe, haber, saldo, idf_periodo_mensual, numero_de_periodo, "
+    "nombre_del_periodo, idf_documento";
 
 struct Rango {
     int desde, hasta; // periods of 2024 (13 the closing period)
@@ -257,19 +264,24 @@ TEST_F(LectoresPorCuentaYMes, TheLedgerByDatesGivesTheRowsItGaveBefore) {
 // Every column, the months' and the documents' included, as the body that looked up each line's
 // document gave them, by periods and by dates.
 TEST_F(LectoresPorCuentaYMes, TheLedgerGivesEveryColumnItGaveWithTheDocumentsLookedUp) {
+    const QString todas = QLatin1String(kTodasLasColumnasDelMayor);
     for (const Rango& r : kRangos) {
         SCOPED_TRACE(
             QStringLiteral("%1-%2 %3-%4").arg(r.desde).arg(r.hasta).arg(r.ci, r.cf).toStdString());
-        iguales("select * from sp_libro_mayor(?, ?, ?, ?, ?)",
-                "select * from sp_libro_mayor_por_documento(?, ?, ?, ?, ?)",
-                {empresa_, periodo(r.desde), periodo(r.hasta), r.ci, r.cf});
+        iguales(
+            QStringLiteral("select %1 from sp_libro_mayor(?, ?, ?, ?, ?)").arg(todas),
+            QStringLiteral("select %1 from sp_libro_mayor_por_documento(?, ?, ?, ?, ?)").arg(todas),
+            {empresa_, periodo(r.desde), periodo(r.hasta), r.ci, r.cf});
     }
     for (const Fechas& f : kFechas) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(f.desde, f.hasta).toStdString());
-        iguales("select * from sp_libro_mayor(?, null, null, '', '', ?, ?)",
-                "select * from sp_libro_mayor_por_documento(?, null, null, '', '', ?, ?)",
-                {empresa_, QDate::fromString(f.desde, Qt::ISODate),
-                 QDate::fromString(f.hasta, Qt::ISODate)});
+        iguales(
+            QStringLiteral("select %1 from sp_libro_mayor(?, null, null, '', '', ?, ?)").arg(todas),
+            QStringLiteral(
+                "select %1 from sp_libro_mayor_por_documento(?, null, null, '', '', ?, ?)")
+                .arg(todas),
+            {empresa_, QDate::fromString(f.desde, Qt::ISODate),
+             QDate::fromString(f.hasta, Qt::ISODate)});
     }
     // The two entries of one day come in their numbers' order, not their keys'.
     const QList<Row> dia = rows(t(),
@@ -280,6 +292,58 @@ TEST_F(LectoresPorCuentaYMes, TheLedgerGivesEveryColumnItGaveWithTheDocumentsLoo
     ASSERT_EQ(dia.size(), 2);
     EXPECT_EQ(dia[0][0].toString(), QStringLiteral("8"));
     EXPECT_EQ(dia[1][0].toString(), QStringLiteral("X 7"));
+    t().commit();
+}
+
+// Read in two and in three parts, by periods and by dates, the ledger gives each part every
+// n-th account from the part's own on, in the accounts' order, and the parts merged by the
+// accounts' numbers are the whole ledger, row for row and column for column. July to December
+// has accounts with an opening and no lines and accounts with lines in only some months.
+TEST_F(LectoresPorCuentaYMes, TheLedgerReadInPartsMergesBackIntoTheWhole) {
+    const QList<rt::Value> julioADiciembre = {empresa_, periodo(7), periodo(12), "", ""};
+    EXPECT_GT(scalar(t(),
+                     "select count(*) from sp_libro_mayor(?, ?, ?, ?, ?) "
+                     "where id_documento_contable is null and saldo_anterior <> 0",
+                     julioADiciembre)
+                  .toInt(),
+              0);
+    EXPECT_GT(scalar(t(),
+                     "select count(*) from (select cuenta from sp_libro_mayor(?, ?, ?, ?, ?) "
+                     "where numero_de_periodo is not null group by cuenta "
+                     "having count(distinct numero_de_periodo) between 2 and 5)",
+                     julioADiciembre)
+                  .toInt(),
+              0);
+    const QString porPeriodos =
+        QStringLiteral("select * from sp_libro_mayor(?, ?, ?, ?, ?, null, null, ?, ?)");
+    const QString porFechas =
+        QStringLiteral("select * from sp_libro_mayor(?, null, null, '', '', ?, ?, ?, ?)");
+    const struct {
+        const char* nombre;
+        const QString& sql;
+        QList<rt::Value> p;
+    } casos[] = {
+        {"july-december", porPeriodos, julioADiciembre},
+        {"year with its closing, accounts under 1",
+         porPeriodos,
+         {empresa_, periodo(1), periodo(13), "1", "1"}},
+        {"dates cutting months", porFechas, {empresa_, QDate(2024, 7, 15), QDate(2024, 11, 20)}}};
+    for (const auto& c : casos) {
+        const QStringList entero = rowTexts(t(), c.sql, QList<rt::Value>(c.p) << 1 << 1);
+        for (int n : {2, 3}) {
+            SCOPED_TRACE(std::string(c.nombre) + " in " + std::to_string(n));
+            const RowsInParts partes = rowsInParts(t(), c.sql, c.p, n);
+            EXPECT_EQ(partes.rows, entero) << qPrintable(firstDifference(partes.rows, entero));
+            EXPECT_FALSE(partes.perPart.contains(0));
+        }
+    }
+    t().commit();
+}
+
+TEST_F(LectoresPorCuentaYMes, TheLedgerPartsOutsideGiveNothingAndNullsCountAsOne) {
+    expectPartsOutsideGiveNothingAndNullsOne(
+        t(), QStringLiteral("select * from sp_libro_mayor(?, ?, ?, '', ''%1)"),
+        QStringLiteral(", null, null"), {empresa_, periodo(7), periodo(12)});
     t().commit();
 }
 

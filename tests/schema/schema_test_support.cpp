@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,67 @@ QStringList rowTexts(rt::Transaction& t, const QString& sql, const QList<rt::Val
         r << c.join(QLatin1Char('|'));
     }
     return r;
+}
+
+RowsInParts rowsInParts(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params,
+                        int parts) {
+    struct Read {
+        int number, part;
+        qsizetype place;
+        QString text;
+    };
+    std::vector<Read> all;
+    RowsInParts out;
+    for (int part = 1; part <= parts; ++part) {
+        const QList<Row> got = rows(t, sql, QList<rt::Value>(params) << part << parts);
+        out.perPart << got.size();
+        int last = 0;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            const rt::Value& n = got[i].back();
+            if (n.isNull() || n.toInt() < last || (n.toInt() - 1) % parts != part - 1) {
+                ADD_FAILURE() << "part " << part << " of " << parts << ", row " << i + 1
+                              << ": number "
+                              << qPrintable(n.isNull() ? QStringLiteral("<null>") : n.toString())
+                              << " after " << last;
+                break;
+            }
+            last = n.toInt();
+            QStringList c;
+            for (const rt::Value& v : got[i])
+                c << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            all.push_back({last, part, i, c.join(QLatin1Char('|'))});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Read& a, const Read& b) {
+        return std::tie(a.number, a.part, a.place) < std::tie(b.number, b.part, b.place);
+    });
+    for (const Read& r : all)
+        out.rows << r.text;
+    return out;
+}
+
+void expectPartsOutsideGiveNothingAndNullsOne(rt::Transaction& t, const QString& sql,
+                                              const QString& lead, const QList<rt::Value>& params) {
+    const QStringList whole = rowTexts(t, sql.arg(QString()), params);
+    EXPECT_FALSE(whole.isEmpty());
+    const struct {
+        const char* parts;
+        const char* same; // the parts giving the same rows; null for none at all
+    } cases[] = {{"1, 1", ""},        {"null, null", ""},   {"1, null", ""},   {"null, 1", ""},
+                 {"null, 3", "1, 3"}, {"2, null", nullptr}, {"0, 3", nullptr}, {"4, 3", nullptr},
+                 {"-1, 3", nullptr},  {"1, 0", nullptr},    {"0, 0", nullptr}, {"1, -2", nullptr}};
+    const auto with = [&](const char* parts) {
+        return *parts ? sql.arg(lead + QStringLiteral(", ") + QLatin1String(parts))
+                      : sql.arg(QString());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parts);
+        const QStringList got = rowTexts(t, with(c.parts), params);
+        if (c.same)
+            EXPECT_EQ(got, *c.same ? rowTexts(t, with(c.same), params) : whole);
+        else
+            EXPECT_TRUE(got.isEmpty()) << qPrintable(got.value(0));
+    }
 }
 
 QString firstDifference(const QStringList& a, const QStringList& b) {

@@ -33,6 +33,21 @@ QString releasedBody(const QString& script, const QString& object, const QString
                      const QString& suffix = QStringLiteral("_ant"));
 // Every row of a statement, each as one text ("<null>" for a null).
 QStringList rowTexts(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params = {});
+// A statement read in parts, its last two parameters the part and the number of parts, its
+// last column each row's number in the whole: every part's rows, checked to come in ascending
+// numbers and only numbers k of that part (k - 1 mod n = part - 1), merged by (number, part,
+// place in its part), each as rowTexts gives it; and how many rows each part gave.
+struct RowsInParts {
+    QStringList rows;
+    QList<qsizetype> perPart;
+};
+RowsInParts rowsInParts(rt::Transaction& t, const QString& sql, const QList<rt::Value>& params,
+                        int parts);
+// A statement read in parts, `sql` holding %1 where its part and number of parts go (after
+// `lead`, the arguments before them): parts outside 1..n give no rows, a part or a number left
+// null counts as 1, and both given as 1 or left null give the rows of both left out.
+void expectPartsOutsideGiveNothingAndNullsOne(rt::Transaction& t, const QString& sql,
+                                              const QString& lead, const QList<rt::Value>& params);
 // The first row where two lists part, for a failure's message; empty when they are equal.
 QString firstDifference(const QStringList& a, const QStringList& b);
 // A statement's plan with each index the engine named itself written as its table and columns
