@@ -61,8 +61,10 @@ QString periodo(int ano, int mes) {
     return v.toString();
 }
 
-// Records this connection has read so far from the journal lines and the movement totals
-// (the monitoring snapshot is taken anew after each commit).
+// Records read so far from the journal lines and the movement totals by every attachment but
+// the engine's own: a report read in parts reads on attachments of its own, and the embedded
+// engine holds the file for this process alone (the monitoring snapshot is taken anew after
+// each commit).
 std::pair<long long, long long> lecturas() {
     g_t->commit();
     auto de = [](const char* tabla) {
@@ -71,7 +73,7 @@ std::pair<long long, long long> lecturas() {
             QStringLiteral("select coalesce(sum(r.mon$record_seq_reads + r.mon$record_idx_reads), "
                            "0) from mon$table_stats s join mon$record_stats r on r.mon$stat_id "
                            "= s.mon$record_stat_id join mon$attachments a on a.mon$stat_id = "
-                           "s.mon$stat_id where a.mon$attachment_id = current_connection and "
+                           "s.mon$stat_id where a.mon$system_flag = 0 and "
                            "s.mon$table_name = ?"),
             {rt::Value(QString::fromLatin1(tabla))}, {&v});
         return v.toLongLong();
