@@ -8,6 +8,10 @@
 #include <string_view>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -288,6 +292,7 @@ constexpr size_t kPartBlockRows = 256;
 // A block is handed over younger than this, so that slow rows still reach the page at once.
 constexpr qint64 kPartBlockMs = 5;
 std::atomic<int> gParallelParts{0};
+constexpr int kMostParts = 8;
 } // namespace
 
 void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
@@ -361,7 +366,14 @@ int DataStore::parallelParts() {
     const int n = gParallelParts.load();
     if (n > 0)
         return n;
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    // One part per processor this process may run on: more parts than that only contend.
+    int processors = QThread::idealThreadCount();
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        processors = CPU_COUNT(&set);
+#endif
+    return std::clamp(processors, 1, kMostParts);
 }
 
 void DataStore::setParallelParts(int n) {

@@ -148,13 +148,20 @@ struct Rango {
 const Rango kRangos[] = {
     {"year", 1, 13, 10}, {"july", 7, 7, 8}, {"july_august", 7, 8, 10}, {"inverted", 8, 7, 0}};
 
+// Every column the journal gave before it could be read in parts.
+const char* kColumnasDelDiario =
+    "numero_de_periodo, periodo, id_documento_contable, secuencia, fecha, tipo, documento, nit, "
+    "nombre, descripcion, estado_del_documento, cuenta, nombre_de_la_cuenta, detalle, debe, "
+    "haber, id_detalle_de_diario";
+
 TEST_F(DiarioYExportacion, TheJournalGivesTheRowsItGaveBefore) {
     for (const Rango& r : kRangos)
         for (const char* porFecha : {"N", "S"}) {
             SCOPED_TRACE(std::string(r.nombre) + " by date " + porFecha);
             const int desde = r.desde, hasta = r.hasta;
             const qsizetype n =
-                iguales(QStringLiteral("select * from sp_libro_diario%1(?, ?, ?, ?)"),
+                iguales(QStringLiteral("select %1 from sp_libro_diario%2(?, ?, ?, ?)")
+                            .arg(QLatin1String(kColumnasDelDiario), QStringLiteral("%1")),
                         {empresa_, periodo(desde), periodo(hasta), QString::fromLatin1(porFecha)});
             EXPECT_GE(n, r.minimo);
             if (!r.minimo) {
@@ -200,6 +207,29 @@ TEST_F(DiarioYExportacion, TheExportReadInPartsMergesBackIntoTheWhole) {
             EXPECT_FALSE(partes.perPart.contains(0));
         }
     }
+    t().commit();
+}
+
+// The journal alike, ordered by entry number and by date.
+TEST_F(DiarioYExportacion, TheJournalReadInPartsMergesBackIntoTheWhole) {
+    for (const char* porFecha : {"N", "S"})
+        for (const Rango& r : {Rango{"year", 1, 13, 0}, Rango{"june_august", 6, 8, 0}}) {
+            const QString sql =
+                QStringLiteral("select * from sp_libro_diario(?, ?, ?, '%1', ?, ?)").arg(porFecha);
+            const QList<rt::Value> p = {empresa_, periodo(r.desde), periodo(r.hasta)};
+            const QStringList entero = rowTexts(t(), sql, QList<rt::Value>(p) << 1 << 1);
+            EXPECT_FALSE(entero.isEmpty());
+            for (int n : {2, 3}) {
+                SCOPED_TRACE(std::string(r.nombre) + " by date " + porFecha + " in " +
+                             std::to_string(n));
+                const RowsInParts partes = rowsInParts(t(), sql, p, n);
+                EXPECT_EQ(partes.rows, entero) << qPrintable(firstDifference(partes.rows, entero));
+                EXPECT_FALSE(partes.perPart.contains(0));
+            }
+        }
+    expectPartsOutsideGiveNothingAndNullsOne(
+        t(), QStringLiteral("select * from sp_libro_diario(?, ?, ?, 'N'%1)"), QString(),
+        {empresa_, periodo(7), periodo(9)});
     t().commit();
 }
 
