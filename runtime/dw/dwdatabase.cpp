@@ -778,8 +778,7 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
         }
         if (waitFor) {
             // Until its first row a read waits as one statement would in its first fetch.
-            const qint64 left =
-                budgetMs < 0 || f.count == 0 ? 50 : budgetMs - clock.elapsed();
+            const qint64 left = budgetMs < 0 || f.count == 0 ? 50 : budgetMs - clock.elapsed();
             if (left <= 0)
                 break;
             std::unique_lock<std::mutex> g(pr.lock);
