@@ -136,6 +136,15 @@ TEST_F(ParallelRead, ReadersWaitForNoWriterAndSeeTheSameBooks) {
     EXPECT_TRUE(pool->start(3, sql).empty());
     EXPECT_EQ(readIn(3, false).size(), 90 * 15);
 
+    // The store's own unsaved line holds them too, and its read sees that line.
+    ASSERT_TRUE(other.rollback());
+    ASSERT_EQ(t().execute(QStringLiteral("INSERT INTO tramos_lineas VALUES (4, 999, 1, 'z')")), 0);
+    const QStringList conLaPropia = readIn(3, true);
+    EXPECT_EQ(conLaPropia.size(), 90 * 15 + 1);
+    EXPECT_TRUE(conLaPropia.contains(QStringLiteral("4|999|1.00|z")));
+    ASSERT_TRUE(t().rollback());
+    ASSERT_EQ(other.execute(QStringLiteral("INSERT INTO tramos_lineas VALUES (9, 1, 1, 'x')")), 0);
+
     // Saved: three readers, all of one snapshot taken after the save; a later save is seen by
     // none of them.
     ASSERT_TRUE(other.commit());
