@@ -140,7 +140,7 @@ public:
     // At most this many rows per slice besides the time each slice may take (0: by time only).
     void setSliceRows(long rows) { sliceRows_ = rows; }
     // Parts a definition read in parts is read in, side by side (1: one statement); by default
-    // one per processor the process may run on, at most eight.
+    // one per processor the process may run on, at most four.
     static int parallelParts();
     static void setParallelParts(int n);
     // While one lives, the store answers over the rows read so far and nothing reads the rest:

@@ -292,7 +292,9 @@ constexpr size_t kPartBlockRows = 256;
 // A block is handed over younger than this, so that slow rows still reach the page at once.
 constexpr qint64 kPartBlockMs = 5;
 std::atomic<int> gParallelParts{0};
-constexpr int kMostParts = 8;
+// More parts than this contend for the engine's shared pages: six readers of the journal side by
+// side each took longer than all of it read at once.
+constexpr int kMostParts = 4;
 } // namespace
 
 void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
