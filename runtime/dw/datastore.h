@@ -12,6 +12,8 @@
 #include "runtime/db/db_status.h"
 #include "runtime/dw/dataobject.h"
 
+class QElapsedTimer;
+
 namespace rt {
 
 class Transaction;
@@ -295,7 +297,10 @@ private:
     // 100 at the end (or a retrieverow that stopped it), -1 after an error (reported).
     int readRows(Fetch& f, int budgetMs);
     int readParts(Fetch& f, int budgetMs);
-    int failRead(Fetch& f, const DbStatus& s, long at);
+    // The slice's bookkeeping of a row just read into slot `id`: 0 read on, 1 the slice is full,
+    // 2 a retrieverow script stopped the read.
+    int rowTaken(Fetch& f, uint32_t id, long* taken, int* budgetMs, const QElapsedTimer& clock);
+    int failRead(Fetch& f, const DbStatus& s, long at, bool dropRows);
     long finishRead(std::unique_ptr<Fetch> f);
     void readNextSlice();
     void cancelFetch();

@@ -257,6 +257,7 @@ struct PartsRead {
         std::deque<Block> blocks;
         bool done = false;
         bool failed = false;
+        bool misfit = false; // a value did not fit its column (not the database's error)
         DbStatus error;
         // The store's thread only: the block being taken and its next row.
         Block current;
@@ -305,7 +306,7 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
         b.rows = std::make_unique<RowStore>(def->columns);
         return b;
     };
-    auto hand = [&](Block& b, bool last, const DbStatus* error) {
+    auto hand = [&](Block& b, bool last, const DbStatus* error, bool misfit = false) {
         {
             std::lock_guard<std::mutex> g(lock);
             if (!b.ids.empty())
@@ -314,6 +315,7 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
                 part.done = true;
                 if (error) {
                     part.failed = true;
+                    part.misfit = misfit;
                     part.error = *error;
                 }
             }
@@ -334,12 +336,13 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
         QElapsedTimer age; // since the block's first row
         DbStatus error;
         bool failed = false;
+        bool notFitting = false;
         while (!stop && (code = st.fetchNext()) == 0) {
             const uint32_t id = b.rows->allocate();
             const QString misfit = storeFetchedRow(st, map, direct, *b.rows, id, ++n, *def);
             if (!misfit.isEmpty()) {
                 error = DbStatus{-1, 0, 0, misfit};
-                failed = true;
+                failed = notFitting = true;
                 break;
             }
             int64_t o = 0;
@@ -360,7 +363,7 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
         }
         st.close();
         part.reader->commit();
-        hand(b, true, failed ? &error : nullptr);
+        hand(b, true, failed ? &error : nullptr, notFitting);
     }
 }
 
@@ -663,68 +666,53 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
         const uint32_t id = rs.allocate();
         const QString misfit = storeFetchedRow(f.st, f.map, direct, rs, id, f.count + 1, *def_);
         if (!misfit.isEmpty()) {
-            // Nothing of a read that failed stays: a wrong row must not be saved back.
             rs.release(id);
-            for (size_t r = f.before; r < rs.primary.size(); ++r)
-                rs.release(rs.primary[r]);
-            rs.primary.resize(f.before);
-            const long at = f.count + 1;
-            const QString sql = f.sql;
-            const bool sliced = f.registered;
-            f.st.close();
-            f.reading = false;
-            if (fetch_.get() == &f)
-                fetch_.reset();
-            if (currentRow_ > long(rs.primary.size()))
-                currentRow_ = long(rs.primary.size());
-            reportDbError(DbStatus{-1, 0, 0, misfit}, sql, DwBuffer::Primary, at);
-            changed();
-            emitRowsChanged();
-            if (sliced)
-                for (DataStore* v : shareGroup())
-                    emit v->fetchEnded();
-            return -1;
+            return failRead(f, DbStatus{-1, 0, 0, misfit}, f.count + 1, true);
         }
-        rs.status[id] = uint8_t(RowStatus::NotModified);
-        rs.primary.push_back(id);
-        ++f.count;
-        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1) {
+        const int after = rowTaken(f, id, &taken, &budgetMs, clock);
+        if (after == 2)
             stopped = true;
-            break;
-        }
-        ++taken;
-        if (budgetMs >= 0 && sliceRows_ > 0 && taken >= sliceRows_)
-            break;
-        if (budgetMs >= 0 && f.count == 1)
-            budgetMs = int(
-                std::max<qint64>(budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
-        // The clock is read now and then: a slice is many rows.
-        if (budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= budgetMs)
+        if (after)
             break;
     }
     f.reading = false;
-    if (code < 0) {
-        // The rows read so far stay, as they do after any retrieval that fails.
-        const DbStatus s = f.trans ? f.trans->status() : DbStatus{-1, 0, 0, QString()};
-        const QString sql = f.sql;
-        const bool sliced = f.registered;
-        f.st.close();
-        if (fetch_.get() == &f)
-            fetch_.reset();
-        reportDbError(s, sql, DwBuffer::Primary, 0);
-        changed();
-        emitRowsChanged();
-        if (sliced)
-            for (DataStore* v : shareGroup())
-                emit v->fetchEnded();
-        return -1;
-    }
+    if (code < 0)
+        return failRead(f, f.trans ? f.trans->status() : DbStatus{-1, 0, 0, QString()}, 0, false);
     changed();
     return stopped || code == 100 ? 100 : 0;
 }
 
-int DataStore::failRead(Fetch& f, const DbStatus& s, long at) {
-    // The rows read so far stay, as they do after any retrieval that fails.
+int DataStore::rowTaken(Fetch& f, uint32_t id, long* taken, int* budgetMs,
+                        const QElapsedTimer& clock) {
+    RowStore& rs = *rows_;
+    rs.status[id] = uint8_t(RowStatus::NotModified);
+    rs.primary.push_back(id);
+    ++f.count;
+    if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1)
+        return 2;
+    ++*taken;
+    if (*budgetMs >= 0 && sliceRows_ > 0 && *taken >= sliceRows_)
+        return 1;
+    if (*budgetMs >= 0 && f.count == 1)
+        *budgetMs =
+            int(std::max<qint64>(*budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
+    // The clock is read now and then: a slice is many rows.
+    if (*budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= *budgetMs)
+        return 1;
+    return 0;
+}
+
+int DataStore::failRead(Fetch& f, const DbStatus& s, long at, bool dropRows) {
+    // A value that did not fit leaves nothing of the read (a wrong row must not be saved back);
+    // after a database error the rows read so far stay, as after any retrieval that fails.
+    if (dropRows) {
+        RowStore& rs = *rows_;
+        for (size_t r = f.before; r < rs.primary.size(); ++r)
+            rs.release(rs.primary[r]);
+        rs.primary.resize(f.before);
+        if (currentRow_ > long(rs.primary.size()))
+            currentRow_ = long(rs.primary.size());
+    }
     const QString sql = f.sql;
     const bool sliced = f.registered;
     f.st.close();
@@ -764,7 +752,7 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
                 } else if (p->done) {
                     if (p->failed) {
                         const DbStatus e = p->error;
-                        return failRead(f, e, f.count + 1);
+                        return failRead(f, e, f.count + 1, p->misfit);
                     }
                     p->exhausted = true;
                     p->current = {};
@@ -798,20 +786,10 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
         const uint32_t id = rs.allocate();
         for (size_t c = 0; c < rs.columns.size(); ++c)
             rs.columns[c].copyCell(id, src.columns[c], from);
-        rs.status[id] = uint8_t(RowStatus::NotModified);
-        rs.primary.push_back(id);
-        ++f.count;
-        if (onRetrieveRow && onRetrieveRow(long(rs.primary.size())) == 1) {
+        const int after = rowTaken(f, id, &taken, &budgetMs, clock);
+        if (after == 2)
             stopped = true;
-            break;
-        }
-        ++taken;
-        if (budgetMs >= 0 && sliceRows_ > 0 && taken >= sliceRows_)
-            break;
-        if (budgetMs >= 0 && f.count == 1)
-            budgetMs = int(
-                std::max<qint64>(budgetMs, std::min(f.since.elapsed() / 2, kLongestFirstSliceMs)));
-        if (budgetMs >= 0 && (f.count & 31) == 0 && clock.elapsed() >= budgetMs)
+        if (after)
             break;
     }
     f.reading = false;

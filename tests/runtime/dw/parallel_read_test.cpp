@@ -12,7 +12,8 @@ namespace {
 // Accounts 1..5 with 90·k lines each (more than a handed-over block for the larger ones) and a
 // procedure that gives one part of them: the accounts whose number falls to the part, in account
 // and line order, each row carrying its account as its order. Part 2 of a read in four parts
-// fails when asked to, to see a part's error reach the store.
+// fails when asked to, to see a part's error reach the store; asked so, every text but one of the
+// last account is a number.
 constexpr int kCuentas = 5;
 
 const char* kDefinicion = R"yaml(
@@ -49,6 +50,8 @@ BEGIN
     BEGIN
         IF (falla = 1 AND parte = 2 AND partes = 4 AND linea = 100) THEN
             orden = 1 / (parte - 2);
+        IF (falla = 2 AND NOT (cuenta = 5 AND linea = 400)) THEN
+            texto = linea;
         orden = cuenta;
         SUSPEND;
     END
@@ -118,6 +121,25 @@ TEST_F(ParallelRead, APartThatFailsFailsTheRead) {
     EXPECT_NE(ds.lastError(), QString());
     // The same store reads again once the cause is gone.
     EXPECT_EQ(ds.retrieve({Value(0)}), 90 * 15) << ds.lastError().toStdString();
+}
+
+// A value its column cannot hold leaves nothing of the read, in parts as in one statement.
+TEST_F(ParallelRead, AValueThatDoesNotFitLeavesNoRow) {
+    QString corta = QString::fromUtf8(kDefinicion);
+    corta.replace(QStringLiteral("{name: texto, type: char(40)}"),
+                  QStringLiteral("{name: texto, type: long}"));
+    for (int parts : {1, 3}) {
+        SCOPED_TRACE(parts);
+        DataStore::setParallelParts(parts);
+        DataStore ds;
+        QString err;
+        ASSERT_EQ(ds.create(corta, &err), 1) << err.toStdString();
+        ds.setTransObject(&t());
+        EXPECT_EQ(ds.retrieve({Value(2)}), -1);
+        EXPECT_TRUE(ds.lastError().contains(QStringLiteral("texto")))
+            << ds.lastError().toStdString();
+        EXPECT_EQ(ds.rowCount(), 0);
+    }
 }
 
 TEST_F(ParallelRead, ReadersWaitForNoWriterAndSeeTheSameBooks) {
