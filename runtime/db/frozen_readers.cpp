@@ -131,6 +131,8 @@ std::vector<Transaction*> FrozenReaders::start(int n, const QString& sql) {
     std::vector<Transaction*> out;
     for (size_t i : free)
         out.push_back(readers_[i].t.get());
+    // A reader whose last user left its transaction open would go on reading that old
+    // snapshot: each starts afresh.
     for (Transaction* t : out)
         if (t->inTransaction())
             t->rollback();

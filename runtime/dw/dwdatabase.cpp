@@ -160,6 +160,17 @@ Direct directStore(const ColumnInfo& info, const ColumnType& t) {
     }
 }
 
+// How each result column goes into the store's column mapped to it.
+std::vector<Direct> directColumns(const Statement& st, const std::vector<int>& map,
+                                  const RowStore& rs) {
+    const auto& info = st.columns();
+    std::vector<Direct> direct(map.size(), Direct::None);
+    for (size_t i = 0; i < map.size(); ++i)
+        if (map[i] >= 0)
+            direct[i] = directStore(info[qsizetype(i)], rs.columns[size_t(map[i])].type());
+    return direct;
+}
+
 // One fetched row into slot `id`: the direct columns as they came, the others made to fit as
 // setItem does. The message of the first value that does not fit, "" when all do.
 QString storeFetchedRow(Statement& st, const std::vector<int>& map,
@@ -597,11 +608,7 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
         }
     f->before = rows_->primary.size();
     if (!readers.empty()) {
-        std::vector<Direct> direct(f->map.size(), Direct::None);
-        for (size_t i = 0; i < f->map.size(); ++i)
-            if (f->map[i] >= 0)
-                direct[i] =
-                    directStore(info[qsizetype(i)], rows_->columns[size_t(f->map[i])].type());
+        const std::vector<Direct> direct = directColumns(f->st, f->map, *rows_);
         auto pr = std::make_unique<PartsRead>();
         pr->def = def_;
         pr->readers = trans_->frozenReaders();
@@ -654,11 +661,7 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
     QElapsedTimer clock;
     clock.start();
     // Which result columns go into their column as they came, found once per slice.
-    const auto& info = f.st.columns();
-    std::vector<Direct> direct(f.map.size(), Direct::None);
-    for (size_t i = 0; i < f.map.size(); ++i)
-        if (f.map[i] >= 0)
-            direct[i] = directStore(info[qsizetype(i)], rs.columns[size_t(f.map[i])].type());
+    const std::vector<Direct> direct = directColumns(f.st, f.map, rs);
     int code = 0;
     bool stopped = false;
     long taken = 0;
@@ -740,6 +743,7 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
         // Every part still reading has a block in hand, or the one that has none is waited for.
         PartsRead::Part* next = nullptr;
         PartsRead::Part* waitFor = nullptr;
+        PartsRead::Part* failed = nullptr;
         for (auto& p : pr.parts) {
             if (p->exhausted)
                 continue;
@@ -749,11 +753,10 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
                     p->current = std::move(p->blocks.front());
                     p->blocks.pop_front();
                     p->at = 0;
+                } else if (p->done && p->failed) {
+                    failed = p.get();
+                    break;
                 } else if (p->done) {
-                    if (p->failed) {
-                        const DbStatus e = p->error;
-                        return failRead(f, e, f.count + 1, p->misfit);
-                    }
                     p->exhausted = true;
                     p->current = {};
                     continue;
@@ -765,6 +768,12 @@ int DataStore::readParts(Fetch& f, int budgetMs) {
             // The lowest order first; between equals the earlier part.
             if (!next || p->current.order[p->at] < next->current.order[next->at])
                 next = p.get();
+        }
+        if (failed) {
+            // Failed with the lock let go: the failure may end the fetch, whose parts are then
+            // joined, and a part still reading needs the lock to hand its last block over.
+            const DbStatus e = failed->error;
+            return failRead(f, e, f.count + 1, failed->misfit);
         }
         if (waitFor) {
             // Until its first row a read waits as one statement would in its first fetch.

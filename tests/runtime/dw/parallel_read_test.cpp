@@ -121,6 +121,15 @@ TEST_F(ParallelRead, APartThatFailsFailsTheRead) {
     EXPECT_NE(ds.lastError(), QString());
     // The same store reads again once the cause is gone.
     EXPECT_EQ(ds.retrieve({Value(0)}), 90 * 15) << ds.lastError().toStdString();
+
+    // Met in a later slice, the failure ends the read there; the rows before it stay.
+    ds.setSliceRows(10);
+    EXPECT_GE(ds.retrieveInSlices({Value(1)}), 0) << ds.lastError().toStdString();
+    ds.finishFetch();
+    EXPECT_FALSE(ds.isFetching());
+    EXPECT_NE(ds.lastError(), QString());
+    EXPECT_GT(ds.rowsRead(), 10);
+    EXPECT_LT(ds.rowsRead(), 90 * 15);
 }
 
 // A value its column cannot hold leaves nothing of the read, in parts as in one statement.
