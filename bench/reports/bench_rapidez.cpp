@@ -1,6 +1,6 @@
-// Where a trial balance's time goes: its statement alone (the reader, the roll-up to the
-// summary accounts and the chart's names), fetched whole by a bare statement, beside the
-// report's figure from Accept to the first page (bench_reportes.cpp).
+// Where a trial balance's time goes: its statement alone (the reader joined to the chart's
+// codes and names; the report adds the summary accounts up after it), fetched whole by a bare
+// statement, beside the report's figure from Accept to the first page (bench_reportes.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +17,13 @@ namespace {
 void alone(const std::string& nombre, int anoDesde, int desde, int anoHasta, int hasta) {
     const QString inicio = periodo(anoDesde, desde);
     const QString fin = periodo(anoHasta, hasta);
-    rt::Statement st(*g_t, QStringLiteral("select * from sp_saldos_acumulados(?, ?, ?, 'S', 5) "
-                                          "order by cuenta"));
+    rt::Statement st(*g_t, QStringLiteral("select c.cuenta, c.nombre_de_la_cuenta, "
+                                          "c.nivel_de_la_cuenta, c.clasificacion, "
+                                          "c.uso_de_la_cuenta, r.saldo_anterior, r.debe, "
+                                          "r.haber, r.saldo "
+                                          "from sp_saldos_de_cuentas(?, ?, ?, 'S') r "
+                                          "join cuentas_contables c "
+                                          "on c.id_cuenta_contable = r.idf_cuenta_contable"));
     std::vector<rt::Value> fila;
     const auto t0 = std::chrono::steady_clock::now();
     st.open({rt::Value(gs_id_empresa), rt::Value(inicio), rt::Value(fin)});

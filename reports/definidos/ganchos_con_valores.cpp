@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "reports/definidos/gancho_cuentas_superiores.h"
 #include "reports/iva/ganchos_de_lista_sat.h"
 
 namespace {
@@ -16,6 +17,7 @@ std::map<QString, Registrado>& registro() {
     static std::map<QString, Registrado> r = {
         {QStringLiteral("f_importar_compras_sat"), {f_importar_compras_sat, 10, 1}},
         {QStringLiteral("f_importar_ventas_sat"), {f_importar_ventas_sat, 10, 1}},
+        {QStringLiteral("f_sumar_cuentas_superiores"), {f_sumar_cuentas_superiores, -1, 1}},
     };
     return r;
 }

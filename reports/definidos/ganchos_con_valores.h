@@ -22,7 +22,9 @@ using GanchoConValores = std::function<long(rt::DataStore& filas, const QStringL
 // a later registration of the name replaces it. The program's own:
 //   f_importar_compras_sat, f_importar_ventas_sat [serie, numero, valor_tv, valor_sat, origen,
 //     anulado, fecha, tipo_de_documento, nit, razon_social] (archivo): the tax authority's
-//     list of purchases or sales merged into the rows, which are then sorted.
+//     list of purchases or sales merged into the rows, which are then sorted;
+//   f_sumar_cuentas_superiores [cuenta, nombre, nivel, clasificacion, tipo, importe…] (nivel):
+//     posting accounts rolled up into the chart's summary accounts (gancho_cuentas_superiores.h).
 void f_registrar_gancho_con_valores(const QString& nombre, GanchoConValores gancho,
                                     int columnas = -1, int valores = -1);
 const GanchoConValores* f_gancho_con_valores(const QString& nombre);

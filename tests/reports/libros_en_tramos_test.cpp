@@ -304,7 +304,7 @@ TEST(DefinicionesEnTramos, OnlyWhatRunsNothingOverTheWholeRowsAfterTheRetrieval)
         {"wr_libro_diario", true},
         {"wr_libro_mayor_con_acumulado", true},
         {"wr_listado_de_documentos", true},
-        {"wr_balance_de_saldos", true},                 // the reader hands its balances rolled up
+        {"wr_balance_de_saldos", false},                // its summary accounts added up after
         {"wr_movimiento_bancario_contabilidad", false}, // a crosstab
         {"wr_listado_nits_problema", false},            // a hook over the rows
         {"wr_documento_contable", false},               // its title from the first row

@@ -449,6 +449,60 @@ TEST_F(LibrosDemo, TrialBalanceFirstHalfBalancesAtTheDeepestLevel) {
     EXPECT_EQ(suma(dos->dw_1, "debe", 1).toString(), debe.toString());
 }
 
+// The trial balance adds its summary accounts up after the reading; row for row it must give
+// what the engine's roll-up gives, at every level, whatever the range and the closings.
+TEST_F(LibrosDemo, TrialBalanceRowsAreTheEnginesRollUpRowForRow) {
+    struct Caso {
+        int desde, hasta, nivel;
+        const char* excluir;
+    };
+    for (const Caso& c :
+         {Caso{1, 13, 5, "S"}, Caso{1, 13, 5, "N"}, Caso{7, 7, 3, "S"}, Caso{1, 6, 1, "S"},
+          Caso{3, 9, 4, "N"}, Caso{13, 13, 2, "S"}, Caso{2, 12, 5, "S"}}) {
+        SCOPED_TRACE(QStringLiteral("%1-%2 nivel %3 %4")
+                         .arg(c.desde)
+                         .arg(c.hasta)
+                         .arg(c.nivel)
+                         .arg(QString::fromLatin1(c.excluir))
+                         .toStdString());
+        QStringList esperado;
+        rt::Cursor cur(tr(), "select cuenta, nombre_de_la_cuenta, nivel_de_la_cuenta, "
+                             "clasificacion, tipo, saldo_anterior, debe, haber, saldo "
+                             "from sp_saldos_acumulados(?, ?, ?, ?, ?)");
+        ASSERT_EQ(cur.open({Value(empresa()), Value(periodo(c.desde)), Value(periodo(c.hasta)),
+                            Value(QString::fromLatin1(c.excluir)), Value(c.nivel)}),
+                  0)
+            << qPrintable(tr().sqlErrText());
+        std::vector<Value> f;
+        while (cur.fetch(f) == 0) {
+            QStringList celdas;
+            for (const Value& v : f)
+                celdas << (v.type() == Value::Type::Decimal ? v.toDecimal().toString()
+                                                            : v.toString().trimmed());
+            esperado << celdas.join(QLatin1Char('|'));
+        }
+        cur.close();
+        ASSERT_GT(esperado.size(), 3);
+        wr_reporte_definido* w = ejecutar(
+            "wr_balance_de_saldos", {{"periodo_inicio", Value(periodo(c.desde))},
+                                     {"periodo_final", Value(periodo(c.hasta))},
+                                     {"nivel", Value(c.nivel)},
+                                     {"excluir_cierres", Value(QString::fromLatin1(c.excluir))}});
+        QStringList filas;
+        for (long r = 1; r <= w->dw_1->rowCount(); ++r) {
+            QStringList celdas;
+            for (const char* col :
+                 {"cuenta", "nombre_de_la_cuenta", "nivel_de_la_cuenta", "clasificacion", "tipo"})
+                celdas << w->dw_1->getItem(r, col).toString().trimmed();
+            for (const char* col : {"saldo_anterior", "debe", "haber", "saldo"})
+                celdas << w->dw_1->getItem(r, col).toDecimal().toString();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(filas.join(QLatin1Char('\n')).toStdString(),
+                  esperado.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
 TEST_F(LibrosDemo, JulyOpensWithJunesStoredBalancesWhichAreTheSumOfTheLines) {
     wr_reporte_definido* julio = balance(7, 7);
     const auto apertura = porCuenta(julio->dw_1, "saldo_anterior");
@@ -682,7 +736,8 @@ INSTANTIATE_TEST_SUITE_P(Definiciones, PlanesDeLibrosDemo,
                                                  "(documentos(idf_empresa)), JOIN (X PA INDEX (periodos_anuales(idf_empresa)), "
                                                  "X PM INDEX (periodos_mensuales(idf_periodo_anual))))))"},
                                            PlanEsperado{"wr_balance_de_saldos",
-                                                        "PLAN SORT (SP_SALDOS_ACUMULADOS NATURAL)"},
+                                                        "PLAN JOIN (R NATURAL, C INDEX "
+                                                        "(cuentas_contables(id_cuenta_contable)))"},
                                            PlanEsperado{"wr_edr_acum_1semes_porcentajes",
                                                         "PLAN SORT (JOIN (SORT (JOIN (P PA INDEX (periodos_anuales(id_periodo_anual)), P PM INDEX (periodos_mensuales(correlativo,idf_periodo_anual)))), S NATURAL, C INDEX (cuentas_contables(id_cuenta_contable))))"},
                                            PlanEsperado{"wr_edr_acum_2semes_porcentajes",

@@ -88,7 +88,8 @@ protected:
 
 TEST_P(CadaDefinicion, RetrievesOnTheDemoBooksWithItsDefaults) {
     // A hook that reads the file a parameter names says, with no file given, that none opened.
-    const bool leeArchivo = !definicion(GetParam()).parametros_gancho.isEmpty();
+    const bool leeArchivo =
+        definicion(GetParam()).parametros_gancho.contains(QStringLiteral("archivo"));
     if (leeArchivo)
         dialogs.allow("Error de apertura");
     wr_reporte_definido* w = correr();
