@@ -60,9 +60,11 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
             *error = QStringLiteral("no hay conexión con la base de datos");
         return -1;
     }
-    const QString& cuenta = columnas[0];
-    const QString& nivelDeLaCuenta = columnas[2];
-    const QStringList importes = columnas.mid(kDescriptores);
+    // Column numbers once: the rows are read and written by number.
+    std::vector<int> col;
+    for (const QString& c : columnas)
+        col.push_back(filas.columnNumber(c));
+    const size_t importes = col.size() - kDescriptores;
     // A null level shows nothing, as in the engine's roll-up.
     const int nivel = valores[0].isNull() ? 0 : int(valores[0].toLongLong());
     std::vector<int> largos;
@@ -71,41 +73,54 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
 
     // Each code's sums: the rows shown under their own code and what the prefixes receive.
     using Sumas = std::vector<rt::Decimal>;
-    std::map<QString, Sumas> porCodigo;
-    std::map<QString, long> filaDe;
-    const auto sumar = [&](const QString& codigo, long fila) {
-        Sumas& s = porCodigo[codigo];
-        s.resize(size_t(importes.size()));
-        for (int i = 0; i < importes.size(); ++i) {
-            const rt::Value v = filas.getItemDecimal(fila, importes[i]);
-            if (!v.isNull())
-                s[size_t(i)] = *s[size_t(i)].add(v.toDecimal());
-        }
+    struct Suma {
+        Sumas importes;
+        bool deAbajo = false; // something under it was added in
     };
+    std::map<QString, Suma> porCodigo;
+    std::map<QString, long> filaDe;
     std::vector<long> quitar;
+    Sumas fila(importes);
+    const auto sumar = [&](const QString& codigo, bool deAbajo) {
+        Suma& s = porCodigo[codigo];
+        if (s.importes.empty())
+            s.importes.resize(importes);
+        for (size_t i = 0; i < importes; ++i)
+            s.importes[i] = *s.importes[i].add(fila[i]);
+        s.deAbajo = s.deAbajo || deAbajo;
+    };
     for (long r = 1; r <= filas.rowCount(); ++r) {
-        const rt::Value cv = filas.getItem(r, cuenta);
+        const rt::Value cv = filas.getItem(r, col[0]);
+        const rt::Value nv = filas.getItem(r, col[2]);
+        if (cv.isNull() || nv.isNull()) {
+            quitar.push_back(r);
+            continue;
+        }
         const QString codigo = cv.toString();
-        const rt::Value nv = filas.getItemNumber(r, nivelDeLaCuenta);
-        const long long nivelCta = nv.isNull() ? 0 : nv.toLongLong();
-        if (cv.isNull() || nv.isNull() || nivelCta > nivel) {
+        const long long nivelCta = static_cast<long long>(nv.toDouble());
+        for (size_t i = 0; i < importes; ++i) {
+            const rt::Value v = filas.getItem(r, col[kDescriptores + i]);
+            fila[i] = v.isNull() ? rt::Decimal() : v.toDecimal();
+        }
+        if (nivelCta > nivel) {
             quitar.push_back(r);
         } else {
-            sumar(codigo, r);
+            sumar(codigo, false);
             filaDe[codigo] = r;
         }
-        if (cv.isNull() || nv.isNull())
-            continue;
         for (long long k = 1; k < nivelCta && k <= static_cast<long long>(largos.size()); ++k)
-            sumar(codigo.left(largos[size_t(k - 1)]), r);
+            sumar(codigo.left(largos[size_t(k - 1)]), true);
     }
 
     // The summary accounts the rows lack, from the chart by their codes.
     rt::Statement cuentaDelCatalogo(*t);
     bool preparada = false;
     std::vector<rt::Value> datos;
-    for (const auto& [codigo, sumas] : porCodigo) {
-        long r = filaDe.count(codigo) ? filaDe[codigo] : 0;
+    for (const auto& [codigo, suma] : porCodigo) {
+        const auto propia = filaDe.find(codigo);
+        long r = propia == filaDe.end() ? 0 : propia->second;
+        if (r != 0 && !suma.deAbajo)
+            continue; // a posting account shown as it was read
         if (r == 0) {
             if (!preparada &&
                 !(preparada = cuentaDelCatalogo.prepare(QStringLiteral(
@@ -123,15 +138,15 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
                 continue; // not an account of the chart: no row, as the engine's join leaves it
             r = filas.insertRow(0);
             for (int i = 0; i < kDescriptores; ++i)
-                filas.setItem(r, columnas[i], datos[size_t(i)]);
+                filas.setItem(r, col[size_t(i)], datos[size_t(i)]);
         }
-        for (int i = 0; i < importes.size(); ++i)
-            filas.setItem(r, importes[i], rt::Value(sumas[size_t(i)]));
+        for (size_t i = 0; i < importes; ++i)
+            filas.setItem(r, col[kDescriptores + i], rt::Value(suma.importes[i]));
     }
     // From the last row up: a deletion never moves a row still to be deleted.
     for (auto it = quitar.rbegin(); it != quitar.rend(); ++it)
         filas.deleteRow(*it);
-    filas.setSort(cuenta + QStringLiteral(" A"));
+    filas.setSort(columnas[0] + QStringLiteral(" A"));
     filas.sort();
     return filas.rowCount();
 }
