@@ -194,7 +194,8 @@ constexpr const char* kAwayWithWindow = "tvFocoFueraConLaVentana";
 // comes back with it: the control kept it all along inside its window. Moving between sheets
 // of the frame, or to a menu, is a change of focus as any other.
 bool leavesWithWindow(const QWidget* w, const QFocusEvent* e) {
-    return e->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != w->window();
+    return e->reason() == Qt::ActiveWindowFocusReason &&
+           QApplication::activeWindow() != w->window();
 }
 
 // True when the control takes the focus it kept while its window was away.
@@ -760,6 +761,8 @@ int DataWindow::setRow(long row) {
 }
 
 int DataWindow::scrollToRow(long row) {
+    if (row > ds_->rowsRead())
+        readRest();
     if (ds_->rowCount() == 0)
         return -1;
     row = std::clamp<long>(row, 1, ds_->rowCount());
