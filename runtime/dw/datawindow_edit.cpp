@@ -194,8 +194,7 @@ constexpr const char* kAwayWithWindow = "tvFocoFueraConLaVentana";
 // comes back with it: the control kept it all along inside its window. Moving between sheets
 // of the frame, or to a menu, is a change of focus as any other.
 bool leavesWithWindow(const QWidget* w, const QFocusEvent* e) {
-    return e->reason() == Qt::ActiveWindowFocusReason &&
-           QApplication::activeWindow() != w->window();
+    return e->reason() == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != w->window();
 }
 
 // True when the control takes the focus it kept while its window was away.
