@@ -139,6 +139,9 @@ public:
     long rowsRead() const;
     // Reads every row still to come, now.
     void finishFetch();
+    // The same, slice by slice as the event loop reads them (rowsArrived after each): a preview
+    // lays out the pages of what arrived while the rest is still being read.
+    void finishFetchInSlices();
     // At most this many rows per slice besides the time each slice may take (0: by time only).
     void setSliceRows(long rows) { sliceRows_ = rows; }
     // Parts a definition read in parts is read in, side by side (1: one statement); by default

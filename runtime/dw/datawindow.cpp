@@ -588,6 +588,14 @@ int DataWindow::pageCount() {
     return pages().pageCount();
 }
 
+void DataWindow::readRest() {
+    // On screen the pages of what arrived are laid out while the rest is read, not after it.
+    if (view_ && preview_)
+        ds_->finishFetchInSlices();
+    else
+        ds_->finishFetch();
+}
+
 int DataWindow::pagesReady() {
     return pages().pageCount();
 }
@@ -638,7 +646,7 @@ long DataWindow::showPage(int n) {
         return -1;
     // A page not laid out yet is asked for: the rest of the rows come first.
     if (n > pagesReady() && ds_->isFetching())
-        ds_->finishFetch();
+        readRest();
     const DataStore::PartialView partial(*ds_);
     if (pagesReady() < 1)
         return -1;
@@ -678,8 +686,10 @@ long DataWindow::scrollFirstPage() {
 }
 
 long DataWindow::scrollLastPage() {
-    if (preview_)
+    if (preview_) {
+        readRest();
         return showPage(pageCount());
+    }
     return scrollScreens(1000000);
 }
 

@@ -192,6 +192,8 @@ private:
     void updateScrollBars();
     void updateScrollBarsLater();
     void ensureVisible(long row);
+    // Reads the rows still to come (see DataStore::finishFetchInSlices).
+    void readRest();
     void paint(QPainter& p, const QRect& area);
     void paintPreview(QPainter& p, const QRect& area);
     long showPage(int page);

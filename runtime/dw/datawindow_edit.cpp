@@ -760,6 +760,8 @@ int DataWindow::setRow(long row) {
 }
 
 int DataWindow::scrollToRow(long row) {
+    if (row > ds_->rowsRead())
+        readRest();
     if (ds_->rowCount() == 0)
         return -1;
     row = std::clamp<long>(row, 1, ds_->rowCount());

@@ -447,6 +447,14 @@ void DataStore::finishFetch() {
         finishRead(std::move(fetch_));
 }
 
+void DataStore::finishFetchInSlices() {
+    if (!fetch_ || fetch_->reading)
+        return;
+    setPointer(Pointer::HourGlass);
+    while (fetch_ && !fetch_->reading)
+        readNextSlice();
+}
+
 void DataStore::readNextSlice() {
     if (!fetch_ || fetch_->reading)
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -165,6 +166,35 @@ TEST_F(Sliced, FirstPagesShowWhileTheRestArrivesAndMatchTheWholeLayout) {
         EXPECT_EQ(layoutOf(dw->pages().page(n)), layoutOf(whole.pages().page(n))) << "page " << n;
     for (long r = 1; r <= kFilas; r += 37)
         EXPECT_EQ(dw->getItem(r, "monto").toString(), whole.getItem(r, "monto").toString());
+}
+
+// The last page asked while rows arrive: the preview lays out the pages of each slice as it comes
+// (so they are ready when the last row is), and they are those of a retrieval at once.
+TEST_F(Sliced, LastPageAskedWhileRowsArriveLaysOutThePagesAsTheyCome) {
+    ASSERT_EQ(dw->retrieveInSlices(), 25);
+    std::vector<int> ready; // pages laid out when each slice had arrived
+    QObject::connect(&dw->store(), &DataStore::rowsArrived,
+                     [this, &ready] { ready.push_back(dw->pagesReady()); });
+    ASSERT_EQ(dw->scrollToRow(9999999), 1);
+    EXPECT_FALSE(dw->isFetching());
+    EXPECT_EQ(log, QStringList{QStringLiteral("retrieveend(%1)").arg(kFilas)});
+    const int total = dw->pageCount();
+    EXPECT_EQ(dw->page(), total);
+    ASSERT_GT(ready.size(), size_t(3)) << "the rest came in one piece";
+    EXPECT_TRUE(std::is_sorted(ready.begin(), ready.end()));
+    EXPECT_GT(ready[ready.size() / 2], 1) << "pages were laid out before the last rows came";
+    EXPECT_EQ(ready.back(), total);
+
+    DataWindow whole(&host);
+    load(&whole, reporte());
+    ASSERT_EQ(whole.retrieve(), kFilas);
+    ASSERT_EQ(whole.pageCount(), total);
+    for (int n = 1; n <= total; ++n)
+        EXPECT_EQ(layoutOf(dw->pages().page(n)), layoutOf(whole.pages().page(n))) << "page " << n;
+    const QStringList last = pdfOfPage(*dw, total);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_TRUE(last[0].contains(QStringLiteral("Página %1 de %1").arg(total)))
+        << last[0].toStdString();
 }
 
 // Whatever needs the whole result reads the rest first; each case then sees every row and
