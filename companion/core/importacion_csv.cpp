@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include "companion/core/cuentas_por_codigo.h"
+#include "companion/core/f_nueva_llave.h"
 #include "companion/core/periodos.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -469,16 +470,25 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
             " idf_periodo_mensual, fecha, fecha_de_operacion, usuario, estado_del_documento, "
             " serie, numero, secuencia, nit, nombre, descripcion, idf_moneda, tasa_de_cambio, "
             " valor, forma_que_afecta_iva, idf_origen_de_documento) "
-            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, current_timestamp, ?, '1', "
-            " ?, ?, ?, ?, ?, ?, 'GTQ', 1, ?, '0', ?) returning id_documento_contable")) ||
+            "values (?, ?, ?, ?, current_timestamp, ?, '1', "
+            " ?, ?, ?, ?, ?, ?, 'GTQ', 1, ?, '0', ?)")) ||
         !linea.prepare(QStringLiteral(
             "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
             " idf_cuenta_contable, descripcion, debe, haber) "
-            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, ?, ?)")))
+            "values (?, ?, ?, ?, ?, ?)")))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
+    // The keys of every document and line in one draw from the generator, as a save draws
+    // them, instead of one draw per row.
+    int filas = int(im.documentos.size());
+    for (const DocumentoCsv& d : im.documentos)
+        filas += int(d.lineas.size());
+    const QStringList llaves = f_nuevas_llaves(t, filas);
+    if (llaves.size() != filas)
+        return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
+    int llave = 0;
     if (!escrituraEnBloque(t, true))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
@@ -486,19 +496,18 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
         for (const LineaCsv& l : d.lineas)
             valor = *valor.add(l.debe);
         const long long secuencia = siguiente[d.id_periodo]++;
-        rt::Value id;
-        if (cabecera.selectInto({rt::Value(d.id_tipo), rt::Value(d.id_periodo), rt::Value(d.fecha),
-                                 rt::Value(usuario), opcional(d.serie),
-                                 d.numero.isEmpty() ? rt::Value(QString::number(secuencia))
-                                                    : rt::Value(d.numero),
-                                 rt::Value(secuencia), opcional(d.nit), opcional(d.nombre),
-                                 opcional(d.descripcion), rt::Value(valor), origen},
-                                {&id}) != 0)
+        const rt::Value id(llaves[llave++]);
+        if (cabecera.execute(
+                {id, rt::Value(d.id_tipo), rt::Value(d.id_periodo), rt::Value(d.fecha),
+                 rt::Value(usuario), opcional(d.serie),
+                 d.numero.isEmpty() ? rt::Value(QString::number(secuencia)) : rt::Value(d.numero),
+                 rt::Value(secuencia), opcional(d.nit), opcional(d.nombre), opcional(d.descripcion),
+                 rt::Value(valor), origen}) != 0)
             return abortar(t, error,
                            QStringLiteral("Fila %1: no pude guardar el documento: ").arg(d.fila));
         for (const LineaCsv& l : d.lineas) {
-            if (linea.execute({id, rt::Value(l.id_cuenta), opcional(l.texto), rt::Value(l.debe),
-                               rt::Value(l.haber)}) != 0)
+            if (linea.execute({rt::Value(llaves[llave++]), id, rt::Value(l.id_cuenta),
+                               opcional(l.texto), rt::Value(l.debe), rt::Value(l.haber)}) != 0)
                 return abortar(t, error,
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
         }
