@@ -361,8 +361,8 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
 }
 
 // While on, the journal lines' movement trigger and the documents' count trigger leave their
-// rows to the writer: movimientosDeLaImportacion adds the totals per month and account, the
-// counts go in one row per month. The lines' month guard still runs. Only for this
+// rows to the writer: the totals go in one row per month and account, the counts in one row
+// per month. The lines' month guard still runs. Only for this
 // transaction; a rollback or commit ends it.
 bool escrituraEnBloque(rt::Transaction* t, bool encendido) {
     const rt::Value marca =
@@ -489,6 +489,10 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
     if (llaves.size() != filas)
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     int llave = 0;
+    // The lines' totals per month and account, added as the lines are written: each line
+    // stores the debe and haber it is given (the file's amounts are checked positive, of two
+    // decimals and within the cap), so the sums equal its lines without reading them back.
+    std::map<std::pair<QString, QString>, std::pair<rt::Decimal, rt::Decimal>> movimientos;
     if (!escrituraEnBloque(t, true))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
@@ -510,11 +514,42 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
                                opcional(l.texto), rt::Value(l.debe), rt::Value(l.haber)}) != 0)
                 return abortar(t, error,
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
+            auto& [debe, haber] = movimientos[{d.id_periodo, l.id_cuenta}];
+            const auto masDebe = debe.add(l.debe);
+            const auto masHaber = haber.add(l.haber);
+            if (!masDebe || !masHaber) {
+                t->rollback();
+                if (error)
+                    *error = QStringLiteral("Los importes de una cuenta en un mes exceden lo que "
+                                            "se puede sumar.");
+                return false;
+            }
+            debe = *masDebe;
+            haber = *masHaber;
         }
     }
-    if (!escrituraEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false) ||
-        !conteosDeLaImportacion(t, origen, false))
+    if (!escrituraEnBloque(t, false))
         return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+    {
+        rt::Statement total(*t);
+        rt::Statement conteo(*t);
+        if (!total.prepare(QStringLiteral("insert into movimientos_de_cuentas (idf_empresa, "
+                                          " idf_periodo_mensual, idf_cuenta_contable, debe, "
+                                          " haber) values (?, ?, ?, ?, ?)")) ||
+            !conteo.prepare(QStringLiteral("insert into conteos_de_documentos "
+                                           " (idf_periodo_mensual, conteo) values (?, ?)")))
+            return abortar(t, error,
+                           QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+        for (const auto& [llaveMes, sumas] : movimientos)
+            if (total.execute({empresa, rt::Value(llaveMes.first), rt::Value(llaveMes.second),
+                               rt::Value(sumas.first), rt::Value(sumas.second)}) != 0)
+                return abortar(t, error,
+                               QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+        for (const auto& [periodo, cuantos] : por_mes)
+            if (conteo.execute({rt::Value(periodo), rt::Value(cuantos)}) != 0)
+                return abortar(t, error,
+                               QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+    }
     if (!t->commit())
         return abortar(t, error,
                        QStringLiteral("No pude asegurar los documentos en la base de datos: "));
