@@ -161,6 +161,13 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
     bool comillas = false;
     bool hay = false;
     int abierta = 0;
+    // Characters outside quotes go into the field as one run, up to the next quote, separator
+    // or line end, instead of one by one.
+    qsizetype tramo = 0;
+    const auto tomar = [&](qsizetype hasta) {
+        if (hasta > tramo)
+            campo += QStringView(texto).sliced(tramo, hasta - tramo);
+    };
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         if (comillas) {
@@ -170,6 +177,7 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
                     ++i;
                 } else {
                     comillas = false;
+                    tramo = i + 1;
                 }
             } else {
                 campo += c;
@@ -177,26 +185,33 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
             continue;
         }
         if (c == QLatin1Char('"')) {
+            tomar(i);
             comillas = true;
             hay = true;
             abierta = int(filas.size()) + 1;
         } else if (c == separador) {
+            tomar(i);
             actual << campo;
             campo.clear();
             hay = true;
+            tramo = i + 1;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+            tomar(i);
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() &&
+                texto.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             actual << campo;
             filas.push_back(actual);
             actual.clear();
             campo.clear();
             hay = false;
+            tramo = i + 1;
         } else {
-            campo += c;
             hay = true;
         }
     }
+    if (!comillas)
+        tomar(texto.size());
     if (hay || !campo.isEmpty()) {
         actual << campo;
         filas.push_back(actual);
@@ -253,6 +268,8 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
                                                   debe.format(kMascara), haber.format(kMascara))
                                              .simplified());
     };
+    QHash<QString, QDate> fechas;
+    const rt::Decimal tope = rt::Decimal::parse(QStringLiteral("999999999999.99")).value();
     for (size_t i = 0; i < filas.size(); ++i) {
         const int n = int(i) + 1;
         QStringList c = filas[i];
@@ -277,7 +294,11 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
             faltas << QStringLiteral("falta el tipo de documento");
         else if (id_tipo.isEmpty())
             faltas << QStringLiteral("el tipo de documento «%1» no existe en la empresa").arg(c[0]);
-        const QDate fecha = QDate::fromString(c[1], QStringLiteral("dd/MM/yyyy"));
+        // A file's rows share a few dates: each text is read as a date once.
+        auto f = fechas.constFind(c[1]);
+        if (f == fechas.constEnd())
+            f = fechas.insert(c[1], QDate::fromString(c[1], QStringLiteral("dd/MM/yyyy")));
+        const QDate fecha = *f;
         const Periodo* periodo = nullptr;
         if (!fecha.isValid()) {
             faltas << QStringLiteral("la fecha «%1» no es válida (dd/mm/aaaa)").arg(c[1]);
@@ -315,8 +336,7 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
                 faltas << QStringLiteral("la línea tiene debe y haber; use solo uno");
             else if (debe->isZero() && haber->isZero())
                 faltas << QStringLiteral("la línea no tiene debe ni haber");
-            else if (*debe > rt::Decimal::parse(QStringLiteral("999999999999.99")).value() ||
-                     *haber > rt::Decimal::parse(QStringLiteral("999999999999.99")).value())
+            else if (*debe > tope || *haber > tope)
                 faltas << QStringLiteral("el importe excede 999,999,999,999.99");
         }
         const QString llave = tipo + QChar(0) + c[2] + QChar(0) + c[3] + QChar(0) + c[1];
