@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include "companion/core/cuentas_por_codigo.h"
+#include "companion/core/f_nueva_llave.h"
 #include "companion/core/periodos.h"
 #include "runtime/db/statement.h"
 #include "runtime/db/transaction.h"
@@ -160,6 +161,13 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
     bool comillas = false;
     bool hay = false;
     int abierta = 0;
+    // Characters outside quotes go into the field as one run, up to the next quote, separator
+    // or line end, instead of one by one.
+    qsizetype tramo = 0;
+    const auto tomar = [&](qsizetype hasta) {
+        if (hasta > tramo)
+            campo += QStringView(texto).sliced(tramo, hasta - tramo);
+    };
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
         if (comillas) {
@@ -169,6 +177,7 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
                     ++i;
                 } else {
                     comillas = false;
+                    tramo = i + 1;
                 }
             } else {
                 campo += c;
@@ -176,26 +185,33 @@ std::pair<std::vector<QStringList>, int> f_filas_csv(const QString& texto, QChar
             continue;
         }
         if (c == QLatin1Char('"')) {
+            tomar(i);
             comillas = true;
             hay = true;
             abierta = int(filas.size()) + 1;
         } else if (c == separador) {
+            tomar(i);
             actual << campo;
             campo.clear();
             hay = true;
+            tramo = i + 1;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
+            tomar(i);
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() &&
+                texto.at(i + 1) == QLatin1Char('\n'))
                 ++i;
             actual << campo;
             filas.push_back(actual);
             actual.clear();
             campo.clear();
             hay = false;
+            tramo = i + 1;
         } else {
-            campo += c;
             hay = true;
         }
     }
+    if (!comillas)
+        tomar(texto.size());
     if (hay || !campo.isEmpty()) {
         actual << campo;
         filas.push_back(actual);
@@ -252,6 +268,8 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
                                                   debe.format(kMascara), haber.format(kMascara))
                                              .simplified());
     };
+    QHash<QString, QDate> fechas;
+    const rt::Decimal tope = rt::Decimal::parse(QStringLiteral("999999999999.99")).value();
     for (size_t i = 0; i < filas.size(); ++i) {
         const int n = int(i) + 1;
         QStringList c = filas[i];
@@ -276,7 +294,11 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
             faltas << QStringLiteral("falta el tipo de documento");
         else if (id_tipo.isEmpty())
             faltas << QStringLiteral("el tipo de documento «%1» no existe en la empresa").arg(c[0]);
-        const QDate fecha = QDate::fromString(c[1], QStringLiteral("dd/MM/yyyy"));
+        // A file's rows share a few dates: each text is read as a date once.
+        auto f = fechas.constFind(c[1]);
+        if (f == fechas.constEnd())
+            f = fechas.insert(c[1], QDate::fromString(c[1], QStringLiteral("dd/MM/yyyy")));
+        const QDate fecha = *f;
         const Periodo* periodo = nullptr;
         if (!fecha.isValid()) {
             faltas << QStringLiteral("la fecha «%1» no es válida (dd/mm/aaaa)").arg(c[1]);
@@ -314,8 +336,7 @@ ImportacionCsv f_leer_importacion_csv(const QString& ruta, const QString& id_emp
                 faltas << QStringLiteral("la línea tiene debe y haber; use solo uno");
             else if (debe->isZero() && haber->isZero())
                 faltas << QStringLiteral("la línea no tiene debe ni haber");
-            else if (*debe > rt::Decimal::parse(QStringLiteral("999999999999.99")).value() ||
-                     *haber > rt::Decimal::parse(QStringLiteral("999999999999.99")).value())
+            else if (*debe > tope || *haber > tope)
                 faltas << QStringLiteral("el importe excede 999,999,999,999.99");
         }
         const QString llave = tipo + QChar(0) + c[2] + QChar(0) + c[3] + QChar(0) + c[1];
@@ -360,8 +381,8 @@ bool abortar(rt::Transaction* t, QString* error, const QString& que) {
 }
 
 // While on, the journal lines' movement trigger and the documents' count trigger leave their
-// rows to the writer: movimientosDeLaImportacion adds the totals per month and account, the
-// counts go in one row per month. The lines' month guard still runs. Only for this
+// rows to the writer: the totals go in one row per month and account, the counts in one row
+// per month. The lines' month guard still runs. Only for this
 // transaction; a rollback or commit ends it.
 bool escrituraEnBloque(rt::Transaction* t, bool encendido) {
     const rt::Value marca =
@@ -469,16 +490,29 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
             " idf_periodo_mensual, fecha, fecha_de_operacion, usuario, estado_del_documento, "
             " serie, numero, secuencia, nit, nombre, descripcion, idf_moneda, tasa_de_cambio, "
             " valor, forma_que_afecta_iva, idf_origen_de_documento) "
-            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, current_timestamp, ?, '1', "
-            " ?, ?, ?, ?, ?, ?, 'GTQ', 1, ?, '0', ?) returning id_documento_contable")) ||
+            "values (?, ?, ?, ?, current_timestamp, ?, '1', "
+            " ?, ?, ?, ?, ?, ?, 'GTQ', 1, ?, '0', ?)")) ||
         !linea.prepare(QStringLiteral(
             "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
             " idf_cuenta_contable, descripcion, debe, haber) "
-            "values (lpad(gen_id(gen_llaves, 1), 12, '0'), ?, ?, ?, ?, ?)")))
+            "values (?, ?, ?, ?, ?, ?)")))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     const auto opcional = [](const QString& s) {
         return s.isEmpty() ? rt::Value::null(rt::Value::Type::String) : rt::Value(s);
     };
+    // The keys of every document and line in one draw from the generator, as a save draws
+    // them, instead of one draw per row.
+    int filas = int(im.documentos.size());
+    for (const DocumentoCsv& d : im.documentos)
+        filas += int(d.lineas.size());
+    const QStringList llaves = f_nuevas_llaves(t, filas);
+    if (llaves.size() != filas)
+        return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
+    int llave = 0;
+    // The lines' totals per month and account, added as the lines are written: each line
+    // stores the debe and haber it is given (the file's amounts are checked positive, of two
+    // decimals and within the cap), so the sums equal its lines without reading them back.
+    std::map<std::pair<QString, QString>, std::pair<rt::Decimal, rt::Decimal>> movimientos;
     if (!escrituraEnBloque(t, true))
         return abortar(t, error, QStringLiteral("No pude guardar los documentos: "));
     for (const DocumentoCsv& d : im.documentos) {
@@ -486,26 +520,56 @@ bool f_guardar_importacion_csv(const ImportacionCsv& im, const QString& id_empre
         for (const LineaCsv& l : d.lineas)
             valor = *valor.add(l.debe);
         const long long secuencia = siguiente[d.id_periodo]++;
-        rt::Value id;
-        if (cabecera.selectInto({rt::Value(d.id_tipo), rt::Value(d.id_periodo), rt::Value(d.fecha),
-                                 rt::Value(usuario), opcional(d.serie),
-                                 d.numero.isEmpty() ? rt::Value(QString::number(secuencia))
-                                                    : rt::Value(d.numero),
-                                 rt::Value(secuencia), opcional(d.nit), opcional(d.nombre),
-                                 opcional(d.descripcion), rt::Value(valor), origen},
-                                {&id}) != 0)
+        const rt::Value id(llaves[llave++]);
+        if (cabecera.execute(
+                {id, rt::Value(d.id_tipo), rt::Value(d.id_periodo), rt::Value(d.fecha),
+                 rt::Value(usuario), opcional(d.serie),
+                 d.numero.isEmpty() ? rt::Value(QString::number(secuencia)) : rt::Value(d.numero),
+                 rt::Value(secuencia), opcional(d.nit), opcional(d.nombre), opcional(d.descripcion),
+                 rt::Value(valor), origen}) != 0)
             return abortar(t, error,
                            QStringLiteral("Fila %1: no pude guardar el documento: ").arg(d.fila));
         for (const LineaCsv& l : d.lineas) {
-            if (linea.execute({id, rt::Value(l.id_cuenta), opcional(l.texto), rt::Value(l.debe),
-                               rt::Value(l.haber)}) != 0)
+            if (linea.execute({rt::Value(llaves[llave++]), id, rt::Value(l.id_cuenta),
+                               opcional(l.texto), rt::Value(l.debe), rt::Value(l.haber)}) != 0)
                 return abortar(t, error,
                                QStringLiteral("Fila %1: no pude guardar la línea: ").arg(l.fila));
+            auto& [debe, haber] = movimientos[{d.id_periodo, l.id_cuenta}];
+            const auto masDebe = debe.add(l.debe);
+            const auto masHaber = haber.add(l.haber);
+            if (!masDebe || !masHaber) {
+                t->rollback();
+                if (error)
+                    *error = QStringLiteral("Los importes de una cuenta en un mes exceden lo que "
+                                            "se puede sumar.");
+                return false;
+            }
+            debe = *masDebe;
+            haber = *masHaber;
         }
     }
-    if (!escrituraEnBloque(t, false) || !movimientosDeLaImportacion(t, origen, false) ||
-        !conteosDeLaImportacion(t, origen, false))
+    if (!escrituraEnBloque(t, false))
         return abortar(t, error, QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+    {
+        rt::Statement total(*t);
+        rt::Statement conteo(*t);
+        if (!total.prepare(QStringLiteral("insert into movimientos_de_cuentas (idf_empresa, "
+                                          " idf_periodo_mensual, idf_cuenta_contable, debe, "
+                                          " haber) values (?, ?, ?, ?, ?)")) ||
+            !conteo.prepare(QStringLiteral("insert into conteos_de_documentos "
+                                           " (idf_periodo_mensual, conteo) values (?, ?)")))
+            return abortar(t, error,
+                           QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+        for (const auto& [llaveMes, sumas] : movimientos)
+            if (total.execute({empresa, rt::Value(llaveMes.first), rt::Value(llaveMes.second),
+                               rt::Value(sumas.first), rt::Value(sumas.second)}) != 0)
+                return abortar(t, error,
+                               QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+        for (const auto& [periodo, cuantos] : por_mes)
+            if (conteo.execute({rt::Value(periodo), rt::Value(cuantos)}) != 0)
+                return abortar(t, error,
+                               QStringLiteral("No pude sumar los movimientos de las cuentas: "));
+    }
     if (!t->commit())
         return abortar(t, error,
                        QStringLiteral("No pude asegurar los documentos en la base de datos: "));

@@ -408,6 +408,35 @@ TEST_F(ImportacionCsv_, ComillasSaltosBomMascaraYLatin1SeLeenComoSeEscribieron) 
               "Muñoz");
 }
 
+// How a text splits into rows and fields: quotes keep separators, line ends and doubled quotes
+// in a field; what follows a closing quote stays in the field; an unclosed quote names its row.
+TEST(FilasCsv, LosCamposSeCortanComoSeEscribieron) {
+    struct Caso {
+        const char* texto;
+        QChar separador;
+        std::vector<QStringList> filas;
+        int abierta;
+    };
+    const std::vector<Caso> casos = {
+        {"", ';', {}, 0},
+        {"a;b;c", ';', {{"a", "b", "c"}}, 0},
+        {"a;;c\r\nd;e;f\n", ';', {{"a", "", "c"}, {"d", "e", "f"}}, 0},
+        {"a;b;\n", ';', {{"a", "b", ""}}, 0},
+        {"a\r\rb\n", ';', {{"a"}, {""}, {"b"}}, 0},
+        {"x,y;z\n", ',', {{"x", "y;z"}}, 0},
+        {"\"x;y\";\"dijo \"\"hola\"\"\"\n", ';', {{"x;y", "dijo \"hola\""}}, 0},
+        {"\"ab\"cd;e\n", ';', {{"abcd", "e"}}, 0},
+        {"a;\"dos\nlíneas\";b\r\nc\n", ';', {{"a", "dos\nlíneas", "b"}, {"c"}}, 0},
+        {"a\nb;\"cd\ne", ';', {{"a"}, {"b", "cd\ne"}}, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto [filas, abierta] = f_filas_csv(QString::fromUtf8(c.texto), c.separador);
+        EXPECT_EQ(filas, c.filas);
+        EXPECT_EQ(abierta, c.abierta);
+    }
+}
+
 TEST_F(ImportacionCsv_, ArchivosVaciosOIlegiblesSeRechazanEnPalabras) {
     EXPECT_EQ(f_leer_importacion_csv(archivo("\xEF\xBB\xBF \r\n"), demo, &tr()).errores,
               QStringList{"El archivo documentos.csv está vacío."});

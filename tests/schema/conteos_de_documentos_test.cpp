@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "update documentos_contables set descripcion = 'otra', secuencia = 7 "
                   "where id_documento_contable = 'D2'",
                   2, 0},
+        // The count is written before the row: a document that then fails to store (its
+        // key is taken) takes its count back with it, even where a handler goes on.
+        Escritura{"NuevoQueNoSeGuarda",
+                  "execute block as begin "
+                  "insert into documentos_contables (id_documento_contable, idf_documento, "
+                  "idf_periodo_mensual, fecha) values ('D1', 'E1-FV', 'E1-P2', "
+                  "date '2024-02-10'); "
+                  "when any do begin end end",
+                  2, 0},
         Escritura{"NuevoYBorradoEnUnaTransaccion",
                   "execute block as begin "
                   "insert into documentos_contables (id_documento_contable, idf_documento, "

@@ -109,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "delete from documentos_contables where "
                   "id_documento_contable = 'D1'",
                   0, 0},
+        // The totals are written before the row: a line that then fails to store (its key
+        // is taken) takes its total back with it, even where a handler goes on.
+        Escritura{"LineaQueNoSeGuarda",
+                  "execute block as begin "
+                  "insert into detalles_de_diario (id_detalle_de_diario, idf_documento_contable, "
+                  "idf_cuenta_contable, debe, haber) values ('L1', 'D1', 'E1-C1', 55, 0); "
+                  "when any do begin end end",
+                  100, 0},
         Escritura{"DocumentoMovidoDeMes",
                   "update documentos_contables set idf_periodo_mensual "
                   "= 'E1-P2' where id_documento_contable = 'D1'",

@@ -296,6 +296,86 @@ TEST_F(PeriodoCerrado, ACommitWaitsForTheCloseRunningAndIsThenRefused) {
     estacion.disconnect();
 }
 
+// A transaction reads a month once: what it remembers of that read is its own rows, undone with
+// the write that made them, and whatever closes the month after the read refuses the commit.
+struct CierreEntreDosEscrituras {
+    const char* name;
+    const char* primera;   // the first write into January, open
+    bool cierraOtra;       // closed by another station (else by this transaction)
+    const char* cierre;    // this transaction's own close, when not another station's
+    bool segundaRechazada; // the next line is refused at once (else at the commit)
+};
+
+class CierreEntreEscrituras : public PeriodoCerrado,
+                              public ::testing::WithParamInterface<CierreEntreDosEscrituras> {};
+
+TEST_P(CierreEntreEscrituras, NoLineOfTheTransactionStaysInTheClosedMonth) {
+    const CierreEntreDosEscrituras& c = GetParam();
+    ASSERT_TRUE(exec(t(), c.primera)) << qPrintable(t().sqlErrText());
+    if (c.cierraOtra) {
+        rt::Transaction estacion;
+        ASSERT_TRUE(estacion.connect(db.params())) << qPrintable(estacion.sqlErrText());
+        ASSERT_TRUE(cerrarEnero(estacion));
+        ASSERT_TRUE(estacion.commit()) << qPrintable(estacion.sqlErrText());
+        estacion.disconnect();
+    } else {
+        ASSERT_TRUE(exec(t(), c.cierre)) << qPrintable(t().sqlErrText());
+    }
+    const bool segunda = linea(t(), "L9", "D1", "E1-C2", "0", "7.00");
+    EXPECT_EQ(!segunda, c.segundaRechazada);
+    if (segunda) {
+        EXPECT_FALSE(t().commit());
+    }
+    EXPECT_TRUE(t().sqlErrText().contains(QString::fromUtf8(kCerrado)))
+        << qPrintable(t().sqlErrText());
+    t().rollback();
+    EXPECT_EQ(scalar(t(), "select count(*) from detalles_de_diario "
+                          "where id_detalle_de_diario in ('L8', 'L9')")
+                  .toInt(),
+              0);
+    if (c.cierraOtra) {
+        EXPECT_EQ(saldosDistintos(t()), 0);
+    }
+    t().rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caminos, CierreEntreEscrituras,
+    ::testing::Values(
+        CierreEntreDosEscrituras{"OtraEstacionTrasUnaLineaGuardada",
+                                 "insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values ('L8', 'D1', 'E1-C1', 7, 0)",
+                                 true, nullptr, false},
+        // The block's handler undoes its line, and with it the month's read.
+        CierreEntreDosEscrituras{"OtraEstacionTrasUnaLineaDeshecha",
+                                 "execute block as begin begin "
+                                 "insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values ('L8', 'D1', 'E1-C1', 7, 0); "
+                                 "exception ex_periodo_ocupado; end "
+                                 "when any do begin end end",
+                                 true, nullptr, true},
+        CierreEntreDosEscrituras{"ElCierreDeEstaTransaccion",
+                                 "insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values ('L8', 'D1', 'E1-C1', 7, 0)",
+                                 false,
+                                 "execute block as begin "
+                                 "delete from periodos_escritos where idf_periodo_mensual = "
+                                 "'E1-P1'; update periodos_mensuales set periodo_abierto = 'N' "
+                                 "where id_periodo_mensual = 'E1-P1'; end",
+                                 true},
+        CierreEntreDosEscrituras{"UnCambioDeEstadoDeEstaTransaccion",
+                                 "insert into detalles_de_diario (id_detalle_de_diario, "
+                                 "idf_documento_contable, idf_cuenta_contable, debe, haber) "
+                                 "values ('L8', 'D1', 'E1-C1', 7, 0)",
+                                 false,
+                                 "update periodos_mensuales set periodo_abierto = 'N' "
+                                 "where id_periodo_mensual = 'E1-P1'",
+                                 false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(PeriodoCerrado, SavesIntoAnOpenMonthAtOnceDoNotRefuseEachOther) {
     rt::Transaction otra;
     ASSERT_TRUE(otra.connect(db.params())) << qPrintable(otra.sqlErrText());
