@@ -395,34 +395,32 @@ bool escrituraEnBloque(rt::Transaction* t, bool encendido) {
                          {marca, marca}, {&lineas, &documentos}) == 0;
 }
 
-// The import's documents per month, entering or, when `salen`, leaving the kept counts.
-bool conteosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, bool salen) {
+// The import's documents per month leaving the kept counts.
+bool conteosQueSalen(rt::Transaction* t, const rt::Value& origen) {
     return t->execute(QStringLiteral("insert into conteos_de_documentos (idf_periodo_mensual, "
                                      " conteo) "
-                                     "select dc.idf_periodo_mensual, %1 count(*) "
+                                     "select dc.idf_periodo_mensual, -count(*) "
                                      "  from documentos_contables dc "
                                      " where dc.idf_origen_de_documento = ? "
-                                     " group by 1")
-                          .arg(salen ? QStringLiteral("-") : QString()),
+                                     " group by 1"),
                       {origen}) == 0;
 }
 
-// The movement totals of an import's lines per month and account, as deltas: entering, or
-// leaving when `salen`. The outer join keeps the documents first, read through their origin,
-// whatever the index statistics say (the inner join walked every line of the file).
-bool movimientosDeLaImportacion(rt::Transaction* t, const rt::Value& origen, bool salen) {
+// The movement totals of an import's lines per month and account leaving, as deltas. The
+// outer join keeps the documents first, read through their origin, whatever the index
+// statistics say (the inner join walked every line of the file).
+bool movimientosQueSalen(rt::Transaction* t, const rt::Value& origen) {
     return t->execute(QStringLiteral(
                           "insert into movimientos_de_cuentas (idf_empresa, idf_periodo_mensual, "
                           " idf_cuenta_contable, debe, haber) "
                           "select dc.idf_empresa, dc.idf_periodo_mensual, dd.idf_cuenta_contable, "
-                          "       %1 sum(coalesce(dd.debe, 0)), %1 sum(coalesce(dd.haber, 0)) "
+                          "       -sum(coalesce(dd.debe, 0)), -sum(coalesce(dd.haber, 0)) "
                           "  from documentos_contables dc "
                           "  left join detalles_de_diario dd "
                           "    on dd.idf_documento_contable = dc.id_documento_contable "
                           " where dc.idf_origen_de_documento = ? "
                           "   and dd.idf_cuenta_contable is not null "
-                          " group by 1, 2, 3")
-                          .arg(salen ? QStringLiteral("-") : QString()),
+                          " group by 1, 2, 3"),
                       {origen}) == 0;
 }
 
@@ -634,7 +632,7 @@ bool f_eliminar_importacion_csv(const QString& id_origen, const QString& id_empr
     }
     // The lines' totals and the months' counts leave in grouped statements while the documents
     // are still there.
-    if (!movimientosDeLaImportacion(t, origen, true) || !conteosDeLaImportacion(t, origen, true) ||
+    if (!movimientosQueSalen(t, origen) || !conteosQueSalen(t, origen) ||
         !escrituraEnBloque(t, true) ||
         t->execute(QStringLiteral("delete from documentos_contables "
                                   " where idf_origen_de_documento = ?"),

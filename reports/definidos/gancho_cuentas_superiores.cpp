@@ -46,12 +46,16 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
                                     "y tipo, los importes y el nivel del reporte");
         return -1;
     }
-    for (const QString& c : columnas)
-        if (filas.columnNumber(c) <= 0) {
+    // Column numbers once: the rows are read and written by number.
+    std::vector<int> col;
+    for (const QString& c : columnas) {
+        col.push_back(filas.columnNumber(c));
+        if (col.back() <= 0) {
             if (error)
                 *error = QStringLiteral("columna desconocida «%1»").arg(c);
             return -1;
         }
+    }
     if (filas.rowCount() == 0)
         return 0; // a failed or empty retrieval: nothing to add up
     rt::Transaction* t = f_transaccion_principal();
@@ -60,10 +64,6 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
             *error = QStringLiteral("no hay conexión con la base de datos");
         return -1;
     }
-    // Column numbers once: the rows are read and written by number.
-    std::vector<int> col;
-    for (const QString& c : columnas)
-        col.push_back(filas.columnNumber(c));
     const size_t importes = col.size() - kDescriptores;
     // A null level shows nothing, as in the engine's roll-up.
     const int nivel = valores[0].isNull() ? 0 : int(valores[0].toLongLong());
@@ -75,19 +75,20 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
     using Sumas = std::vector<rt::Decimal>;
     struct Suma {
         Sumas importes;
+        long fila = 0;        // the row shown under its own code, 0 when the rows lack it
         bool deAbajo = false; // something under it was added in
     };
     std::map<QString, Suma> porCodigo;
-    std::map<QString, long> filaDe;
     std::vector<long> quitar;
     Sumas fila(importes);
-    const auto sumar = [&](const QString& codigo, bool deAbajo) {
+    const auto sumar = [&](const QString& codigo, bool deAbajo) -> Suma& {
         Suma& s = porCodigo[codigo];
         if (s.importes.empty())
             s.importes.resize(importes);
         for (size_t i = 0; i < importes; ++i)
             s.importes[i] = *s.importes[i].add(fila[i]);
         s.deAbajo = s.deAbajo || deAbajo;
+        return s;
     };
     for (long r = 1; r <= filas.rowCount(); ++r) {
         const rt::Value cv = filas.getItem(r, col[0]);
@@ -105,8 +106,7 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
         if (nivelCta > nivel) {
             quitar.push_back(r);
         } else {
-            sumar(codigo, false);
-            filaDe[codigo] = r;
+            sumar(codigo, false).fila = r;
         }
         for (long long k = 1; k < nivelCta && k <= static_cast<long long>(largos.size()); ++k)
             sumar(codigo.left(largos[size_t(k - 1)]), true);
@@ -117,8 +117,7 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
     bool preparada = false;
     std::vector<rt::Value> datos;
     for (const auto& [codigo, suma] : porCodigo) {
-        const auto propia = filaDe.find(codigo);
-        long r = propia == filaDe.end() ? 0 : propia->second;
+        long r = suma.fila;
         if (r != 0 && !suma.deAbajo)
             continue; // a posting account shown as it was read
         if (r == 0) {
