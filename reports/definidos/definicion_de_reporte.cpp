@@ -185,7 +185,7 @@ public:
                              "recibe",      "subtitulo",
                              "sin_movimiento", "empresa_de_la_fila",
                              "firmas",      "paralelo",
-                             "nombre_de_la_empresa"},
+                             "nombre_de_la_empresa", "busquedas"},
                       "la definición");
         if (!raiz["clase"] || !raiz["titulo"])
             throw Falla{1, QStringLiteral("faltan «clase» o «titulo»")};
@@ -285,6 +285,7 @@ public:
         leerColumnas(raiz["columnas"]);
         if (d_.objeto.isEmpty() && d_.columnas.empty())
             throw Falla{1, QStringLiteral("faltan «columnas»")};
+        leerBusquedas(raiz["busquedas"]);
         leerGrupos(raiz["grupos"]);
         if (const YAML::Node t = raiz["totales"]) {
             revisarClaves(t, {"columnas", "condicion", "rotulo"}, "los totales");
@@ -749,6 +750,32 @@ private:
                                                    "«sangria: true»")};
     }
 
+    void leerBusquedas(const YAML::Node& b) {
+        if (!b)
+            return;
+        if (!b.IsSequence() || !d_.objeto.isEmpty())
+            throw Falla{lineaDe(b), QStringLiteral("«busquedas» es una lista de la definición "
+                                                   "sin «objeto»")};
+        for (const YAML::Node& n : b) {
+            revisarClaves(n, {"llave", "sql", "columnas"}, "la búsqueda");
+            DefinicionDeReporte::Busqueda una;
+            una.llave = opcional(n, "llave");
+            una.sql = opcional(n, "sql");
+            una.columnas = lista(n, "columnas");
+            if (una.llave.isEmpty() || una.sql.isEmpty() || una.columnas.isEmpty())
+                throw Falla{lineaDe(n), QStringLiteral("la búsqueda lleva «llave», «sql» y "
+                                                       "«columnas»")};
+            for (const QString& c : una.columnas)
+                if (std::none_of(d_.columnas.begin(), d_.columnas.end(),
+                                 [&](const DefinicionDeReporte::Columna& x) {
+                                     return x.nombre.compare(c, Qt::CaseInsensitive) == 0;
+                                 }))
+                    throw Falla{lineaDe(n),
+                                QStringLiteral("la búsqueda llena «%1», que no es columna").arg(c)};
+            d_.busquedas.push_back(una);
+        }
+    }
+
     void leerCruzadoYGrafica(const YAML::Node& raiz) {
         const YAML::Node c = raiz["cruzado"];
         const YAML::Node g = raiz["grafica"];
@@ -1064,6 +1091,18 @@ QByteArray DefinicionDeReporte::dataObjectYaml(const Encabezado& encabezado) con
     if (!paralelo_orden.isEmpty())
         y << YAML::Key << "parallel" << YAML::Value << YAML::Flow << YAML::BeginMap
           << YAML::Key << "order" << YAML::Value << paralelo_orden.toStdString() << YAML::EndMap;
+    if (!busquedas.empty()) {
+        y << YAML::Key << "lookups" << YAML::Value << YAML::BeginSeq;
+        for (const Busqueda& b : busquedas) {
+            y << YAML::BeginMap << YAML::Key << "key" << YAML::Value << b.llave.toStdString()
+              << YAML::Key << "sql" << YAML::Value << b.sql.toStdString() << YAML::Key
+              << "columns" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+            for (const QString& c : b.columnas)
+                y << c.toStdString();
+            y << YAML::EndSeq << YAML::EndMap;
+        }
+        y << YAML::EndSeq;
+    }
     y << YAML::Key << "arguments" << YAML::Value << YAML::BeginSeq;
     for (const Argumento& a : argumentos)
         y << YAML::Flow << YAML::BeginMap << YAML::Key << "name" << YAML::Value

@@ -153,6 +153,14 @@ struct DefinicionDeReporte {
     // The result column a report read in parts merges its parts by (its SQL takes :dw_part and
     // :dw_parts); empty: read in one statement.
     QString paralelo_orden;
+    // Columns each row takes from a second statement by a key its SQL gives (the chart's codes
+    // and names by the account's key, read once instead of joined on every line).
+    struct Busqueda {
+        QString llave;
+        QString sql;
+        QStringList columnas;
+    };
+    std::vector<Busqueda> busquedas;
     std::vector<Columna> columnas;
     std::vector<Grupo> grupos;
     QStringList totales;

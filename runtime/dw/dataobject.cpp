@@ -273,7 +273,8 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
 
     static const QStringList topKeys = {"name",    "style",      "sql",   "arguments", "columns",
                                         "objects", "groups",     "sort",  "filter",    "update",
-                                        "bands",   "datawindow", "color", "verbatim",  "parallel"};
+                                        "bands",   "datawindow", "color", "verbatim",  "parallel",
+                                        "lookups"};
     for (const auto& kv : root) {
         const QString key = QString::fromStdString(kv.first.Scalar()).toLower();
         if (!topKeys.contains(key))
@@ -498,6 +499,29 @@ std::shared_ptr<DataObject> parseDefinition(const YAML::Node& root, const QStrin
             throw LoadError{lineOf(par), QStringLiteral("una lectura en partes necesita una "
                                                         "columna order y :dw_part y :dw_parts "
                                                         "en el SQL")};
+    }
+    if (const auto lookups = root["lookups"]) {
+        if (!lookups.IsSequence() || d->verbatim)
+            throw LoadError{lineOf(lookups),
+                            QStringLiteral("lookups es una lista y no va con verbatim")};
+        for (const auto& l : lookups) {
+            if (!l.IsMap() || !l["key"] || !l["sql"] || !l["columns"] ||
+                !l["columns"].IsSequence() || l.size() != 3)
+                throw LoadError{lineOf(l), QStringLiteral("cada lookup lleva key, sql y columns")};
+            DataObject::Lookup one;
+            one.key = scalar(l["key"]).trimmed();
+            one.sql = scalar(l["sql"]).trimmed();
+            for (const auto& c : l["columns"]) {
+                const QString name = scalar(c).trimmed();
+                if (!d->columnNumber(name))
+                    throw LoadError{lineOf(c),
+                                    QStringLiteral("columna desconocida «%1» en lookups").arg(name)};
+                one.columns << name;
+            }
+            if (one.key.isEmpty() || one.sql.isEmpty() || one.columns.isEmpty())
+                throw LoadError{lineOf(l), QStringLiteral("cada lookup lleva key, sql y columns")};
+            d->lookups.push_back(one);
+        }
     }
     if (root["filter"]) {
         d->filter = scalar(root["filter"]).trimmed();

@@ -108,6 +108,15 @@ struct DataObject {
     // integer result column `order`, and together they give every row once; the parts' rows are
     // merged by that column. Empty: one statement as usual.
     QString parallelOrder;
+    // Columns filled after each row is read (`lookups`): the lookup's SQL takes the definition's
+    // arguments and gives a key and then one value per column; a row whose result column `key`
+    // has a key the lookup gave takes those values into `columns`.
+    struct Lookup {
+        QString key;
+        QString sql;
+        QStringList columns;
+    };
+    std::vector<Lookup> lookups;
 
     // 1-based column number of `name` (case-insensitive), 0 when none.
     int columnNumber(const QString& name) const;

@@ -16,6 +16,7 @@
 namespace rt {
 
 struct PartsRead;
+class LookupFill;
 
 // A retrieval whose rows are still arriving: its open cursor on the store's transaction, how
 // the result's columns map onto the store's, and the timer of its next slice.
@@ -37,6 +38,7 @@ struct DataStore::Fetch : PendingFetch {
     QTimer timer;
     QElapsedTimer since;              // from the statement's open
     std::unique_ptr<PartsRead> parts; // a read in parts: `st` is only prepared then
+    std::vector<LookupFill> lookups;  // of a read in one statement (each part has its own)
 };
 
 // What expressions see of a data store: the rows of one buffer view (the primary buffer, or

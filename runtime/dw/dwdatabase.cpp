@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #ifdef __linux__
 #include <sched.h>
@@ -40,13 +41,14 @@ struct BoundSql {
 constexpr int kPartArg = -2;
 constexpr int kPartsArg = -3;
 
-BoundSql bindArguments(const DataObject& d) {
+// `text` is the definition's SQL or one of its lookups' (which take no part markers).
+BoundSql bindArguments(const DataObject& d, const QString& text, bool parts) {
     BoundSql out;
     if (d.verbatim) {
-        out.sql = d.sql;
+        out.sql = text;
         return out;
     }
-    const QString& s = d.sql;
+    const QString& s = text;
     int plain = 0;
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
@@ -72,7 +74,7 @@ BoundSql bindArguments(const DataObject& d) {
             for (size_t a = 0; a < d.arguments.size(); ++a)
                 if (d.arguments[a].name.compare(name, Qt::CaseInsensitive) == 0)
                     idx = int(a);
-            if (idx < 0 && !d.parallelOrder.isEmpty()) {
+            if (idx < 0 && parts && !d.parallelOrder.isEmpty()) {
                 if (name.compare(QLatin1String("dw_part"), Qt::CaseInsensitive) == 0)
                     idx = kPartArg;
                 else if (name.compare(QLatin1String("dw_parts"), Qt::CaseInsensitive) == 0)
@@ -226,6 +228,94 @@ QString storeFetchedRow(Statement& st, const std::vector<int>& map,
     return QString();
 }
 
+} // namespace
+
+// One of the definition's lookups on the transaction that reads the rows: its rows are read
+// there once, so they see what the rows see. A key the rows bring that the lookup did not give
+// (written since it was read) has the lookup read again, once per reading.
+class LookupFill {
+public:
+    LookupFill(QString sql, QList<Value> params, int key, std::vector<int> targets)
+        : sql_(std::move(sql)), params_(std::move(params)), key_(key),
+          targets_(std::move(targets)) {}
+
+    // The rows of the lookup; false with the database's or the fit's error in `error`.
+    bool load(Transaction& t, const RowStore& rs, DbStatus* error) {
+        values_.clear();
+        Statement st(t);
+        if (!st.prepare(sql_) || st.open(params_) != 0) {
+            *error = t.status();
+            return false;
+        }
+        std::vector<Value> row;
+        int code = 0;
+        while ((code = st.fetch(row)) == 0) {
+            if (row.empty() || row[0].isNull())
+                continue;
+            std::vector<Value> fit;
+            for (size_t i = 0; i < targets_.size(); ++i) {
+                const Value v = i + 1 < row.size() ? row[i + 1] : Value();
+                QString err;
+                auto f = dwcell::convert(rs.columns[size_t(targets_[i])].type(), v, &err);
+                if (!f) {
+                    *error = DbStatus{-1, 0, 0,
+                                      QStringLiteral("La búsqueda de %1 no cabe en su columna: %2")
+                                          .arg(row[0].toString(), err)};
+                    return false;
+                }
+                fit.push_back(*f);
+            }
+            std::string key = row[0].toString().toStdString();
+            while (!key.empty() && key.back() == ' ')
+                key.pop_back();
+            values_[key] = std::move(fit);
+        }
+        st.close();
+        if (code < 0) {
+            *error = t.status();
+            return false;
+        }
+        return true;
+    }
+
+    bool fill(Statement& st, Transaction& t, RowStore& rs, uint32_t id, DbStatus* error) {
+        if (st.isNull(key_))
+            return true;
+        std::string key;
+        std::string_view text;
+        if (st.rawText(key_, &text))
+            key.assign(text.data(), text.size());
+        else
+            key = st.value(key_).toString().toStdString();
+        while (!key.empty() && key.back() == ' ')
+            key.pop_back();
+        auto it = values_.find(key);
+        if (it == values_.end() && !reread_) {
+            reread_ = true;
+            if (!load(t, rs, error))
+                return false;
+            it = values_.find(key);
+        }
+        if (it == values_.end()) {
+            values_[key]; // not there even read again: left as the row gave it
+            return true;
+        }
+        for (size_t i = 0; i < targets_.size() && i < it->second.size(); ++i)
+            rs.columns[size_t(targets_[i])].set(id, it->second[i]);
+        return true;
+    }
+
+private:
+    QString sql_;
+    QList<Value> params_;
+    int key_;
+    std::vector<int> targets_;
+    std::unordered_map<std::string, std::vector<Value>> values_; // empty: known not there
+    bool reread_ = false;
+};
+
+namespace {
+
 const QString kRowChanged =
     QStringLiteral("La fila cambió entre la lectura y la actualización (otro usuario la modificó o "
                    "la eliminó).");
@@ -287,7 +377,8 @@ struct PartsRead {
     }
 
     void read(Part& part, const QString& sql, const QList<Value>& params,
-              const std::vector<int>& map, const std::vector<Direct>& direct, int orderColumn);
+              const std::vector<int>& map, const std::vector<Direct>& direct, int orderColumn,
+              std::vector<LookupFill>& lookups);
 
     std::shared_ptr<const DataObject> def;
     FrozenReaders* readers = nullptr;
@@ -304,14 +395,14 @@ constexpr size_t kPartBlockRows = 256;
 // A block is handed over younger than this, so that slow rows still reach the page at once.
 constexpr qint64 kPartBlockMs = 5;
 std::atomic<int> gParallelParts{0};
-// More parts than this contend for the engine's shared pages: six readers of the journal side by
-// side each took longer than all of it read at once.
-constexpr int kMostParts = 4;
+// More parts than this gain little: the year's journal in six parts reads two months a part,
+// and its slowest part then takes about as long as the store's own work on its rows.
+constexpr int kMostParts = 6;
 } // namespace
 
 void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
                      const std::vector<int>& map, const std::vector<Direct>& direct,
-                     int orderColumn) {
+                     int orderColumn, std::vector<LookupFill>& lookups) {
     auto newBlock = [&] {
         Block b;
         b.rows = std::make_unique<RowStore>(def->columns);
@@ -342,6 +433,15 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
             hand(b, true, &e);
             return;
         }
+        for (LookupFill& l : lookups) {
+            DbStatus e;
+            if (!l.load(*part.reader, *b.rows, &e)) {
+                st.close();
+                part.reader->rollback();
+                hand(b, true, &e);
+                return;
+            }
+        }
         long n = 0;
         int code = 0;
         QElapsedTimer age; // since the block's first row
@@ -356,6 +456,10 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
                 failed = notFitting = true;
                 break;
             }
+            for (LookupFill& l : lookups)
+                failed = failed || !l.fill(st, *part.reader, *b.rows, id, &error);
+            if (failed)
+                break;
             int64_t o = 0;
             if (!st.rawInteger(orderColumn, &o))
                 o = st.value(orderColumn).toLongLong();
@@ -528,31 +632,52 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
             return rowCount();
         append = r == 2;
     }
-    const BoundSql bound = bindArguments(*def_);
+    const BoundSql bound = bindArguments(*def_, def_->sql, true);
     if (!bound.error.isEmpty()) {
         lastError_ = bound.error;
         return -1;
     }
-    QList<Value> params;
     std::vector<qsizetype> partAt, partsAt; // where the part markers are bound
-    for (int idx : bound.args) {
-        if (idx == kPartArg || idx == kPartsArg) {
-            (idx == kPartArg ? partAt : partsAt).push_back(params.size());
-            params << Value(1);
-            continue;
+    auto bindParams = [&](const BoundSql& b, QList<Value>* params) {
+        for (int idx : b.args) {
+            if (idx == kPartArg || idx == kPartsArg) {
+                (idx == kPartArg ? partAt : partsAt).push_back(params->size());
+                *params << Value(1);
+                continue;
+            }
+            if (idx >= int(def_->arguments.size()) || idx >= args.size()) {
+                lastError_ = QStringLiteral("Faltan argumentos para leer %1").arg(def_->name);
+                return false;
+            }
+            QString err;
+            auto v = argumentValue(def_->arguments[size_t(idx)], args[idx], &err);
+            if (!v) {
+                lastError_ = QStringLiteral("Argumento %1 de %2: %3")
+                                 .arg(def_->arguments[size_t(idx)].name, def_->name, err);
+                return false;
+            }
+            *params << *v;
         }
-        if (idx >= int(def_->arguments.size()) || idx >= args.size()) {
-            lastError_ = QStringLiteral("Faltan argumentos para leer %1").arg(def_->name);
+        return true;
+    };
+    QList<Value> params;
+    if (!bindParams(bound, &params))
+        return -1;
+    // The lookups' statements, bound as the rows' statement is (their key column is found
+    // once the rows' statement is prepared).
+    std::vector<std::pair<QString, QList<Value>>> lookupSql;
+    QString everyStatement = bound.sql;
+    for (const DataObject::Lookup& l : def_->lookups) {
+        const BoundSql b = bindArguments(*def_, l.sql, false);
+        QList<Value> lp;
+        if (!b.error.isEmpty()) {
+            lastError_ = b.error;
             return -1;
         }
-        QString err;
-        auto v = argumentValue(def_->arguments[size_t(idx)], args[idx], &err);
-        if (!v) {
-            lastError_ = QStringLiteral("Argumento %1 de %2: %3")
-                             .arg(def_->arguments[size_t(idx)].name, def_->name, err);
+        if (!bindParams(b, &lp))
             return -1;
-        }
-        params << *v;
+        lookupSql.emplace_back(b.sql, lp);
+        everyStatement += QLatin1Char('\n') + b.sql;
     }
 
     if (!append) {
@@ -578,18 +703,43 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
             return -1;
         }
     }
+    std::vector<LookupFill> lookups;
+    for (size_t k = 0; k < def_->lookups.size(); ++k) {
+        const DataObject::Lookup& l = def_->lookups[k];
+        int key = -1;
+        for (qsizetype i = 0; i < f->st.columns().size() && key < 0; ++i)
+            if (f->st.columns()[i].alias.compare(l.key, Qt::CaseInsensitive) == 0)
+                key = int(i);
+        if (key < 0) {
+            lastError_ = QStringLiteral("%1 busca por «%2», que su SQL no da").arg(def_->name, l.key);
+            return -1;
+        }
+        std::vector<int> targets;
+        for (const QString& c : l.columns)
+            targets.push_back(def_->columnNumber(c) - 1);
+        lookups.emplace_back(lookupSql[k].first, lookupSql[k].second, key, std::move(targets));
+    }
     // In parts side by side when the definition allows it and the books can be held still
     // for a moment; otherwise one statement on the store's own transaction.
     std::vector<Transaction*> readers;
     const int n = orderColumn >= 0 ? parallelParts() : 1;
     if (n > 1)
         if (FrozenReaders* pool = trans_->frozenReaders())
-            readers = pool->start(n, bound.sql);
+            readers = pool->start(n, everyStatement);
     if (readers.empty() && f->st.open(params) != 0) {
         reportDbError(trans_->status(), bound.sql, DwBuffer::Primary, 0);
         emitRowsChanged();
         return -1;
     }
+    if (readers.empty())
+        for (LookupFill& l : lookups) {
+            DbStatus e;
+            if (!l.load(*trans_, *rows_, &e)) {
+                reportDbError(e, bound.sql, DwBuffer::Primary, 0);
+                emitRowsChanged();
+                return -1;
+            }
+        }
     // Result columns to definition columns: by name first, else by position.
     const auto& info = f->st.columns();
     const int ncols = columnCount();
@@ -633,12 +783,14 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
                 mine[at] = Value(int(readers.size()));
             PartsRead::Part* part = pr->parts[k].get();
             PartsRead* self = pr.get();
-            part->thread =
-                std::thread([self, part, sql = bound.sql, mine, map = f->map, direct, orderColumn] {
-                    self->read(*part, sql, mine, map, direct, orderColumn);
-                });
+            part->thread = std::thread([self, part, sql = bound.sql, mine, map = f->map, direct,
+                                        orderColumn, lookups]() mutable {
+                self->read(*part, sql, mine, map, direct, orderColumn, lookups);
+            });
         }
         f->parts = std::move(pr);
+    } else {
+        f->lookups = std::move(lookups);
     }
 
     // A filter or a sort in force thins or orders the whole result: it is read at once.
@@ -679,6 +831,13 @@ int DataStore::readRows(Fetch& f, int budgetMs) {
         if (!misfit.isEmpty()) {
             rs.release(id);
             return failRead(f, DbStatus{-1, 0, 0, misfit}, f.count + 1, true);
+        }
+        for (LookupFill& l : f.lookups) {
+            DbStatus e;
+            if (!l.fill(f.st, *f.trans, rs, id, &e)) {
+                rs.release(id);
+                return failRead(f, e, f.count + 1, false);
+            }
         }
         const int after = rowTaken(f, id, &taken, &budgetMs, clock);
         if (after == 2)

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         Rota{"clave_desconocida",
              "clase: wr_x\ntitulo: X\ntitulos: Y\nsql: select 1 a from rdb$database\n",
              "r.yaml, línea 3: clave desconocida «titulos» en la definición"},
+        Rota{"busqueda_de_una_columna_que_no_hay",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a, 2 b from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\n"
+             "busquedas: [{llave: b, sql: \"select 1, 2 from rdb$database\", columnas: [c]}]\n",
+             "r.yaml, línea 5: la búsqueda llena «c», que no es columna"},
+        Rota{"busqueda_sin_sql",
+             "clase: wr_x\ntitulo: X\nsql: select 1 a, 2 b from rdb$database\n"
+             "columnas: [{nombre: a, tipo: long}]\nbusquedas: [{llave: b, columnas: [a]}]\n",
+             "r.yaml, línea 5: la búsqueda lleva «llave», «sql» y «columnas»"},
         Rota{"apertura_que_no_es_texto",
              "clase: wr_x\ntitulo: X\napertura: documento\nsql: select 1 a from rdb$database\n"
              "columnas: [{nombre: a, tipo: long}]\n",

@@ -211,5 +211,109 @@ TEST_F(ParallelRead, ADefinitionReadInPartsNamesItsMarkersAndOrder) {
     EXPECT_TRUE(ds.lastError().contains(QStringLiteral("«orden»"))) << ds.lastError().toStdString();
 }
 
+// Each account's name from a second statement, by the account the rows give: read once on the
+// transaction that reads the rows (bound with the rows' arguments), in parts as in one
+// statement; an account named after that reading is found by reading it again.
+TEST_F(ParallelRead, LookupsFillTheirColumnsByTheRowsKey) {
+    ASSERT_EQ(t().execute(QStringLiteral("CREATE TABLE tramos_nombres (cuenta INTEGER, nombre "
+                                         "VARCHAR(30))")),
+              0);
+    ASSERT_TRUE(t().commit());
+    for (int c = 1; c <= 4; ++c)
+        ASSERT_EQ(t().execute(QStringLiteral("INSERT INTO tramos_nombres VALUES (?, ?)"),
+                              {Value(c), Value(QStringLiteral("cuenta número %1").arg(c))}),
+                  0);
+    ASSERT_TRUE(t().commit());
+    QString conNombre = QString::fromUtf8(kDefinicion);
+    conNombre.replace(QStringLiteral("columns:\n"),
+                      QStringLiteral("lookups:\n  - key: cuenta\n    sql: \"select cuenta, nombre "
+                                     "from tramos_nombres where cuenta > :falla\"\n    columns: "
+                                     "[nombre]\ncolumns:\n  - {name: nombre, type: char(30)}\n"));
+    auto read = [&](int parts, bool sliced) {
+        DataStore::setParallelParts(parts);
+        DataStore ds;
+        QString err;
+        EXPECT_EQ(ds.create(conNombre, &err), 1) << err.toStdString();
+        ds.setTransObject(&t());
+        EXPECT_GE(sliced ? ds.retrieveInSlices({Value(0)}) : ds.retrieve({Value(0)}), 0)
+            << ds.lastError().toStdString();
+        ds.finishFetch();
+        QStringList out;
+        for (long r = 1; r <= ds.rowCount(); ++r)
+            out << ds.getItem(r, "cuenta").toString() + QLatin1Char('|') +
+                       ds.getItem(r, "nombre").toString() + QLatin1Char('|') +
+                       ds.getItem(r, "texto").toString();
+        return out;
+    };
+    const QStringList one = read(1, false);
+    ASSERT_EQ(one.size(), 90 * 15);
+    EXPECT_EQ(one.first(), QStringLiteral("1|cuenta número 1|línea 1 de la cuenta 1"));
+    // Account 5 has no name: its rows keep what their statement gave.
+    EXPECT_EQ(one.last(), QStringLiteral("5||línea 450 de la cuenta 5"));
+    for (int parts : {3, 4}) {
+        SCOPED_TRACE(parts);
+        EXPECT_EQ(read(parts, false), one);
+        EXPECT_EQ(read(parts, true), one);
+    }
+
+    // Named by another station while the first rows are on the page: the later rows find it.
+    DataStore::setParallelParts(1);
+    DataStore ds;
+    QString err;
+    ASSERT_EQ(ds.create(conNombre, &err), 1) << err.toStdString();
+    ds.setTransObject(&t());
+    ds.setSliceRows(10);
+    ASSERT_GE(ds.retrieveInSlices({Value(0)}), 0) << ds.lastError().toStdString();
+    ASSERT_TRUE(ds.isFetching());
+    Transaction other;
+    ASSERT_TRUE(other.connect(db.params()));
+    ASSERT_EQ(other.execute(QStringLiteral("INSERT INTO tramos_nombres VALUES (5, 'cinco')")), 0);
+    ASSERT_TRUE(other.commit());
+    ds.finishFetch();
+    EXPECT_EQ(ds.getItem(ds.rowCount(), "nombre").toString(), QStringLiteral("cinco"));
+    EXPECT_EQ(ds.getItem(1, "nombre").toString(), QStringLiteral("cuenta número 1"));
+    other.disconnect();
+}
+
+TEST_F(ParallelRead, ALookupNamesItsColumnsAndAKeyTheRowsGive) {
+    const QString base = QString::fromUtf8(kDefinicion);
+    struct Caso {
+        const char* lookup;
+        const char* alCrear; // the fault create reports, or "" when retrieve reports it
+        const char* alLeer;
+    };
+    for (const Caso& c : {
+             Caso{"  - {key: cuenta, sql: \"select 1, 2 from rdb$database\", columns: [falta]}\n",
+                  "«falta»", ""},
+             Caso{"  - {key: cuenta, sql: \"select 1 from rdb$database\"}\n", "key, sql y columns",
+                  ""},
+             Caso{"  - {key: otra, sql: \"select 1, 2 from rdb$database\", columns: [texto]}\n",
+                  "", "«otra»"},
+             Caso{"  - {key: cuenta, sql: \"select 1, 2 from no_hay\", columns: [texto]}\n", "",
+                  "NO_HAY"},
+         }) {
+        SCOPED_TRACE(c.lookup);
+        QString def = base;
+        def.replace(QStringLiteral("columns:\n"),
+                    QStringLiteral("lookups:\n%1columns:\n").arg(QString::fromUtf8(c.lookup)));
+        for (int parts : {1, 3}) {
+            DataStore::setParallelParts(parts);
+            DataStore ds;
+            QString err;
+            if (*c.alCrear) {
+                EXPECT_NE(ds.create(def, &err), 1);
+                EXPECT_TRUE(err.contains(QString::fromUtf8(c.alCrear))) << err.toStdString();
+                continue;
+            }
+            ASSERT_EQ(ds.create(def, &err), 1) << err.toStdString();
+            ds.setTransObject(&t());
+            EXPECT_EQ(ds.retrieve({Value(0)}), -1);
+            EXPECT_TRUE(ds.lastError().contains(QString::fromUtf8(c.alLeer), Qt::CaseInsensitive))
+                << ds.lastError().toStdString();
+            EXPECT_EQ(ds.rowCount(), 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace rt
