@@ -231,7 +231,8 @@ QString storeFetchedRow(Statement& st, const std::vector<int>& map,
 } // namespace
 
 // One of the definition's lookups on the transaction that reads the rows: its rows are read
-// there once, so they see what the rows see. A key the rows bring that the lookup did not give
+// there once, with the first row (a part that brings none reads nothing), so they see what the
+// rows see. A key the rows bring that the lookup did not give
 // (written since it was read) has the lookup read again, once per reading.
 class LookupFill {
 public:
@@ -279,6 +280,11 @@ public:
     }
 
     bool fill(Statement& st, Transaction& t, RowStore& rs, uint32_t id, DbStatus* error) {
+        if (!loaded_) {
+            loaded_ = true;
+            if (!load(t, rs, error))
+                return false;
+        }
         if (st.isNull(key_))
             return true;
         std::string key;
@@ -311,6 +317,7 @@ private:
     int key_;
     std::vector<int> targets_;
     std::unordered_map<std::string, std::vector<Value>> values_; // empty: known not there
+    bool loaded_ = false;
     bool reread_ = false;
 };
 
@@ -432,15 +439,6 @@ void PartsRead::read(Part& part, const QString& sql, const QList<Value>& params,
             part.reader->rollback();
             hand(b, true, &e);
             return;
-        }
-        for (LookupFill& l : lookups) {
-            DbStatus e;
-            if (!l.load(*part.reader, *b.rows, &e)) {
-                st.close();
-                part.reader->rollback();
-                hand(b, true, &e);
-                return;
-            }
         }
         long n = 0;
         int code = 0;
@@ -731,15 +729,6 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
         emitRowsChanged();
         return -1;
     }
-    if (readers.empty())
-        for (LookupFill& l : lookups) {
-            DbStatus e;
-            if (!l.load(*trans_, *rows_, &e)) {
-                reportDbError(e, bound.sql, DwBuffer::Primary, 0);
-                emitRowsChanged();
-                return -1;
-            }
-        }
     // Result columns to definition columns: by name first, else by position.
     const auto& info = f->st.columns();
     const int ncols = columnCount();
