@@ -232,8 +232,8 @@ QString storeFetchedRow(Statement& st, const std::vector<int>& map,
 
 // One of the definition's lookups on the transaction that reads the rows: its rows are read
 // there once, with the first row (a part that brings none reads nothing), so they see what the
-// rows see. A key the rows bring that the lookup did not give
-// (written since it was read) has the lookup read again, once per reading.
+// rows see. A key the rows bring that the lookup did not give (written since it was read) has
+// the lookup read again, once per reading.
 class LookupFill {
 public:
     LookupFill(QString sql, QList<Value> params, int key, std::vector<int> targets)
