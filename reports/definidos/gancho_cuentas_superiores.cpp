@@ -112,32 +112,37 @@ long f_sumar_cuentas_superiores(rt::DataStore& filas, const QStringList& columna
             sumar(codigo.left(largos[size_t(k - 1)]), true);
     }
 
-    // The summary accounts the rows lack, from the chart by their codes.
-    rt::Statement cuentaDelCatalogo(*t);
-    bool preparada = false;
-    std::vector<rt::Value> datos;
+    // The summary accounts the rows lack, from the chart by their codes: the company's chart
+    // is read once, when the first of them is met.
+    std::map<QString, std::vector<rt::Value>> catalogo;
+    bool catalogoLeido = false;
+    const auto leerCatalogo = [&]() {
+        rt::Statement st(*t);
+        if (!st.prepare(QStringLiteral("select cuenta, nombre_de_la_cuenta, nivel_de_la_cuenta, "
+                                       " clasificacion, uso_de_la_cuenta from cuentas_contables "
+                                       " where idf_empresa = ?")) ||
+            st.open({rt::Value(gs_id_empresa)}) != 0)
+            return false;
+        std::vector<rt::Value> datos;
+        int leida;
+        while ((leida = st.fetch(datos)) == 0)
+            catalogo[datos[0].toString()] = datos;
+        st.close();
+        return leida == 100;
+    };
     for (const auto& [codigo, suma] : porCodigo) {
         long r = suma.fila;
         if (r != 0 && !suma.deAbajo)
             continue; // a posting account shown as it was read
         if (r == 0) {
-            if (!preparada &&
-                !(preparada = cuentaDelCatalogo.prepare(QStringLiteral(
-                      "select cuenta, nombre_de_la_cuenta, nivel_de_la_cuenta, clasificacion, "
-                      " uso_de_la_cuenta from cuentas_contables "
-                      " where idf_empresa = ? and cuenta = ?"))))
+            if (!catalogoLeido && !(catalogoLeido = leerCatalogo()))
                 return fallo(*t, error);
-            if (cuentaDelCatalogo.open({rt::Value(gs_id_empresa), rt::Value(codigo)}) != 0)
-                return fallo(*t, error);
-            const int leida = cuentaDelCatalogo.fetch(datos);
-            cuentaDelCatalogo.close();
-            if (leida < 0)
-                return fallo(*t, error);
-            if (leida == 100)
+            const auto cuenta = catalogo.find(codigo);
+            if (cuenta == catalogo.end())
                 continue; // not an account of the chart: no row, as the engine's join leaves it
             r = filas.insertRow(0);
             for (int i = 0; i < kDescriptores; ++i)
-                filas.setItem(r, col[size_t(i)], datos[size_t(i)]);
+                filas.setItem(r, col[size_t(i)], cuenta->second[size_t(i)]);
         }
         for (size_t i = 0; i < importes; ++i)
             filas.setItem(r, col[kDescriptores + i], rt::Value(suma.importes[i]));

@@ -230,6 +230,13 @@ QString storeFetchedRow(Statement& st, const std::vector<int>& map,
 
 } // namespace
 
+// A key as the lookup holds it: a CHAR key comes padded with blanks.
+static std::string lookupKey(std::string key) {
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
+    return key;
+}
+
 // One of the definition's lookups on the transaction that reads the rows: its rows are read
 // there once, with the first row (a part that brings none reads nothing), so they see what the
 // rows see. A key the rows bring that the lookup did not give (written since it was read) has
@@ -266,10 +273,7 @@ public:
                 }
                 fit.push_back(*f);
             }
-            std::string key = row[0].toString().toStdString();
-            while (!key.empty() && key.back() == ' ')
-                key.pop_back();
-            values_[key] = std::move(fit);
+            values_[lookupKey(row[0].toString().toStdString())] = std::move(fit);
         }
         st.close();
         if (code < 0) {
@@ -287,14 +291,10 @@ public:
         }
         if (st.isNull(key_))
             return true;
-        std::string key;
         std::string_view text;
-        if (st.rawText(key_, &text))
-            key.assign(text.data(), text.size());
-        else
-            key = st.value(key_).toString().toStdString();
-        while (!key.empty() && key.back() == ' ')
-            key.pop_back();
+        const std::string key = lookupKey(st.rawText(key_, &text)
+                                              ? std::string(text)
+                                              : st.value(key_).toString().toStdString());
         auto it = values_.find(key);
         if (it == values_.end() && !reread_) {
             reread_ = true;
@@ -661,22 +661,6 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
     QList<Value> params;
     if (!bindParams(bound, &params))
         return -1;
-    // The lookups' statements, bound as the rows' statement is (their key column is found
-    // once the rows' statement is prepared).
-    std::vector<std::pair<QString, QList<Value>>> lookupSql;
-    QString everyStatement = bound.sql;
-    for (const DataObject::Lookup& l : def_->lookups) {
-        const BoundSql b = bindArguments(*def_, l.sql, false);
-        QList<Value> lp;
-        if (!b.error.isEmpty()) {
-            lastError_ = b.error;
-            return -1;
-        }
-        if (!bindParams(b, &lp))
-            return -1;
-        lookupSql.emplace_back(b.sql, lp);
-        everyStatement += QLatin1Char('\n') + b.sql;
-    }
 
     if (!append) {
         rows_->clear();
@@ -701,9 +685,19 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
             return -1;
         }
     }
+    // The lookups' statements, bound as the rows' statement is, each by its key column.
     std::vector<LookupFill> lookups;
-    for (size_t k = 0; k < def_->lookups.size(); ++k) {
-        const DataObject::Lookup& l = def_->lookups[k];
+    QString everyStatement = bound.sql;
+    for (const DataObject::Lookup& l : def_->lookups) {
+        const BoundSql b = bindArguments(*def_, l.sql, false);
+        QList<Value> lp;
+        if (!b.error.isEmpty()) {
+            lastError_ = b.error;
+            return -1;
+        }
+        if (!bindParams(b, &lp))
+            return -1;
+        everyStatement += QLatin1Char('\n') + b.sql;
         int key = -1;
         for (qsizetype i = 0; i < f->st.columns().size() && key < 0; ++i)
             if (f->st.columns()[i].alias.compare(l.key, Qt::CaseInsensitive) == 0)
@@ -715,7 +709,7 @@ long DataStore::startRetrieve(const QList<Value>& args, bool sliced) {
         std::vector<int> targets;
         for (const QString& c : l.columns)
             targets.push_back(def_->columnNumber(c) - 1);
-        lookups.emplace_back(lookupSql[k].first, lookupSql[k].second, key, std::move(targets));
+        lookups.emplace_back(b.sql, lp, key, std::move(targets));
     }
     // In parts side by side when the definition allows it and the books can be held still
     // for a moment; otherwise one statement on the store's own transaction.
